@@ -1,0 +1,44 @@
+// The memory service: movable, zero-filled blocks with lock counts, and the
+// small zero-filled allocations of the helpers. Every allocation of the
+// system passes through here, so tests can refuse any one of them.
+#pragma once
+
+#include <cstdint>
+
+using MemHandle = std::uintptr_t;  // 0: no block
+
+// A zero-filled block of size bytes (1 or more), or 0 when refused.
+[[nodiscard]] MemHandle MemAlloc(std::uint32_t size);
+// Resizes keeping the bytes and zero-filling growth; returns the handle, or
+// 0 with the old block unchanged when refused. The bytes may move.
+[[nodiscard]] MemHandle MemReAlloc(MemHandle handle, std::uint32_t size);
+void MemFree(MemHandle handle);
+// The bytes of the block; valid until the matching MemUnlock.
+void* MemLock(MemHandle handle);
+// Returns 1 when a lock was released, 0 when the block was not locked.
+int MemUnlock(MemHandle handle);
+std::uint16_t MemLockCount(MemHandle handle);
+std::uint32_t MemSize(MemHandle handle);
+// Compacts the heap and reports the largest block that could now be had.
+std::uint32_t MemCompact(std::uint32_t wanted);
+
+// Zero-filled allocation locked for its whole life (n + 4 bytes; the last 4
+// record n). Null on failure, with nothing held.
+[[nodiscard]] void* AllocZeroed(std::int32_t size);
+void FreeZeroed(void* pointer);
+// Small zero-filled heap allocation; null for sizes of 0 or less.
+[[nodiscard]] void* AllocSmall(std::int32_t size);
+void FreeSmall(void* pointer);
+
+// Test hooks. An attempt is any MemAlloc, growing MemReAlloc or AllocSmall.
+struct MemFaultPlan {
+    std::int64_t refuseAttempt = -1;  // refuse the attempt with this number (from 1)
+    std::int64_t refuseFrom = -1;     // refuse this attempt and every later one
+    std::uint32_t refuseOver = 0;     // refuse attempts larger than this (0: off)
+};
+// Installs a plan and restarts the attempt count.
+void MemSetFaultPlan(const MemFaultPlan& plan);
+void MemClearFaults();
+std::int64_t MemAttemptCount();   // attempts since the last plan
+std::int64_t MemRefusedCount();   // refusals since the last plan
+std::int64_t MemLiveBlocks();     // blocks and small allocations not yet freed
