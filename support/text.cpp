@@ -29,10 +29,8 @@ char* CopyTextPrefix(char* destination, int size, const char* source, int count)
         std::memset(destination, 0, static_cast<std::size_t>(size));
         return destination;
     }
-    const void* end = std::memchr(source, 0, static_cast<std::size_t>(count));
-    const std::size_t length =
-        end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - source)
-                       : static_cast<std::size_t>(count);
+    // Reads no further than count bytes: the source may be an unterminated field.
+    const std::size_t length = strnlen(source, static_cast<std::size_t>(count));
     StoreBounded(destination, size, source, length);
     return destination;
 }

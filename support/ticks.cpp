@@ -12,6 +12,14 @@ std::uint32_t MonotonicTicks() {
 
 TickSource g_source = nullptr;
 
+// Elapsed time is the modular difference of two tick counts, so a wait
+// that spans the 32-bit wrap (every 49.7 days) neither ends early nor hangs.
+std::uint32_t Since(std::uint32_t start) { return TickCount() - start; }
+
+std::uint32_t TenthsToTicks(int tenths) {
+    return tenths > 0 ? static_cast<std::uint32_t>(tenths) * 100u : 0u;
+}
+
 }  // namespace
 
 std::uint32_t TickCount() { return g_source != nullptr ? g_source() : MonotonicTicks(); }
@@ -23,11 +31,12 @@ TickSource SetTickSource(TickSource source) {
 }
 
 void WaitTenths(int tenths) {
-    const std::uint32_t until = TickCount() + static_cast<std::uint32_t>(tenths) * 100u;
-    while (TickCount() < until) {
+    const std::uint32_t start = TickCount();
+    const std::uint32_t wait = TenthsToTicks(tenths);
+    while (Since(start) < wait) {
     }
 }
 
 int TenthsElapsed(std::uint32_t start, int tenths) {
-    return TickCount() >= start + static_cast<std::uint32_t>(tenths) * 100u ? 1 : 0;
+    return Since(start) >= TenthsToTicks(tenths) ? 1 : 0;
 }

@@ -12,6 +12,8 @@ std::uint32_t TickCount();
 TickSource SetTickSource(TickSource source);
 
 // Busy-waits n tenths of a second on the tick count; processes no messages.
+// n of 0 or less returns at once.
 void WaitTenths(int tenths);
-// 1 when at least n tenths have passed since start (unsigned arithmetic).
+// 1 when at least n tenths have passed since start. The difference is taken
+// modulo 2^32, so the count may wrap between start and now.
 [[nodiscard]] int TenthsElapsed(std::uint32_t start, int tenths);
