@@ -1,0 +1,104 @@
+// The display behind the window manager, and how a program or a test starts
+// the platform. Two backends implement Backend: "sdl" (one SDL2 window
+// showing the virtual desktop) and "headless" (no display; input comes from
+// a script played whenever the queue runs dry). Owned by platform/backends/.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/raster/Framebuffer.h"
+#include "platform/types.h"
+
+// One input event in desktop coordinates. Text carries one typed character
+// in our 8-bit code page (Latin-1); keys carry virtual-key codes.
+struct InputEvent {
+    enum class Kind { None, MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, Text, Resize, Quit, Expose };
+    Kind kind = Kind::None;
+    POINT point{};        // mouse kinds
+    int button = 0;       // 1 left, 2 right, 3 middle
+    int wheel = 0;        // notches, positive away from the user
+    int virtualKey = 0;   // KeyDown, KeyUp
+    int repeat = 0;       // KeyDown: auto-repeat
+    unsigned char character = 0;  // Text
+    SIZE size{};          // Resize: the new desktop size
+    DWORD time = 0;       // tick count when it happened
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Opens the display with a desktop of about this size; 1 or 0.
+    [[nodiscard]] virtual int Open(int width, int height) = 0;
+    virtual SIZE DesktopSize() const = 0;
+    // Shows the area (desktop coordinates) of the desktop framebuffer.
+    virtual void Present(const Framebuffer& desktop, const RECT& area) = 0;
+    // 1 when an event was taken; never waits.
+    [[nodiscard]] virtual int PollEvent(InputEvent* event) = 0;
+    // Waits up to timeoutMs (negative: no limit) for an event; 1 when taken.
+    [[nodiscard]] virtual int WaitEvent(InputEvent* event, int timeoutMs) = 0;
+    virtual void SetTitle(const char* title) = 0;
+    // Clipboard text in UTF-8 on the display's side.
+    virtual int SetClipboardText(const std::string& text) = 0;
+    virtual int GetClipboardText(std::string* text) = 0;
+    virtual int IsHeadless() const = 0;
+};
+
+enum class BackendKind { Headless, Sdl };
+
+// Starts the platform with the backend named by LISTXFR_BACKEND
+// ("headless" or "sdl", sdl when unset). Width and height 0 take the
+// backend's default desktop. 0 when no display could be opened (the
+// message says why: set with the reason).
+[[nodiscard]] int StartPlatform(int width, int height);
+[[nodiscard]] int StartPlatformWith(BackendKind kind, int width, int height);
+const char* PlatformStartError();
+// Destroys every window, forgets classes, timers, queue and script, and
+// closes the display. The platform can be started again (tests do).
+void StopPlatform();
+int IsPlatformStarted();
+Backend* GetBackend();
+Framebuffer* GetDesktopFramebuffer();
+// Writes the desktop as a PNG file; 1 or 0.
+[[nodiscard]] int SaveDesktopPng(const char* path);
+
+// ---- The headless input script ----
+// Steps are played one at a time, each when the message queue has run dry
+// (in GetMessage, PeekMessage and WaitMessage). Points are in screen
+// (desktop) coordinates.
+constexpr int ScriptShift = 1;
+constexpr int ScriptControl = 2;
+constexpr int ScriptAlt = 4;
+
+void ScriptClickAt(POINT point);
+void ScriptDoubleClickAt(POINT point);
+void ScriptRightClickAt(POINT point);
+// Clicks the centre of the first visible window of the class (null: any)
+// whose text is text (null: any); the step fails the script when none.
+void ScriptClickWindow(const char* className, const char* text);
+void ScriptMouseDown(POINT point);
+void ScriptMouseUp(POINT point);
+void ScriptMouseMove(POINT point);
+// Presses and releases a key with the modifiers held around it.
+void ScriptKey(int virtualKey, int modifiers = 0);
+void ScriptKeyDown(int virtualKey);
+void ScriptKeyUp(int virtualKey);
+void ScriptAltKey(int virtualKey);  // Alt down, key, Alt up
+// Types text: key press, character and release for each character.
+void ScriptType(const char* text);
+// Holds the script until a visible top-level window has this title.
+void ScriptWaitVisible(const char* title);
+// Runs a test's function (for example to check state mid-script).
+void ScriptCall(std::function<void()> step);
+void ScriptClear();
+int ScriptRemaining();
+// Called when a wait for input finds the queue and the script empty. The
+// default prints the reason and posts WM_QUIT; a second time it aborts, so
+// a test never hangs.
+using ScriptExhaustedHandler = void (*)(const char* reason);
+void SetScriptExhaustedHandler(ScriptExhaustedHandler handler);  // null: default
+int ScriptExhaustedCount();
+
+// Desktop point of the centre of a window (for scripts).
+POINT WindowCentre(HWND window);
