@@ -1,0 +1,108 @@
+#include "convert/AccountsConverter.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "convert/TextOutput.h"
+#include "convert/iif_reader.h"
+#include "support/text.h"
+
+namespace {
+
+struct AccountType {
+    const char* name;
+    const char* prefix;
+};
+
+// Index i uses typeCounters[i].
+constexpr AccountType AccountTypes[AccountTypeCount] = {
+    {"BANK", "1-13"},   {"AR", "1-21"},     {"OCASSET", "1-61"}, {"FIXASSET", "1-71"},
+    {"OASSET", "1-81"}, {"AP", "2-21"},     {"CCARD", "2-11"},   {"OCLIAB", "2-61"},
+    {"LTLIAB", "2-71"}, {"EQUITY", "3-11"}, {"INC", "4-11"},     {"COGS", "5-11"},
+    {"EXP", "6-11"},    {"EXINC", "8-11"},  {"EXEXP", "9-11"},
+};
+
+constexpr const char* CreditBalanceTypes[] = {"OCLIAB", "EQUITY", "EXINC", "INC",
+                                              "LTLIAB", "AP",     "CCARD"};
+
+bool IsCreditBalanceType(const char* type) {
+    for (const char* credit : CreditBalanceTypes) {
+        if (std::strcmp(type, credit) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void AccountsConverter::WriteColumnHeader(TextOutput& output) {
+    output.Write("ACCNTNO\tNAME\tHEADER\tBALANCE\tCHECKPRIV\tLASTCHECK\n");
+    output.Write("1-4100\tLinked Item Inventory\t\t0.00\t\t\n");
+    output.Write("4-1100\tLinked Item Sales\t\t0.00\t\t\n");
+    output.Write("5-5100\tLinked Item Cost of Sales\t\t0.00\t\t\n");
+}
+
+ConversionResult AccountsConverter::FindListSection(IifInput& input) {
+    return FindListSectionRow(*this, input, "!ACCNT", 0);
+}
+
+bool AccountsConverter::IsRecordTag(const char* text) const { return std::strcmp(text, "ACCNT") == 0; }
+
+ConversionResult AccountsConverter::MakeAccountNumber(const char* type, char* destination) {
+    for (int i = 0; i < AccountTypeCount; ++i) {
+        if (std::strcmp(type, AccountTypes[i].name) != 0) continue;
+        char number[32];
+        std::snprintf(number, sizeof number, "%s%.2d", AccountTypes[i].prefix, typeCounters[i]);
+        ++typeCounters[i];
+        if (std::strlen(number) >= AccountNumberSize) return ConversionResult::Failed;
+        CopyText(destination, AccountNumberSize, number);
+        return ConversionResult::Converted;
+    }
+    return ConversionResult::Skipped;
+}
+
+void ConvertBalance(char* destination, const char* balance, const char* type) {
+    if (!IsCreditBalanceType(type)) {
+        CopyText(destination, BalanceSize, balance);
+    } else if (balance[0] == '-') {
+        CopyText(destination, BalanceSize, balance + 1);
+    } else if (std::strcmp(balance, "0.00") != 0) {
+        CopyText(destination, BalanceSize, "-");
+        AppendText(destination, BalanceSize, balance);
+    } else {
+        CopyText(destination, BalanceSize, "0.00");
+    }
+}
+
+ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output, int size) {
+    char name[124];
+    char type[16];
+    char balance[16];
+    FieldReader fields(*this, line);
+    fields.Take(2, name, sizeof name);
+    fields.Take(5, type, sizeof type);
+    fields.Take(6, balance, sizeof balance);
+    if (fields.Status() != ConversionResult::Converted) return fields.Status();
+
+    char number[AccountNumberSize];
+    ConversionResult result = MakeAccountNumber(type, number);
+    if (result != ConversionResult::Converted) return result;
+    // A sub-account written with its parents is named by its last part.
+    char shortName[30] = "";
+    result = LastNameComponent(*this, name, shortName, sizeof shortName);
+    if (result != ConversionResult::Converted) return result;
+    if (shortName[0] == '\0') CopyText(shortName, sizeof shortName, name);
+
+    char converted[BalanceSize];
+    ConvertBalance(converted, balance, type);
+    const bool checks = std::strcmp(type, "BANK") == 0 || std::strcmp(type, "CCARD") == 0;
+
+    OutputLine out(output, size);
+    out.Column(number, 7);
+    out.Column(shortName, 29);
+    out.Column("", 1);
+    out.Column(converted, 15);
+    out.Column(checks ? "C" : "", 1);
+    out.Column("", 0);
+    out.End();
+    return ConversionResult::Converted;
+}

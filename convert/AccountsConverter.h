@@ -1,0 +1,32 @@
+// The chart of accounts: new numbers per account type, balances in the
+// target's sign convention, and three fixed accounts that items refer to.
+#pragma once
+
+#include <cstdint>
+
+#include "convert/ListConverter.h"
+
+constexpr int AccountTypeCount = 15;
+constexpr int AccountNumberSize = 8;  // at most 7 characters
+constexpr int BalanceSize = 16;       // at most 15 characters
+
+class AccountsConverter : public ListConverter {
+public:
+    std::int16_t typeCounters[AccountTypeCount] = {};
+
+    using ListConverter::ListConverter;
+
+    void WriteColumnHeader(TextOutput& output) override;
+    [[nodiscard]] ConversionResult FindListSection(IifInput& input) override;
+    [[nodiscard]] bool IsRecordTag(const char* text) const override;
+    [[nodiscard]] ConversionResult ConvertRecord(const char* line, char* output, int size) override;
+
+    // The type's next number into destination (AccountNumberSize bytes):
+    // Skipped for a type outside the table, Failed once a number no longer
+    // fits in 7 characters (a type's 1001st account) rather than cut it into
+    // a duplicate.
+    [[nodiscard]] ConversionResult MakeAccountNumber(const char* type, char* destination);
+};
+
+// Reverses the sign of credit-balance types; destination holds BalanceSize bytes.
+void ConvertBalance(char* destination, const char* balance, const char* type);

@@ -1,0 +1,49 @@
+// The engine's request, list kinds and result codes, shared by the shell,
+// the command-line converter and the converters.
+#pragma once
+
+#include <cstdint>
+
+enum class ListKind : std::int16_t {
+    Accounts = 0,
+    Customers = 1,
+    Vendors = 2,
+    Employees = 3,
+    OtherNames = 4,
+    Items = 5,
+};
+
+// Step functions use the same codes: Converted means the step succeeded.
+enum class ConversionResult : std::int16_t {
+    Failed = 0,
+    Converted = 1,
+    Canceled = 2,
+    Skipped = 3,
+    ListMissing = 4,
+    NotExportFile = 5,
+    EndOfInput = 6,
+    OpenFailed = 7,
+    ListNotConverted = 8,
+};
+
+constexpr int RequestPathSize = 1024;
+constexpr int RequestAccountSize = 8;
+
+// Filled by zeroing all bytes, then copying each text in bounded.
+struct ConversionRequest {
+    char inputPath[RequestPathSize];
+    char outputPath[RequestPathSize];
+    std::int16_t jobCards;
+    char assetAccount[RequestAccountSize];
+    char incomeAccount[RequestAccountSize];
+    char costAccount[RequestAccountSize];
+};
+
+// "Accounts", "Customers", ...; null for a kind outside the six.
+const char* ListDisplayName(ListKind kind);
+
+// Zeroes the request and copies both paths in. A path that does not fit
+// (1024 characters or more) would name another file once cut, so it is
+// refused with OpenFailed and both paths stay empty.
+[[nodiscard]] ConversionResult SetRequestPaths(ConversionRequest& request, const char* inputPath,
+                                               const char* outputPath);

@@ -1,0 +1,16 @@
+// Employees: cards from the employee list, named by last and first name.
+#pragma once
+
+#include <cstdint>
+
+#include "convert/ListConverter.h"
+
+class EmployeesConverter : public ListConverter {
+public:
+    using ListConverter::ListConverter;
+
+    void WriteColumnHeader(TextOutput& output) override;
+    [[nodiscard]] ConversionResult FindListSection(IifInput& input) override;
+    [[nodiscard]] bool IsRecordTag(const char* text) const override;
+    [[nodiscard]] ConversionResult ConvertRecord(const char* line, char* output, int size) override;
+};

@@ -1,0 +1,57 @@
+// The IIF export being read: a file read strictly forward through a fixed
+// buffer, under the text rules of the reader (CR bytes dropped, Ctrl-Z ends
+// the input, rows end at LF). Owned by the driver for one conversion.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+
+#include "convert/ConversionTypes.h"
+
+// Identifies a file through links: device and inode.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool known = false;
+};
+
+class IifInput {
+public:
+    IifInput() = default;
+    ~IifInput();
+    IifInput(const IifInput&) = delete;
+    IifInput& operator=(const IifInput&) = delete;
+
+    // 1 when the file is open for reading, 0 otherwise (also for a folder).
+    [[nodiscard]] int Open(const char* path);
+    // Takes over an open descriptor (tests use descriptors that fail).
+    void Attach(int descriptor);
+    void Close();
+
+    // One line into buffer (size bytes), terminated. Converted, EndOfInput
+    // once nothing is left, or Failed for a read error or a line of size
+    // characters or more. A last row without a line end is still a line.
+    [[nodiscard]] ConversionResult ReadLine(char* buffer, int size);
+
+    std::int64_t Position() const { return m_bufferOffset + static_cast<std::int64_t>(m_start); }
+    std::int64_t Size() const { return m_size; }
+    const FileIdentity& Identity() const { return m_identity; }
+
+private:
+    static constexpr int BufferSize = 64 * 1024;
+
+    bool Refill();
+    bool AppendSlow(const char* text, std::size_t count, char* buffer, int size, int& length);
+    void SkipRepeatedLineEnd();
+
+    int m_descriptor = -1;
+    std::int64_t m_size = 0;
+    std::int64_t m_bufferOffset = 0;  // file offset of m_buffer[0]
+    std::size_t m_start = 0;
+    std::size_t m_end = 0;
+    bool m_ended = false;   // end of file or Ctrl-Z seen
+    bool m_failed = false;  // a read returned an error
+    FileIdentity m_identity;
+    char m_buffer[BufferSize];
+};

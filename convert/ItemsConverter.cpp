@@ -1,0 +1,139 @@
+#include "convert/ItemsConverter.h"
+
+#include <cstring>
+
+#include "convert/TextOutput.h"
+#include "convert/iif_reader.h"
+#include "support/text.h"
+
+namespace {
+
+constexpr int ItemNameSize = 42;
+constexpr int ItemTypeSize = 12;
+constexpr int DescriptionSize = 256;
+constexpr int AccountFieldSize = 32;
+constexpr int AmountSize = 24;
+constexpr int TaxableSize = 4;
+constexpr int ItemNumberSize = 14;  // at most 13 characters
+
+bool IsConvertedItemType(const char* type) {
+    return std::strncmp(type, "INVENTORY", 9) == 0 || std::strncmp(type, "PART", 4) == 0 ||
+           std::strncmp(type, "SERV", 4) == 0;
+}
+
+}  // namespace
+
+ItemsConverter::ItemsConverter(ProgressSink& progressSink, const ConversionRequest& request)
+    : ListConverter(progressSink) {
+    CopyTextPrefix(assetAccount, RequestAccountSize, request.assetAccount, RequestAccountSize);
+    CopyTextPrefix(incomeAccount, RequestAccountSize, request.incomeAccount, RequestAccountSize);
+    CopyTextPrefix(costAccount, RequestAccountSize, request.costAccount, RequestAccountSize);
+}
+
+void ItemsConverter::WriteColumnHeader(TextOutput& output) {
+    output.Write(
+        "ITEMNO\tITEMNAME\tBUY\tSELL\tINVENTORY\tASSETACCT\tINCACCT\tCOSEXP\tPRIMVEND\t"
+        "VENDITEMNO\tTAXBOUGHT\tBUYUOM\tNUMITEMBUY\tREORDER\tMINLVL\tSELLPRICE\tSELLUOM\t"
+        "TRACK\tTAXSOLD\tNUMITEMSELL\n");
+}
+
+ConversionResult ItemsConverter::FindListSection(IifInput& input) {
+    return FindListSectionRow(*this, input, "!INVITEM", 8);
+}
+
+bool ItemsConverter::IsRecordTag(const char* text) const { return std::strcmp(text, "INVITEM") == 0; }
+
+static bool IsRemovedFromNumber(char c) { return c == '"' || c == ',' || c == '$'; }
+
+void CleanNumber(const char* text, char* destination, int size, int mostInteger) {
+    if (text == nullptr) text = "";
+    // Counted in the cleaned text, so any length of input is handled.
+    std::size_t cleanLength = 0;
+    std::size_t integerCount = 0;
+    std::size_t fractionCount = 0;
+    std::size_t lastPoint = 0;
+    bool seenPoint = false;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (IsRemovedFromNumber(*c)) continue;
+        if (*c == '.') {
+            seenPoint = true;
+            lastPoint = cleanLength;
+        } else if (seenPoint) {
+            ++fractionCount;
+        } else {
+            ++integerCount;
+        }
+        ++cleanLength;
+    }
+    std::size_t keep = cleanLength;
+    if (integerCount > static_cast<std::size_t>(mostInteger)) {
+        keep = 0;
+    } else if (fractionCount > 3 && cleanLength - lastPoint - 1 > 3) {
+        keep = lastPoint + 4;
+    }
+    char kept[CleanNumberSize];
+    std::size_t stored = 0;
+    for (const char* c = text; *c != '\0' && stored < keep && stored < sizeof kept - 1; ++c) {
+        if (!IsRemovedFromNumber(*c)) kept[stored++] = *c;
+    }
+    kept[stored] = '\0';
+    CopyText(destination, size, kept);
+}
+
+ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, int size) {
+    char name[ItemNameSize];
+    char type[ItemTypeSize];
+    FieldReader fields(*this, line);
+    fields.Take(2, name, sizeof name);
+    fields.Take(5, type, sizeof type);
+    if (fields.Status() != ConversionResult::Converted) return fields.Status();
+    if (!IsConvertedItemType(type)) return ConversionResult::Skipped;
+
+    char description[DescriptionSize];
+    char sold[AccountFieldSize];
+    char held[AccountFieldSize];
+    char bought[AccountFieldSize];
+    char price[AmountSize];
+    char taxable[TaxableSize];
+    char reorder[AmountSize];
+    // Version 5 inserts two fields after the third account field.
+    const int shift = isVersion5 == 1 ? 2 : 0;
+    fields.Take(6, description, sizeof description);
+    fields.Take(8, sold, sizeof sold);
+    fields.Take(9, held, sizeof held);
+    fields.Take(10, bought, sizeof bought);
+    fields.Take(11 + shift, price, sizeof price);
+    fields.Take(13 + shift, taxable, sizeof taxable);
+    fields.Take(18 + shift, reorder, sizeof reorder);
+    if (fields.Status() != ConversionResult::Converted) return fields.Status();
+
+    char itemNumber[ItemNumberSize] = "";
+    (void)LastNameComponent(*this, name, itemNumber, sizeof itemNumber);
+    if (itemNumber[0] == '\0') CopyText(itemNumber, sizeof itemNumber, name);
+    char minimum[CleanNumberSize];
+    char sellPrice[CleanNumberSize];
+    CleanNumber(reorder, minimum, sizeof minimum, 7);
+    CleanNumber(price, sellPrice, sizeof sellPrice, 11);
+    const bool isSold = sold[0] != '\0';
+    const bool isHeld = held[0] != '\0';
+    const bool isBought = bought[0] != '\0';
+
+    OutputLine out(output, size);
+    out.Column(itemNumber, 13);
+    out.Column(description, 30);
+    out.Column(isBought ? "B" : "", 3);
+    out.Column(isSold ? "S" : "", 3);
+    out.Column(isHeld ? "I" : "", 3);
+    out.Column(isHeld ? assetAccount : "", 7);
+    out.Column(isSold ? incomeAccount : "", 7);
+    out.Column(isBought ? costAccount : "", 7);
+    out.EmptyColumns(6);
+    out.Column(minimum, 19);
+    out.Column(sellPrice, 19);
+    out.EmptyColumns(1);
+    out.Column(isSold ? "T" : "", 3);
+    out.Column(std::strcmp(taxable, "Y") == 0 ? "Y" : "", 3);
+    out.EmptyColumns(1);
+    out.End();
+    return ConversionResult::Converted;
+}

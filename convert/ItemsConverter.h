@@ -1,0 +1,28 @@
+// Items: inventory, part and service items, with the three account numbers
+// that the user confirmed before the run.
+#pragma once
+
+#include "convert/ConversionTypes.h"
+#include "convert/ListConverter.h"
+
+class ItemsConverter : public ListConverter {
+public:
+    char assetAccount[RequestAccountSize] = {};
+    char incomeAccount[RequestAccountSize] = {};
+    char costAccount[RequestAccountSize] = {};
+
+    ItemsConverter(ProgressSink& progressSink, const ConversionRequest& request);
+
+    void WriteColumnHeader(TextOutput& output) override;
+    [[nodiscard]] ConversionResult FindListSection(IifInput& input) override;
+    [[nodiscard]] bool IsRecordTag(const char* text) const override;
+    [[nodiscard]] ConversionResult ConvertRecord(const char* line, char* output, int size) override;
+};
+
+constexpr int CleanNumberSize = 20;
+
+// text without " , and $; empty when it has more than mostInteger characters
+// before its first decimal point; else cut to three characters after the
+// last decimal point when more than three fraction characters follow the
+// first. Always succeeds.
+void CleanNumber(const char* text, char* destination, int size, int mostInteger);

@@ -1,0 +1,51 @@
+// The abstract base of the six list converters. A converter lives for one
+// conversion only, on the stack of CreateAndRunConverter (or of a test), so
+// the base has no virtual destructor. It holds the conversion's work
+// buffers, taken from the memory service once, on first use.
+#pragma once
+
+#include <cstdint>
+
+#include "convert/ConversionTypes.h"
+#include "convert/ProgressSink.h"
+
+class IifInput;
+class TextOutput;
+
+constexpr int LineBufferSize = 8192;    // a line holds at most 8191 characters
+constexpr int OutputBufferSize = 8192;  // one converted line
+constexpr int FieldBufferSize = 5116;   // at most 5115 characters of a field
+
+struct WorkBuffers {
+    char line[LineBufferSize];
+    char output[OutputBufferSize];
+    char field[FieldBufferSize];
+};
+
+class ListConverter {
+public:
+    ProgressSink& sink;
+    std::int16_t isPro = 0;
+    std::int16_t headerChecked = 0;
+    std::int16_t isVersion5 = 0;
+
+    explicit ListConverter(ProgressSink& progressSink) : sink(progressSink) {}
+    ListConverter(const ListConverter&) = delete;
+    ListConverter& operator=(const ListConverter&) = delete;
+
+    // Slot order is fixed.
+    virtual void WriteColumnHeader(TextOutput& output) = 0;
+    [[nodiscard]] virtual ConversionResult FindListSection(IifInput& input) = 0;
+    [[nodiscard]] virtual bool IsRecordTag(const char* text) const = 0;
+    [[nodiscard]] virtual ConversionResult ConvertRecord(const char* line, char* output,
+                                                         int size) = 0;
+
+    // The work buffers, or null when memory cannot be had.
+    [[nodiscard]] WorkBuffers* Buffers();
+
+protected:
+    ~ListConverter();
+
+private:
+    WorkBuffers* m_buffers = nullptr;
+};

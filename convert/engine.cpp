@@ -1,0 +1,114 @@
+#include "convert/engine.h"
+
+#include <cstring>
+
+#include "convert/AccountsConverter.h"
+#include "convert/CustomersConverter.h"
+#include "convert/EmployeesConverter.h"
+#include "convert/IifInput.h"
+#include "convert/ItemsConverter.h"
+#include "convert/OtherNamesConverter.h"
+#include "convert/TextOutput.h"
+#include "convert/VendorsConverter.h"
+#include "convert/iif_reader.h"
+
+namespace {
+
+bool FitsRequestPath(const char* path) {
+    return path != nullptr && std::memchr(path, '\0', RequestPathSize) != nullptr;
+}
+
+void NoteProgress(ProgressSink& sink, const IifInput& input, const TextOutput& output) {
+    sink.progress.inputOffset = input.Position();
+    sink.progress.linesWritten = output.LinesWritten();
+}
+
+// Steps 5 to 7 of a run: the column header, then every line after the
+// list's header row, with a report whenever the count of converted lines
+// stands at a multiple of the interval.
+ConversionResult ConvertLines(ListConverter& converter, IifInput& input, TextOutput& output) {
+    ProgressSink& sink = converter.sink;
+    converter.WriteColumnHeader(output);
+    if (output.HasFailed()) return ConversionResult::Failed;
+    ConversionResult result = ConvertNextLine(converter, input, output);
+    if (result == ConversionResult::Converted) ++sink.progress.recordsWritten;
+    int counter = 0;
+    while (result == ConversionResult::Converted || result == ConversionResult::Skipped) {
+        if (counter % ReportInterval == 0) {
+            NoteProgress(sink, input, output);
+            const ConversionStatusLine report;
+            sink.ReportProgress(report);
+            if (sink.cancelRequested != 0) return ConversionResult::Canceled;
+        }
+        result = ConvertNextLine(converter, input, output);
+        if (result == ConversionResult::Converted) {
+            ++counter;
+            ++sink.progress.recordsWritten;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+ConversionResult RunConverter(ListConverter& converter, const char* inputPath,
+                              const char* outputPath) {
+    // A path cut to fit would name another file.
+    if (!FitsRequestPath(inputPath) || !FitsRequestPath(outputPath)) {
+        return ConversionResult::OpenFailed;
+    }
+    ProgressSink& sink = converter.sink;
+    sink.progress = ConversionProgress{};
+    IifInput input;
+    if (input.Open(inputPath) != 1) return ConversionResult::OpenFailed;
+    sink.progress.inputSize = input.Size();
+
+    ConversionResult result = CheckExportHeader(converter, input);
+    if (result == ConversionResult::Converted) result = converter.FindListSection(input);
+    if (result != ConversionResult::Converted) {
+        sink.progress.inputOffset = input.Position();
+        return result;
+    }
+
+    TextOutput output;
+    if (output.Open(outputPath, input.Identity()) != 1) return ConversionResult::OpenFailed;
+    sink.progress.outputOpened = 1;
+    result = ConvertLines(converter, input, output);
+    // A run whose output did not reach the disk has not converted anything.
+    if (output.Close() != 1) result = ConversionResult::Failed;
+    NoteProgress(sink, input, output);
+    return result;
+}
+
+ConversionResult CreateAndRunConverter(ListKind kind, const ConversionRequest& request,
+                                       ProgressSink& sink) {
+    const char* input = request.inputPath;
+    const char* output = request.outputPath;
+    switch (kind) {
+        case ListKind::Accounts: {
+            AccountsConverter converter(sink);
+            return RunConverter(converter, input, output);
+        }
+        case ListKind::Customers: {
+            CustomersConverter converter(sink, request.jobCards);
+            return RunConverter(converter, input, output);
+        }
+        case ListKind::Vendors: {
+            VendorsConverter converter(sink);
+            return RunConverter(converter, input, output);
+        }
+        case ListKind::Employees: {
+            EmployeesConverter converter(sink);
+            return RunConverter(converter, input, output);
+        }
+        case ListKind::OtherNames: {
+            OtherNamesConverter converter(sink);
+            return RunConverter(converter, input, output);
+        }
+        case ListKind::Items: {
+            ItemsConverter converter(sink, request);
+            return RunConverter(converter, input, output);
+        }
+    }
+    return ConversionResult::ListNotConverted;
+}

@@ -1,0 +1,81 @@
+// The IIF reader: lines, fields, the export's header rows, the list's
+// section row, and one line through a converter. Every step answers with a
+// ConversionResult: Converted when it succeeded.
+#pragma once
+
+#include "convert/ConversionTypes.h"
+#include "convert/ListConverter.h"
+
+class IifInput;
+class TextOutput;
+
+// Converted, EndOfInput or Failed (read error, line of size characters or more).
+[[nodiscard]] ConversionResult ReadIifLine(ListConverter& converter, IifInput& input, char* buffer,
+                                           int size);
+
+// Copies the field at cursor, without its double quotes, bounded into
+// destination, and moves cursor past its separator. A field keeps at most
+// 5115 characters; the rest of an over-long field is passed over. A null
+// destination reads the field and drops it. Failed only when the work
+// buffers cannot be had.
+[[nodiscard]] ConversionResult NextIifField(ListConverter& converter, char* destination, int size,
+                                            const char*& cursor);
+
+// The text after the last colon of name (empty text when there is no
+// colon); Skipped, with destination unchanged, for an empty name.
+[[nodiscard]] ConversionResult LastNameComponent(ListConverter& converter, const char* name,
+                                                 char* destination, int size);
+
+// Reads the two header rows and sets isPro, isVersion5 and headerChecked.
+[[nodiscard]] ConversionResult CheckExportHeader(ListConverter& converter, IifInput& input);
+
+// The common section search: in a version-5 export passes extraRows rows,
+// then the next row's first field must begin with tag.
+[[nodiscard]] ConversionResult FindListSectionRow(ListConverter& converter, IifInput& input,
+                                                  const char* tag, int extraRows);
+
+// Converted (a record written), Skipped, or the result that ends the run.
+[[nodiscard]] ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input,
+                                               TextOutput& output);
+
+// Reads a row's fields by position, in row order, for a converter.
+class FieldReader {
+public:
+    FieldReader(ListConverter& converter, const char* line);
+    // Reads field position (from 1; the record tag is 1) into destination,
+    // passing over the fields before it. Positions must grow.
+    void Take(int position, char* destination, int size);
+    ConversionResult Status() const { return m_status; }
+
+private:
+    ListConverter& m_converter;
+    const char* m_cursor;
+    int m_next = 1;
+    ConversionResult m_status = ConversionResult::Converted;
+};
+
+// Builds one output line: values TAB-separated, each cut to its width,
+// never past the buffer's size.
+class OutputLine {
+public:
+    OutputLine(char* buffer, int size);
+    void Column(const char* value, int width);
+    void EmptyColumns(int count);
+    // Appends "\n" and terminates.
+    void End();
+
+private:
+    void Append(const char* text, int count);
+
+    char* m_buffer;
+    int m_size;
+    int m_length = 0;
+    bool m_first = true;
+};
+
+// Fourth and fifth address lines: the fifth with a space only when present
+// (customers, vendors), or always with the space (employees, other names).
+// destination holds 64 bytes: at most 63 characters.
+void JoinWhenPresent(char* destination, const char* fourth, const char* fifth);
+void JoinAlways(char* destination, const char* fourth, const char* fifth);
+constexpr int JoinedLineSize = 64;

@@ -1,0 +1,25 @@
+// Column header lines and read widths shared by the four name-list converters.
+#pragma once
+
+constexpr const char* CardColumnHeader =
+    "COLASTNAME\tFIRSTNAME\tADDR1LINE1\tADDR1LINE2\tADDR1LINE3\tADDR1LINE4\tADDR1CITY\t"
+    "ADDR1STATE\tADDR1ZIP\tADDR2LINE1\tADDR2LINE2\tADDR2LINE3\tADDR2LINE4\tADDR2CITY\t"
+    "ADDR2STATE\tADDR2ZIP\tPHONE1\tPHONE2\tFAXNUM\tIDENTIFIER\tSALU\tCONTACT\tNOTES\n";
+
+// Read widths plus the terminator.
+constexpr int NameSize = 42;
+constexpr int AddressSize = 44;
+constexpr int PhoneSize = 22;
+constexpr int ContactSize = 26;
+constexpr int NotesSize = 400;
+constexpr int SalutationSize = 16;
+constexpr int AddressLines = 5;
+
+// Written widths.
+constexpr int NameWidth = 31;
+constexpr int AddressWidth = 43;
+constexpr int JoinedWidth = 63;
+constexpr int PhoneWidth = 21;
+constexpr int ContactWidth = 25;
+constexpr int NotesWidth = 255;
+constexpr int SalutationWidth = 15;
