@@ -1,0 +1,8 @@
+#include "objects/GroupBoxObject.h"
+
+#include "platform/controls.h"
+
+int GroupBoxObject::CreateControl() {
+    if (!ScreenObject::CreateControl()) return 0;
+    return CreateWindowed(StandardSpec("BUTTON", BS_GROUPBOX));
+}

@@ -1,0 +1,10 @@
+#include "objects/PushButtonObject.h"
+
+#include "platform/controls.h"
+#include "screen/Screen.h"
+
+int PushButtonObject::CreateControl() {
+    if (!ScreenObject::CreateControl()) return 0;
+    const bool isDefault = OwnerScreen().DefaultButtonId() == Id();
+    return CreateWindowed(StandardSpec("BUTTON", isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
+}

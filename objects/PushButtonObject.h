@@ -1,0 +1,13 @@
+// PushButtonObject: a "BUTTON" control that runs an action; the default
+// style when it is its screen's default button at creation.
+#pragma once
+
+#include "objects/ButtonObject.h"
+
+class PushButtonObject : public ButtonObject {
+public:
+    explicit PushButtonObject(Screen& screen) : ButtonObject(screen) {}
+
+    ObjectType TypeCode() const override { return ObjectType::PushButton; }
+    [[nodiscard]] int CreateControl() override;
+};

@@ -1,0 +1,274 @@
+#include "screen/Screen.h"
+
+#include "objects/ComboBoxObject.h"
+#include "objects/CheckBoxObject.h"
+#include "objects/EditFieldObject.h"
+#include "objects/GroupBoxObject.h"
+#include "objects/ListBoxObject.h"
+#include "objects/PictureButtonObject.h"
+#include "objects/PushButtonObject.h"
+#include "objects/RadioButtonObject.h"
+#include "objects/ScreenObject.h"
+#include "objects/StaticTextObject.h"
+#include "platform/mdi.h"
+#include "platform/window.h"
+#include "screen/ResourceStream.h"
+#include "screen/framework.h"
+#include "screen/resource_tables.h"
+#include "screen/screens.h"
+#include "support/memory.h"
+
+namespace {
+
+constexpr std::int16_t PointerItem = static_cast<std::int16_t>(sizeof(void*));
+
+}  // namespace
+
+Screen::Screen() : m_objects(PointerItem, 16) {}
+
+Screen::~Screen() {
+    if (m_window != nullptr && IsWindow(m_window)) ShowWindow(m_window, SW_HIDE);
+    DeleteObjects();
+    if (m_userData != nullptr) FreeSmall(m_userData);
+    m_userData = nullptr;
+    m_title.Reset();
+    DestroyScreenWindow();
+    m_objects.Clear(ClearStorage::Shrink);
+}
+
+void Screen::DeleteObjects() {
+    m_focusIndex = -1;
+    ScreenObject* object = nullptr;
+    while (m_objects.Last(&object, PointerItem)) {
+        m_objects.Remove(m_objects.Cursor());
+        std::unique_ptr<ScreenObject> owned(object);
+    }
+}
+
+void Screen::DestroyScreenWindow() {
+    if (m_window == nullptr) return;
+    const HWND window = m_window;
+    m_window = nullptr;
+    if (!IsWindow(window)) return;
+    // The window must not find this screen while it is being torn down.
+    SetWindowLongPtr(window, 0, 0);
+    if (m_kind == static_cast<std::int16_t>(ScreenKind::MdiSizable) ||
+        m_kind == static_cast<std::int16_t>(ScreenKind::MdiFixed)) {
+        SendMessage(ScrMdiClient(), WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
+    } else {
+        DestroyWindow(window);
+    }
+}
+
+std::unique_ptr<ScreenObject> Screen::CreateObject(std::int16_t typeCode) {
+    switch (static_cast<ObjectType>(typeCode)) {
+    case ObjectType::EditField: return std::make_unique<EditFieldObject>(*this);
+    case ObjectType::PushButton: return std::make_unique<PushButtonObject>(*this);
+    case ObjectType::RadioButton: return std::make_unique<RadioButtonObject>(*this);
+    case ObjectType::CheckBox: return std::make_unique<CheckBoxObject>(*this);
+    case ObjectType::ListBox: return std::make_unique<ListBoxObject>(*this);
+    case ObjectType::ComboBox: return std::make_unique<ComboBoxObject>(*this);
+    case ObjectType::StaticText: return std::make_unique<StaticTextObject>(*this);
+    case ObjectType::GroupBox: return std::make_unique<GroupBoxObject>(*this);
+    case ObjectType::PictureButton: return std::make_unique<PictureButtonObject>(*this);
+    }
+    return nullptr;
+}
+
+int Screen::ReadHeader(ResourceStream& stream) {
+    // Every header field is attempted; one failure fails the whole read.
+    int ok = stream.ReadInt16(m_version);
+    ok &= stream.ReadInt16(m_rect.top);
+    ok &= stream.ReadInt16(m_rect.left);
+    ok &= stream.ReadInt16(m_rect.bottom);
+    ok &= stream.ReadInt16(m_rect.right);
+    if (m_version >= 5) {
+        ok &= stream.ReadInt16(m_limits.top);
+        ok &= stream.ReadInt16(m_limits.left);
+        ok &= stream.ReadInt16(m_limits.bottom);
+        ok &= stream.ReadInt16(m_limits.right);
+    } else {
+        // Older records fix the client size.
+        m_limits = ScrRect{RectHeight(m_rect), RectWidth(m_rect), RectHeight(m_rect), RectWidth(m_rect)};
+    }
+    ok &= stream.ReadInt16(m_kind);
+    ok &= stream.ReadInt16(m_nextObjectId);
+    ok &= stream.ReadInt8(m_defaultButtonId);
+    ok &= stream.ReadInt8(m_cancelButtonId);
+    ok &= stream.ReadUInt32(m_flags);
+    ok &= stream.ReadString(m_title);
+    return ok;
+}
+
+int Screen::ReadObjects(ResourceStream& stream, std::int16_t count) {
+    for (std::int16_t i = 0; i < count; ++i) {
+        std::int16_t typeCode = 0;
+        if (!stream.ReadInt16(typeCode)) return 0;
+        std::unique_ptr<ScreenObject> object = CreateObject(typeCode);
+        if (object == nullptr) return 0;
+        if (!object->Read(stream)) return 0;
+        ScreenObject* pointer = object.get();
+        if (m_objects.Insert(-1, &pointer) < 0) return 0;
+        static_cast<void>(object.release());
+    }
+    return 1;
+}
+
+int Screen::Read(ResourceStream& stream) {
+    int ok = ReadHeader(stream);
+    std::int16_t count = 0;
+    ok &= stream.ReadInt16(count);
+    if (!ok) return 0;
+    return ReadObjects(stream, count);
+}
+
+int Screen::Write(ResourceStream& stream) {
+    const ScrRect& r = m_rect;
+    const ScrRect& l = m_limits;
+    const std::int16_t header[] = {CurrentScreenVersion, r.top, r.left, r.bottom, r.right,
+                                   l.top, l.left, l.bottom, l.right, m_kind, m_nextObjectId};
+    for (std::int16_t value : header) {
+        if (!stream.WriteInt16(value)) return 0;
+    }
+    if (!stream.WriteInt8(m_defaultButtonId) || !stream.WriteInt8(m_cancelButtonId)) return 0;
+    if (!stream.WriteUInt32(m_flags & 0xFFFF)) return 0;
+    if (!stream.WriteString(m_title.Get())) return 0;
+    if (!stream.WriteInt16(m_objects.Count())) return 0;
+    for (std::int16_t i = 0; i < m_objects.Count(); ++i) {
+        ScreenObject* object = ObjectAt(i);
+        if (object == nullptr) return 0;
+        if (!stream.WriteInt16(static_cast<std::int16_t>(object->TypeCode()))) return 0;
+        if (!object->Write(stream)) return 0;
+    }
+    return 1;
+}
+
+void Screen::CallPaintHandler(HDC dc) {
+    if (m_handlers[HandlerPaint] != nullptr) {
+        m_handlers[HandlerPaint](this, 0, reinterpret_cast<ScrWord>(dc), 0, 0, 0);
+    }
+}
+
+void Screen::Paint(HDC dc) {
+    CallPaintHandler(dc);
+    for (std::int16_t i = 0; i < m_objects.Count(); ++i) {
+        if (ScreenObject* object = ObjectAt(i)) object->PaintOnScreen(dc);
+    }
+}
+
+int Screen::Click(ScreenObject* object, const ScrEvent&) {
+    if (object == nullptr || object == FocusedObject() || !object->CanFocus()) return 0;
+    return SetFocusObject(object, SelectNone) ? 0 : 1;
+}
+
+int Screen::Key(const ScrEvent&) { return 0; }
+
+int Screen::MenuCommand(std::uint16_t commandId) {
+    if (m_handlers[HandlerCommand] != nullptr &&
+        m_handlers[HandlerCommand](this, 0, LowWord(commandId), HighWord(commandId), 0, 0) != 0) {
+        return 1;
+    }
+    ScreenObject* focused = FocusedObject();
+    return focused != nullptr ? focused->MenuCommand(commandId) : 0;
+}
+
+int Screen::IsMenuCommandEnabled(std::uint16_t commandId) {
+    if (m_handlers[HandlerCommandEnabled] != nullptr &&
+        m_handlers[HandlerCommandEnabled](this, 0, LowWord(commandId), HighWord(commandId), 0, 0) != 0) {
+        return 1;
+    }
+    ScreenObject* focused = FocusedObject();
+    return focused != nullptr ? focused->IsMenuCommandEnabled(commandId) : 0;
+}
+
+FontObject* Screen::FindFont(std::int16_t fontId) { return ::FindFont(fontId); }
+
+PictureObject* Screen::FindPicture(std::int16_t pictureId) { return ::FindPicture(pictureId); }
+
+ScreenObject* Screen::ObjectAt(std::int16_t index) const {
+    ScreenObject* object = nullptr;
+    if (!m_objects.Get(index, &object, PointerItem)) return nullptr;
+    return object;
+}
+
+ScreenObject* Screen::FocusedObject() const {
+    if (m_focusIndex == -1) return nullptr;
+    return ObjectAt(m_focusIndex);
+}
+
+std::int16_t Screen::IndexOfObject(std::int16_t id) const {
+    for (std::int16_t i = 0; i < m_objects.Count(); ++i) {
+        ScreenObject* object = ObjectAt(i);
+        if (object != nullptr && object->Id() == id) return i;
+    }
+    return -1;
+}
+
+ScreenObject* Screen::ObjectWithId(std::int16_t id) const {
+    const std::int16_t index = IndexOfObject(id);
+    return index < 0 ? nullptr : ObjectAt(index);
+}
+
+int Screen::SetFocusObject(ScreenObject* object, SelectionMode mode) {
+    if (ScreenObject* current = FocusedObject()) {
+        if (!current->ChangeFocus(0)) return 0;
+        if (current->TypeCode() == ObjectType::EditField) {
+            static_cast<EditFieldObject*>(current)->SelectText(CaretToStart);
+        }
+    }
+    m_focusIndex = -1;
+    if (m_window != nullptr) SetFocus(m_window);
+    if (object == nullptr) return 1;
+    if (!object->CanFocus()) return 0;
+    if (object->TypeCode() == ObjectType::EditField) static_cast<EditFieldObject*>(object)->SelectText(mode);
+    if (!object->ChangeFocus(1)) return 0;
+    m_focusIndex = IndexOfObject(object->Id());
+    return 1;
+}
+
+void Screen::SetDisabled(DisableRequest request) {
+    if (request == DisableRequest::Disable) {
+        if (++m_disableCount == 1 && m_window != nullptr) EnableWindow(m_window, FALSE);
+    } else {
+        if (--m_disableCount == 0 && m_window != nullptr) EnableWindow(m_window, TRUE);
+    }
+}
+
+void Screen::SetClientRect(const ScrRect& rect) {
+    const int dy = RectHeight(rect) - RectHeight(m_rect);
+    const int dx = RectWidth(rect) - RectWidth(m_rect);
+    m_rect = rect;
+    if (dy == 0 && dx == 0) return;
+    for (std::int16_t i = 0; i < m_objects.Count(); ++i) {
+        if (ScreenObject* object = ObjectAt(i)) object->FollowResize(dy, dx);
+    }
+}
+
+std::uint32_t Screen::ChangeFlags(std::uint32_t mask, bool set) {
+    m_flags = set ? (m_flags | mask) : (m_flags & ~mask);
+    return m_flags;
+}
+
+int Screen::SetTitle(const char* text) {
+    OwnedText copy = OwnedText::Copy(text == nullptr ? "" : text);
+    if (copy.IsNull()) return 0;
+    m_title = std::move(copy);
+    if (m_window != nullptr) SetWindowText(m_window, m_title.Get());
+    return 1;
+}
+
+ScrHandler Screen::Handler(int slot) const {
+    if (slot < 0 || slot >= ScreenHandlerSlots) return nullptr;
+    return m_handlers[slot];
+}
+
+void Screen::SetHandler(int slot, ScrHandler handler) {
+    if (slot < 0 || slot >= ScreenHandlerSlots) return;
+    m_handlers[slot] = handler;
+}
+
+int Screen::AllocateUserData(int size) {
+    if (m_userData != nullptr) FreeSmall(m_userData);
+    m_userData = AllocSmall(size);
+    return m_userData != nullptr ? 1 : 0;
+}

@@ -1,0 +1,202 @@
+#include "screen/screens.h"
+
+#include <memory>
+
+#include "objects/ScreenObject.h"
+#include "platform/mdi.h"
+#include "platform/window.h"
+#include "screen/framework.h"
+#include "screen/resource_tables.h"
+#include "support/ItemArray.h"
+#include "support/text.h"
+
+namespace {
+
+constexpr std::int16_t PointerItem = static_cast<std::int16_t>(sizeof(void*));
+
+ItemArray g_registry(PointerItem, 16);
+ItemArray g_modalStack(static_cast<std::int16_t>(sizeof(HWND)), 16);
+
+Screen* RegisteredAt(std::int16_t index) {
+    Screen* screen = nullptr;
+    if (!g_registry.Get(index, &screen, PointerItem)) return nullptr;
+    return screen;
+}
+
+std::int16_t IndexOfScreen(const Screen* screen) {
+    if (screen == nullptr) return -1;
+    return g_registry.FindBytes(&screen, PointerItem);
+}
+
+void DeleteScreen(Screen* screen) {
+    screen->ChangeFlags(ScreenClosed, true);
+    std::unique_ptr<Screen> owned(screen);
+}
+
+int LoadInto(Screen& screen, ResourceStream& stream, int userDataSize) {
+    if (userDataSize != 0 && !screen.AllocateUserData(userDataSize)) return 0;
+    if (!screen.Read(stream)) return 0;
+    if (!screen.Open()) return 0;
+    Screen* pointer = &screen;
+    return g_registry.Insert(-1, &pointer) >= 0 ? 1 : 0;
+}
+
+}  // namespace
+
+ItemArray& ScreenRegistry() { return g_registry; }
+ItemArray& ModalStack() { return g_modalStack; }
+
+Screen* ScrLoadScreen(int resourceId, int userDataSize) {
+    Screen* loaded = nullptr;
+    const int read = ReadResourceRecord(KindScreen, resourceId, [&](ResourceStream& stream) {
+        auto screen = std::make_unique<Screen>();
+        screen->SetResourceId(static_cast<std::int16_t>(resourceId));
+        if (!LoadInto(*screen, stream, userDataSize)) {
+            DeleteScreen(screen.release());
+            return 0;
+        }
+        loaded = screen.release();
+        return 1;
+    });
+    return read == 1 ? loaded : nullptr;
+}
+
+int ScrIsScreen(const Screen* screen) { return IndexOfScreen(screen) >= 0 ? 1 : 0; }
+
+ScreenObject* ScrFindObject(Screen* screen, int objectId) {
+    if (screen == nullptr) return nullptr;
+    return screen->ObjectWithId(static_cast<std::int16_t>(objectId));
+}
+
+void* ScrGetUserData(Screen* screen) {
+    if (!ScrIsScreen(screen)) return nullptr;
+    return screen->UserData();
+}
+
+void ScrSetScreenHandler(Screen* screen, int slot, ScrHandler handler) {
+    if (!ScrIsScreen(screen)) return;
+    screen->SetHandler(slot, handler);
+}
+
+int ScrCloseScreen(Screen* screen) {
+    if (!ScrIsScreen(screen)) return 0;
+    if (screen->HasFlag(ScreenClosed)) return 1;
+    if (const ScrHandler close = screen->Handler(HandlerClose)) {
+        if (close(screen, 0, 1, 0, 0, 0) == 0) return 0;
+    }
+    // The handler may have closed the screen itself; marking again is harmless.
+    if (ScrIsScreen(screen)) screen->ChangeFlags(ScreenClosed, true);
+    return 1;
+}
+
+int ScrCloseAll(int ask) {
+    Screen* screen = nullptr;
+    while (g_registry.Last(&screen, PointerItem)) {
+        if (!screen->HasFlag(ScreenClosed)) {
+            if (const ScrHandler close = screen->Handler(HandlerClose)) {
+                const std::int16_t answer = close(screen, 0, static_cast<ScrWord>(ask), 0, 0, 0);
+                if (answer == 0 && ask != 0) return 0;
+            }
+        }
+        // The handler may have run loops that swept this screen already.
+        const std::int16_t index = IndexOfScreen(screen);
+        if (index < 0) continue;
+        g_registry.Remove(index);
+        DeleteScreen(screen);
+    }
+    return 1;
+}
+
+void ScrSweepScreens() {
+    std::int16_t index = 0;
+    while (Screen* screen = RegisteredAt(index)) {
+        if (!screen->HasFlag(ScreenClosed)) {
+            ++index;
+            continue;
+        }
+        g_registry.Remove(index);
+        DeleteScreen(screen);
+    }
+}
+
+Screen* ScrActiveScreen() {
+    HWND active = nullptr;
+    if (g_modalStack.Count() > 0) {
+        static_cast<void>(g_modalStack.Get(static_cast<std::int16_t>(g_modalStack.Count() - 1), &active,
+                                           static_cast<std::int16_t>(sizeof(HWND))));
+    } else if (ScrMdiClient() != nullptr) {
+        active = reinterpret_cast<HWND>(SendMessage(ScrMdiClient(), WM_MDIGETACTIVE, 0, 0));
+    }
+    if (active == nullptr) return nullptr;
+    for (std::int16_t i = 0; i < g_registry.Count(); ++i) {
+        Screen* screen = RegisteredAt(i);
+        if (screen != nullptr && screen->WindowHandle() == active) return screen;
+    }
+    return nullptr;
+}
+
+void ScrShowScreen(Screen* screen, int show) {
+    if (!ScrIsScreen(screen) || screen->WindowHandle() == nullptr) return;
+    const HWND window = screen->WindowHandle();
+    if (show == 0) {
+        ShowWindow(window, SW_HIDE);
+        return;
+    }
+    ShowWindow(window, SW_SHOW);
+    if (ScrMdiClient() != nullptr) SendMessage(ScrMdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
+    SetFocus(window);
+}
+
+void ScrActivateScreen(Screen* screen) {
+    if (!ScrIsScreen(screen) || screen->WindowHandle() == nullptr) return;
+    ShowWindow(screen->WindowHandle(), SW_SHOWNORMAL);
+    SetFocus(screen->WindowHandle());
+}
+
+int ScrUpdateScreen(Screen* screen) {
+    if (ScrIsScreen(screen) && screen->WindowHandle() != nullptr) UpdateWindow(screen->WindowHandle());
+    return 0;
+}
+
+void ScrGetScreenTitle(Screen* screen, char* buffer, int size) {
+    if (!ScrIsScreen(screen)) return;
+    CopyText(buffer, size, screen->Title() == nullptr ? "" : screen->Title());
+}
+
+int ScrSetScreenTitle(Screen* screen, const char* text) {
+    if (!ScrIsScreen(screen)) return 0;
+    return screen->SetTitle(text);
+}
+
+void ScrSetModified(Screen* screen, int modified) {
+    if (!ScrIsScreen(screen)) return;
+    const bool wanted = modified != 0;
+    if (screen->HasFlag(ScreenModified) == wanted) return;
+    screen->ChangeFlags(ScreenModified, wanted);
+    if (const ScrHandler notify = screen->Handler(HandlerNotify)) notify(screen, 2, 0, 0, 0, 0);
+}
+
+int ScrTestScreenFlags(const Screen* screen, std::uint16_t lowMask, std::uint16_t highMask) {
+    if (screen == nullptr) return 0;
+    const std::uint32_t flags = screen->Flags();
+    return ((lowMask & (flags & 0xFFFF)) != 0 || (highMask & (flags >> 16)) != 0) ? 1 : 0;
+}
+
+std::uint32_t ScrChangeScreenFlags(Screen* screen, std::uint32_t mask, int set) {
+    if (screen == nullptr) return 0;
+    return screen->ChangeFlags(mask, set != 0);
+}
+
+int ScrCommitFocus(Screen* screen) {
+    if (!ScrIsScreen(screen)) return 0;
+    ScreenObject* focused = screen->FocusedObject();
+    return focused == nullptr ? 1 : focused->Validate();
+}
+
+int ScrSetFocusObject(Screen* screen, int objectId, SelectionMode mode) {
+    if (!ScrIsScreen(screen)) return 0;
+    if (objectId == -1) return screen->SetFocusObject(nullptr, mode);
+    ScreenObject* object = screen->ObjectWithId(static_cast<std::int16_t>(objectId));
+    if (object == nullptr) return 0;
+    return screen->SetFocusObject(object, mode);
+}
