@@ -1,0 +1,195 @@
+// The IIF reader: lines, fields, name parts and the export's header rows.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "convert/AccountsConverter.h"
+#include "convert/IifInput.h"
+#include "convert/iif_reader.h"
+#include "convert_fixture.h"
+
+namespace {
+
+class NullSink : public ProgressSink {
+public:
+    void ReportProgress(const ProgressStatusInfo&) override {}
+};
+
+struct ReadStep {
+    ConversionResult result;
+    std::string line;
+};
+
+class ReaderTest : public ScratchTest {
+protected:
+    // Every read until the first that is not Converted.
+    std::vector<ReadStep> ReadAll(const std::string& bytes) {
+        WriteWholeFile(Path("in.iif"), bytes);
+        IifInput input;
+        EXPECT_EQ(input.Open(Path("in.iif").c_str()), 1);
+        std::vector<ReadStep> steps;
+        std::vector<char> buffer(LineBufferSize);
+        for (;;) {
+            const ConversionResult result = ReadIifLine(converter, input, buffer.data(), LineBufferSize);
+            steps.push_back({result, buffer.data()});
+            if (result != ConversionResult::Converted) return steps;
+        }
+    }
+
+    NullSink sink;
+    AccountsConverter converter{sink};
+};
+
+constexpr auto Line = ConversionResult::Converted;
+constexpr auto End = ConversionResult::EndOfInput;
+
+TEST_F(ReaderTest, ReadsLinesUnderTheTextRules) {
+    const std::string longest(8191, 'x');
+    std::string blocks;
+    for (int i = 0; i < 1000; ++i) blocks += std::string(99, static_cast<char>('a' + i % 26)) + "\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<ReadStep> expected;
+    } cases[] = {
+        {"empty file", "", {{End, ""}}},
+        {"CR bytes vanish wherever they stand", "a\rb\r\nc\r\n", {{Line, "ab"}, {Line, "c"}, {End, ""}}},
+        {"second of two LFs goes with the first", "a\n\nb\n", {{Line, "a"}, {Line, "b"}, {End, ""}}},
+        {"four empty rows give two empty lines", "a\n\n\n\n\nb\n",
+         {{Line, "a"}, {Line, ""}, {Line, ""}, {Line, "b"}, {End, ""}}},
+        {"last row without a line end is a line", "a\nb", {{Line, "a"}, {Line, "b"}, {End, ""}}},
+        {"Ctrl-Z ends the input mid-row", "a\nb\x1a" "c\nd\n", {{Line, "a"}, {Line, "b"}, {End, ""}}},
+        {"Ctrl-Z right after a line end", "a\n\x1a" "b\n", {{Line, "a"}, {End, ""}}},
+        {"trailing CR alone is no row", "a\n\r", {{Line, "a"}, {End, ""}}},
+        {"8191 characters fit", longest + "\n", {{Line, longest}, {End, ""}}},
+        {"8192 characters fail", longest + "y\n", {{ConversionResult::Failed, ""}}},
+        {"8192 without its CR fit", longest.substr(0, 4000) + "\r" + longest.substr(4000) + "\r\n",
+         {{Line, longest}, {End, ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<ReadStep> steps = ReadAll(c.bytes);
+        ASSERT_EQ(steps.size(), c.expected.size());
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_EQ(steps[i].result, c.expected[i].result) << "read " << i;
+            if (steps[i].result == Line) {
+                EXPECT_EQ(steps[i].line, c.expected[i].line) << "read " << i;
+            }
+        }
+    }
+    SCOPED_TRACE("rows across many buffer fills");
+    const std::vector<ReadStep> steps = ReadAll(blocks);
+    ASSERT_EQ(steps.size(), 1001u);
+    EXPECT_EQ(steps[999].line, std::string(99, static_cast<char>('a' + 999 % 26)));
+}
+
+TEST_F(ReaderTest, ReadErrorFails) {
+    WriteWholeFile(Path("in.iif"), "a\n");
+    IifInput input;
+    input.Attach(::open(Path("in.iif").c_str(), O_WRONLY));
+    char buffer[LineBufferSize];
+    EXPECT_EQ(ReadIifLine(converter, input, buffer, LineBufferSize), ConversionResult::Failed);
+}
+
+TEST_F(ReaderTest, FolderIsNoInput) {
+    IifInput input;
+    EXPECT_EQ(input.Open(m_folder.c_str()), 0);
+}
+
+TEST_F(ReaderTest, SplitsFields) {
+    const std::string huge(6000, 'x');
+    struct Case {
+        const char* name;
+        std::string line;
+        int size;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {"plain", "CUST\tSmith\t\tAcme", 64, {"CUST", "Smith", "", "Acme", "", ""}},
+        {"enclosing quotes removed", "\"Andres, Cristina\"\t\"\"", 64, {"Andres, Cristina", ""}},
+        {"inner quote removed", "say \"hi\" now\tx", 64, {"say hi now", "x"}},
+        {"TAB inside quotes still ends the field", "\"Version 18.0\t\"\tR", 64, {"Version 18.0", "", "R"}},
+        {"bounded to the destination", "abcdef\tg", 4, {"abc", "g"}},
+        {"over-long field keeps 5115 and skips its rest", huge + "\tnext", FieldBufferSize,
+         {huge.substr(0, 5115), "next", ""}},
+        {"5115 characters exactly", huge.substr(0, 5115) + "\tnext", FieldBufferSize,
+         {huge.substr(0, 5115), "next"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* cursor = c.line.c_str();
+        std::vector<char> field(static_cast<std::size_t>(c.size));
+        for (const std::string& expected : c.fields) {
+            ASSERT_EQ(NextIifField(converter, field.data(), c.size, cursor), ConversionResult::Converted);
+            EXPECT_EQ(std::string(field.data()), expected);
+        }
+    }
+}
+
+TEST_F(ReaderTest, LastNameComponent) {
+    struct Case {
+        const char* name;
+        ConversionResult result;
+        const char* expected;
+    } cases[] = {
+        {"Smith:Kitchen", ConversionResult::Converted, "Kitchen"},
+        {"Smith", ConversionResult::Converted, ""},
+        {"Smith:", ConversionResult::Converted, ""},
+        {"A:B:C", ConversionResult::Converted, "C"},
+        {"", ConversionResult::Skipped, "unchanged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char destination[32] = "unchanged";
+        EXPECT_EQ(LastNameComponent(converter, c.name, destination, sizeof destination), c.result);
+        EXPECT_STREQ(destination, c.expected);
+    }
+}
+
+TEST_F(ReaderTest, ChecksTheExportHeader) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ConversionResult result;
+        int isPro;
+        int isVersion5;
+    } cases[] = {
+        {"Pro version 5", "x\nHDR\tQuickBooks Pro\tVersion 5.0D\tR\n", Line, 1, 1},
+        {"plain version 4", "!HDR\nHDR\tQuickBooks\tVersion 4.0\n", Line, 0, 0},
+        {"Pro needs its space", "!HDR\nHDR\tQuickBooksPro\tVersion 5\n", Line, 0, 1},
+        {"only the second word's first digit", "!HDR\nHDR\tQuickBooks\tRelease 50\n", Line, 0, 1},
+        {"no second word", "!HDR\nHDR\tQuickBooks\tVersion\n", Line, 0, 0},
+        {"quoted version with a TAB", "!HDR\nHDR\tQuickBooks 2019\t\"Version 18.0\t\"\n", Line, 0, 0},
+        {"empty row goes with the first row's end", "!HDR\n\nHDR\tQuickBooks\tVersion 5.0\n", Line, 0, 1},
+        {"lower-case tag", "!HDR\nhdr\tQuickBooks\tVersion 5.0\n", ConversionResult::NotExportFile, 0, 0},
+        {"another product", "!HDR\nHDR\tQuicken\tVersion 5.0\n", ConversionResult::NotExportFile, 0, 0},
+        {"list rows without header", "!ACCNT\tNAME\nACCNT\tBank\n", ConversionResult::NotExportFile, 0, 0},
+        {"ends inside the header rows", "!HDR\n", End, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteWholeFile(Path("in.iif"), c.bytes);
+        IifInput input;
+        ASSERT_EQ(input.Open(Path("in.iif").c_str()), 1);
+        AccountsConverter fresh(sink);
+        EXPECT_EQ(CheckExportHeader(fresh, input), c.result);
+        EXPECT_EQ(fresh.isPro, c.isPro);
+        EXPECT_EQ(fresh.isVersion5, c.isVersion5);
+        EXPECT_EQ(fresh.headerChecked, c.result == Line ? 1 : 0);
+    }
+}
+
+TEST(ProgressReports, AnswerToTheirOwnClassNameOnly) {
+    const ProgressStatusInfo base;
+    const ConversionStatusLine line;
+    EXPECT_TRUE(base.IsA("ProgressStatusInfo"));
+    EXPECT_TRUE(base.IsA("progressstatusinfo"));
+    EXPECT_FALSE(base.IsA("ConversionStatusLine"));
+    EXPECT_TRUE(line.IsA("CONVERSIONSTATUSLINE"));
+    EXPECT_FALSE(line.IsA("ProgressStatusInfo"));
+    EXPECT_FALSE(line.IsA(nullptr));
+}
+
+}  // namespace
