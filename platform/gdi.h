@@ -197,11 +197,13 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
 
 // A 32-bit bitmap, filled black.
 HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height);
-// bits holds rows of bitsPerPixel (1, 4, 8, 24 or 32), each padded to 16 bits;
-// 1 bit per pixel gives black (0) and white (1); null bits gives black.
+// bits holds rows of bitsPerPixel (1, 24 as blue-green-red, or 32 as
+// blue-green-red-unused), each padded to 16 bits; 1 bit per pixel gives black
+// (0) and white (1); null bits gives black. Zero width or height gives 1 by 1.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
-// Decodes a BMP file (1, 4, 8, 24 or 32 bits per pixel, uncompressed or
-// bit fields); null when the bytes are not a valid bitmap.
+// Decodes a BMP file (1, 4, 8, 16, 24 or 32 bits per pixel, uncompressed or
+// bit fields, bottom-up or top-down); null when the bytes are not a valid
+// bitmap (run-length compression is refused).
 HBITMAP CreateBitmapFromBmp(const void* bytes, std::uint32_t size);
 // The RT_BITMAP resource id as a new bitmap; null when missing or invalid.
 HBITMAP LoadBitmap(HINSTANCE instance, int id);

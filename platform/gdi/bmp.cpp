@@ -1,0 +1,154 @@
+#include "platform/gdi/bmp.h"
+
+#include <cstddef>
+
+namespace {
+
+constexpr std::int64_t LargestSide = 16384;
+constexpr std::int64_t LargestArea = 64LL * 1024 * 1024;
+constexpr std::uint32_t CompressionNone = 0;
+constexpr std::uint32_t CompressionBitFields = 3;
+
+std::uint32_t Read16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+std::uint32_t Read32(const std::uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// Scales a masked channel to 8 bits.
+std::uint32_t Channel(std::uint32_t value, std::uint32_t mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1U) == 0) ++shift;
+    const std::uint32_t top = mask >> shift;
+    const std::uint32_t part = (value & mask) >> shift;
+    return top == 0 ? 0 : (part * 255 + top / 2) / top;
+}
+
+struct BmpLayout {
+    std::int64_t width = 0;
+    std::int64_t height = 0;  // rows, always positive
+    bool topDown = false;
+    std::uint32_t bitsPerPixel = 0;
+    std::uint32_t compression = CompressionNone;
+    std::uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha
+    std::vector<std::uint32_t> palette;     // 0x00RRGGBB
+    std::uint32_t pixelsAt = 0;
+};
+
+bool ReadLayout(const std::uint8_t* bytes, std::uint32_t size, BmpLayout* layout) {
+    if (size < 26 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+    layout->pixelsAt = Read32(bytes + 10);
+    const std::uint32_t headerSize = Read32(bytes + 14);
+    if (headerSize < 12 || headerSize > size - 14) return false;
+    const std::uint8_t* header = bytes + 14;
+    std::uint32_t paletteEntry = 4;
+    std::uint32_t colours = 0;
+    if (headerSize == 12) {
+        layout->width = Read16(header + 4);
+        layout->height = Read16(header + 6);
+        if (Read16(header + 8) != 1) return false;
+        layout->bitsPerPixel = Read16(header + 10);
+        paletteEntry = 3;
+    } else {
+        if (headerSize < 40) return false;
+        layout->width = static_cast<std::int32_t>(Read32(header + 4));
+        const auto height = static_cast<std::int32_t>(Read32(header + 8));
+        layout->topDown = height < 0;
+        layout->height = height < 0 ? -static_cast<std::int64_t>(height) : height;
+        if (Read16(header + 12) != 1) return false;
+        layout->bitsPerPixel = Read16(header + 14);
+        layout->compression = Read32(header + 16);
+        colours = Read32(header + 32);
+        if (layout->compression == CompressionBitFields) {
+            // Masks sit in a longer header, or just after the short one.
+            const std::uint32_t masksAt = headerSize >= 52 ? 14 + 40 : 14 + headerSize;
+            if (static_cast<std::uint64_t>(masksAt) + 12 > size) return false;
+            for (int i = 0; i < 3; ++i) layout->masks[i] = Read32(bytes + masksAt + 4 * i);
+            if (headerSize >= 56) layout->masks[3] = Read32(bytes + 14 + 52);
+        } else if (layout->compression != CompressionNone) {
+            return false;
+        }
+    }
+    const std::uint32_t bpp = layout->bitsPerPixel;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
+    if (layout->compression == CompressionBitFields && bpp != 16 && bpp != 32) return false;
+    if (layout->width <= 0 || layout->height <= 0 || layout->width > LargestSide ||
+        layout->height > LargestSide || layout->width * layout->height > LargestArea)
+        return false;
+    if (bpp <= 8) {
+        const std::uint32_t most = 1U << bpp;
+        if (colours == 0 || colours > most) colours = most;
+        std::uint64_t paletteAt = 14ULL + headerSize;
+        if (layout->compression == CompressionBitFields && headerSize == 40) paletteAt += 12;
+        if (paletteAt + static_cast<std::uint64_t>(colours) * paletteEntry > size) return false;
+        layout->palette.resize(colours);
+        for (std::uint32_t i = 0; i < colours; ++i) {
+            const std::uint8_t* entry = bytes + paletteAt + static_cast<std::uint64_t>(i) * paletteEntry;
+            layout->palette[i] = (static_cast<std::uint32_t>(entry[2]) << 16) | (entry[1] << 8) | entry[0];
+        }
+    }
+    if (layout->compression == CompressionNone && bpp == 16) {
+        layout->masks[0] = 0x7C00;
+        layout->masks[1] = 0x03E0;
+        layout->masks[2] = 0x001F;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DecodeBmp(const std::uint8_t* bytes, std::uint32_t size, Framebuffer* image,
+               std::vector<std::uint8_t>* alpha) {
+    if (bytes == nullptr || image == nullptr) return false;
+    if (alpha != nullptr) alpha->clear();
+    BmpLayout layout;
+    if (!ReadLayout(bytes, size, &layout)) return false;
+    const std::uint32_t bpp = layout.bitsPerPixel;
+    const std::uint64_t rowBytes = ((static_cast<std::uint64_t>(layout.width) * bpp + 31) / 32) * 4;
+    if (static_cast<std::uint64_t>(layout.pixelsAt) + rowBytes * static_cast<std::uint64_t>(layout.height) > size)
+        return false;
+
+    const int width = static_cast<int>(layout.width);
+    const int height = static_cast<int>(layout.height);
+    image->Resize(width, height);
+    std::vector<std::uint8_t> alphaBytes;
+    const bool wantAlpha = alpha != nullptr && bpp == 32;
+    if (wantAlpha) alphaBytes.assign(static_cast<std::size_t>(width) * height, 0);
+    bool anyAlpha = false;
+    const std::uint32_t paletteSize = static_cast<std::uint32_t>(layout.palette.size());
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* in = bytes + layout.pixelsAt + rowBytes * static_cast<std::uint64_t>(row);
+        const int y = layout.topDown ? row : height - 1 - row;
+        std::uint32_t* out = image->Row(y);
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t pixel = 0;
+            std::uint32_t a = 255;
+            if (bpp <= 8) {
+                const std::uint32_t bit = static_cast<std::uint32_t>(x) * bpp;
+                const std::uint32_t index = (in[bit / 8] >> (8 - bpp - bit % 8)) & ((1U << bpp) - 1);
+                pixel = index < paletteSize ? layout.palette[index] : 0;
+            } else if (bpp == 24) {
+                const std::uint8_t* p = in + 3 * x;
+                pixel = (static_cast<std::uint32_t>(p[2]) << 16) | (p[1] << 8) | p[0];
+            } else {
+                const std::uint32_t value = bpp == 16 ? Read16(in + 2 * x) : Read32(in + 4 * x);
+                if (layout.compression == CompressionBitFields || bpp == 16) {
+                    pixel = (Channel(value, layout.masks[0]) << 16) | (Channel(value, layout.masks[1]) << 8) |
+                            Channel(value, layout.masks[2]);
+                    if (layout.masks[3] != 0) a = Channel(value, layout.masks[3]);
+                } else {
+                    pixel = value & 0x00FFFFFF;
+                    a = value >> 24;
+                }
+            }
+            out[x] = pixel;
+            if (wantAlpha) {
+                alphaBytes[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(a);
+                if (a != 0) anyAlpha = true;
+            }
+        }
+    }
+    // A 32-bit image whose fourth bytes are all zero has no alpha channel.
+    if (wantAlpha && anyAlpha) *alpha = std::move(alphaBytes);
+    return true;
+}
