@@ -1,0 +1,295 @@
+// The driver: whole conversions from file to file, progress and cancel,
+// and every way a run can fail.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "convert/AccountsConverter.h"
+#include "convert/engine.h"
+#include "convert_fixture.h"
+#include "support/memory.h"
+#include "support/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string CustomerHeader =
+    "COLASTNAME\tFIRSTNAME\tADDR1LINE1\tADDR1LINE2\tADDR1LINE3\tADDR1LINE4\tADDR1CITY\tADDR1STATE\t"
+    "ADDR1ZIP\tADDR2LINE1\tADDR2LINE2\tADDR2LINE3\tADDR2LINE4\tADDR2CITY\tADDR2STATE\tADDR2ZIP\t"
+    "PHONE1\tPHONE2\tFAXNUM\tIDENTIFIER\tSALU\tCONTACT\tNOTES\r\n";
+const std::string AccountsHead =
+    "ACCNTNO\tNAME\tHEADER\tBALANCE\tCHECKPRIV\tLASTCHECK\r\n"
+    "1-4100\tLinked Item Inventory\t\t0.00\t\t\r\n"
+    "4-1100\tLinked Item Sales\t\t0.00\t\t\r\n"
+    "5-5100\tLinked Item Cost of Sales\t\t0.00\t\t\r\n";
+
+std::string PlainHeader() { return ExportHeader("QuickBooks", "Version 4.0"); }
+
+// n customer rows named C1, C2, ...
+std::string Customers(int count) {
+    std::string rows;
+    for (int i = 1; i <= count; ++i) rows += "CUST\tC" + std::to_string(i) + "\n";
+    return rows;
+}
+
+std::string Repeat(const std::string& text, int count) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i) repeated += text;
+    return repeated;
+}
+
+std::string CustomerLine(const std::string& name) { return name + std::string(22, '\t') + "\r\n"; }
+
+class EngineTest : public ScratchTest {
+protected:
+    bool OutputExists() const { return fs::exists(Path("out.txt")); }
+    std::string Output() const { return ReadWholeFile(Path("out.txt")); }
+};
+
+TEST_F(EngineTest, ConvertsFixturesByteForByte) {
+    struct Case {
+        const char* name;
+        ListKind kind;
+        std::int16_t jobCards;
+        const char* input;
+        const char* expected;
+    } cases[] = {
+        {"accounts, CR LF, older export", ListKind::Accounts, 0, "accounts_older.iif", "accounts_older.expected"},
+        {"customers, Pro version 5", ListKind::Customers, 0, "customers_pro_v5.iif", "customers_pro_v5.expected"},
+        {"customers with job cards", ListKind::Customers, 1, "customers_pro_v5.iif",
+         "customers_pro_v5_jobs.expected"},
+        {"vendors, Pro", ListKind::Vendors, 0, "vendors_pro.iif", "vendors_pro.expected"},
+        {"employees, Pro", ListKind::Employees, 0, "employees_pro.iif", "employees_pro.expected"},
+        {"other names, Pro", ListKind::OtherNames, 0, "othernames_pro.iif", "othernames_pro.expected"},
+        {"items, version 5, last row without line end", ListKind::Items, 0, "items_v5.iif",
+         "items_v5.expected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSink sink;
+        EXPECT_EQ(Convert(c.kind, ReadWholeFile(DataFile(c.input)), sink, c.jobCards),
+                  ConversionResult::EndOfInput);
+        EXPECT_EQ(Output(), ReadWholeFile(DataFile(c.expected)));
+        EXPECT_TRUE(sink.allWereStatusLines);
+    }
+}
+
+TEST_F(EngineTest, ReportsAfterTheFirstLineThenEvery25) {
+    struct Case {
+        const char* name;
+        std::string rows;
+        int reports;
+    } cases[] = {
+        {"60 converted lines", Customers(60), 3},
+        {"26 converted lines", Customers(26), 2},
+        {"25 converted lines", Customers(25), 1},
+        {"repeated while lines are skipped at a multiple of 25",
+         "CUST\tFirst\n" + Repeat("!CUST\n", 30) + Customers(1), 31},
+        {"empty rows are skipped rows too", "CUST\tFirst\n\n\n\n\n" + Customers(1), 3},
+        {"each skipped row at counter 0 reports", "CUST\tFirst\n!CUST\n!CUST\n!CUST\nCUST\tLast\n", 4},
+        {"skipped rows at counter 3 do not", Customers(4) + "!CUST\n!CUST\n" + Customers(1), 1},
+        {"only the header row", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSink sink;
+        EXPECT_EQ(Convert(ListKind::Customers, PlainHeader() + "!CUST\n" + c.rows, sink),
+                  ConversionResult::EndOfInput);
+        EXPECT_EQ(sink.reports, c.reports);
+    }
+}
+
+TEST_F(EngineTest, CancelLeavesThePartialOutput) {
+    struct Case {
+        const char* name;
+        int cancelAtReport;
+        int linesLeft;
+    } cases[] = {{"at the first report", 1, 1}, {"at the second report", 2, 26}, {"at the third", 3, 51}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSink sink;
+        sink.cancelAtReport = c.cancelAtReport;
+        EXPECT_EQ(Convert(ListKind::Customers, PlainHeader() + "!CUST\n" + Customers(60), sink),
+                  ConversionResult::Canceled);
+        EXPECT_EQ(sink.reports, c.cancelAtReport);
+        std::string expected = CustomerHeader;
+        for (int i = 1; i <= c.linesLeft; ++i) expected += CustomerLine(std::string(1, 'C').append(std::to_string(i)));
+        EXPECT_EQ(Output(), expected);
+    }
+}
+
+TEST_F(EngineTest, FailuresBeforeTheListLeaveNoOutput) {
+    struct Case {
+        const char* name;
+        ListKind kind;
+        std::string input;
+        ConversionResult result;
+    } cases[] = {
+        {"empty file", ListKind::Accounts, "", ConversionResult::EndOfInput},
+        {"ends inside the header rows", ListKind::Accounts, "!HDR\tPROD\n", ConversionResult::EndOfInput},
+        {"ends before the list row", ListKind::Accounts, PlainHeader(), ConversionResult::EndOfInput},
+        {"another list's header row", ListKind::Customers, PlainHeader() + "!ACCNT\tNAME\n",
+         ConversionResult::ListMissing},
+        {"no export header", ListKind::Accounts, "!ACCNT\tNAME\nACCNT\tBank\n", ConversionResult::NotExportFile},
+        {"version 5 list row at row 3", ListKind::Customers,
+         ExportHeader("QuickBooks", "Version 5.0") + "!CUST\n" + Customers(30), ConversionResult::ListMissing},
+        {"list row past row 3", ListKind::Vendors, PlainHeader() + "!ACCNT\n!VEND\n", ConversionResult::ListMissing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteWholeFile(Path("out.txt"), "keep me");
+        RecordingSink sink;
+        EXPECT_EQ(Convert(c.kind, c.input, sink), c.result);
+        EXPECT_EQ(Output(), "keep me");
+        EXPECT_EQ(sink.reports, 0);
+        EXPECT_EQ(sink.progress.outputOpened, 0);
+    }
+}
+
+TEST_F(EngineTest, FindsTheListRow) {
+    std::string dictionary;
+    for (int i = 0; i < 18; ++i) dictionary += "CUSTNAMEDICT\t" + std::to_string(i) + "\n";
+    struct Case {
+        const char* name;
+        ListKind kind;
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        {"header tag compared as a prefix", ListKind::Customers, PlainHeader() + "!CUSTOMERS\n" + Customers(1),
+         CustomerHeader + CustomerLine("C1")},
+        {"version 5 list row at row 21", ListKind::Customers,
+         ExportHeader("QuickBooks", "Version 5.0") + dictionary + "!CUST\n" + Customers(1),
+         CustomerHeader + CustomerLine("C1")},
+        {"list row then the end", ListKind::Accounts, PlainHeader() + "!ACCNT", AccountsHead},
+        {"Ctrl-Z ends the conversion", ListKind::Customers, PlainHeader() + "!CUST\nCUST\tA\nCUST\tB\x1a\nCUST\tC\n",
+         CustomerHeader + CustomerLine("A") + CustomerLine("B")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSink sink;
+        EXPECT_EQ(Convert(c.kind, c.input, sink), ConversionResult::EndOfInput);
+        EXPECT_EQ(Output(), c.expected);
+    }
+}
+
+TEST_F(EngineTest, OverLongRowEndsWithFailedAndKeepsWhatWasWritten) {
+    RecordingSink sink;
+    const std::string fits = "CUST\t" + std::string(8186, 'a') + "\n";
+    const std::string tooLong = "CUST\t" + std::string(8187, 'b') + "\n";
+    EXPECT_EQ(Convert(ListKind::Customers, PlainHeader() + "!CUST\n" + fits + tooLong + Customers(1), sink),
+              ConversionResult::Failed);
+    EXPECT_EQ(Output(), CustomerHeader + CustomerLine(std::string(31, 'a')));
+}
+
+TEST_F(EngineTest, ThousandthAccountOfATypeFails) {
+    std::string rows;
+    for (int i = 0; i < 1001; ++i) rows += "ACCNT\tBank " + std::to_string(i) + "\t\t\tBANK\t0.00\n";
+    RecordingSink sink;
+    EXPECT_EQ(Convert(ListKind::Accounts, PlainHeader() + "!ACCNT\n" + rows, sink), ConversionResult::Failed);
+    const std::string output = Output();
+    EXPECT_NE(output.find("1-13999\tBank 999\t"), std::string::npos);
+    EXPECT_EQ(output.find("Bank 1000"), std::string::npos);
+    EXPECT_EQ(sink.progress.recordsWritten, 1000);
+}
+
+TEST_F(EngineTest, UnknownKindTouchesNoFile) {
+    WriteWholeFile(Path("in.iif"), PlainHeader() + "!ACCNT\n");
+    ConversionRequest request;
+    ASSERT_EQ(SetRequestPaths(request, Path("in.iif").c_str(), Path("out.txt").c_str()),
+              ConversionResult::Converted);
+    for (int kind : {6, 7, -1}) {
+        SCOPED_TRACE(kind);
+        RecordingSink sink;
+        EXPECT_EQ(CreateAndRunConverter(static_cast<ListKind>(kind), request, sink),
+                  ConversionResult::ListNotConverted);
+        EXPECT_FALSE(OutputExists());
+    }
+}
+
+TEST_F(EngineTest, FilesThatCannotBeOpened) {
+    const std::string input = PlainHeader() + "!ACCNT\nACCNT\tBank\t\t\tBANK\t1.00\n";
+    WriteWholeFile(Path("in.iif"), input);
+    fs::create_hard_link(Path("in.iif"), Path("hard.iif"));
+    fs::create_symlink(Path("in.iif"), Path("soft.iif"));
+    fs::create_directory(Path("folder"));
+    struct Case {
+        const char* name;
+        fs::path input;
+        fs::path output;
+    } cases[] = {
+        {"missing input", Path("missing.iif"), Path("out.txt")},
+        {"input is a folder", Path("folder"), Path("out.txt")},
+        {"output in a missing folder", Path("in.iif"), Path("none") / "out.txt"},
+        {"output is a folder", Path("in.iif"), Path("folder")},
+        {"output is the input", Path("in.iif"), Path("in.iif")},
+        {"output is a hard link to the input", Path("in.iif"), Path("hard.iif")},
+        {"output is a symbolic link to the input", Path("in.iif"), Path("soft.iif")},
+        {"input through a link, output the file", Path("soft.iif"), Path("in.iif")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSink sink;
+        AccountsConverter runner(sink);
+        EXPECT_EQ(RunConverter(runner, c.input.c_str(), c.output.c_str()), ConversionResult::OpenFailed);
+        EXPECT_EQ(ReadWholeFile(Path("in.iif")), input);
+        EXPECT_FALSE(OutputExists());
+    }
+}
+
+TEST_F(EngineTest, PathsThatDoNotFitAreRefused) {
+    const std::string input = PlainHeader() + "!ACCNT\n";
+    WriteWholeFile(Path("in.iif"), input);
+    std::string longPath = m_folder.string() + "/";
+    while (longPath.size() < RequestPathSize) longPath += "d/";
+    ConversionRequest request;
+    EXPECT_EQ(SetRequestPaths(request, Path("in.iif").c_str(), longPath.c_str()), ConversionResult::OpenFailed);
+    EXPECT_EQ(request.inputPath[0], '\0');
+    EXPECT_EQ(request.outputPath[0], '\0');
+    EXPECT_EQ(SetRequestPaths(request, longPath.c_str(), Path("out.txt").c_str()), ConversionResult::OpenFailed);
+    RecordingSink sink;
+    AccountsConverter converter(sink);
+    EXPECT_EQ(RunConverter(converter, Path("in.iif").c_str(), longPath.c_str()), ConversionResult::OpenFailed);
+    const std::string longest(RequestPathSize - 1, 'x');
+    EXPECT_EQ(SetRequestPaths(request, longest.c_str(), longest.c_str()), ConversionResult::Converted);
+    EXPECT_EQ(std::string(request.outputPath), longest);
+}
+
+TEST_F(EngineTest, FailedWriteEndsWithFailed) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+    WriteWholeFile(Path("in.iif"), PlainHeader() + "!ACCNT\nACCNT\tBank\t\t\tBANK\t1.00\n");
+    RecordingSink sink;
+    AccountsConverter converter(sink);
+    EXPECT_EQ(RunConverter(converter, Path("in.iif").c_str(), "/dev/full"), ConversionResult::Failed);
+    EXPECT_EQ(sink.progress.outputOpened, 1);
+}
+
+TEST_F(EngineTest, RefusedMemoryEndsWithFailed) {
+    const std::int64_t liveBefore = MemLiveBlocks();
+    MemFaultPlan plan;
+    plan.refuseFrom = 1;
+    MemSetFaultPlan(plan);
+    RecordingSink sink;
+    const ConversionResult result = Convert(ListKind::Customers, PlainHeader() + "!CUST\n" + Customers(3), sink);
+    const std::int64_t refused = MemRefusedCount();
+    MemClearFaults();
+    EXPECT_EQ(result, ConversionResult::Failed);
+    EXPECT_GT(refused, 0);
+    EXPECT_FALSE(OutputExists());
+    EXPECT_EQ(MemLiveBlocks(), liveBefore);
+}
+
+TEST_F(EngineTest, ProgressTellsHowFarTheRunIs) {
+    const std::string input = PlainHeader() + "!CUST\n" + Customers(30);
+    RecordingSink sink;
+    EXPECT_EQ(Convert(ListKind::Customers, input, sink), ConversionResult::EndOfInput);
+    EXPECT_EQ(sink.progress.inputSize, static_cast<std::int64_t>(input.size()));
+    EXPECT_EQ(sink.progress.inputOffset, static_cast<std::int64_t>(input.size()));
+    EXPECT_EQ(sink.progress.recordsWritten, 30);
+    EXPECT_EQ(sink.progress.linesWritten, 31);
+    EXPECT_EQ(sink.progress.outputOpened, 1);
+}
+
+}  // namespace
