@@ -49,9 +49,10 @@ CalendarDate SplitDayNumber(std::int32_t dayNumber) {
     const auto n = static_cast<std::int64_t>(static_cast<std::uint32_t>(dayNumber));
     auto year = static_cast<std::int64_t>(static_cast<double>(n) / 365.2435);
     std::int64_t rem = n - YearBase(year);
-    // The estimate drifts a year early per thirty centuries past the year
-    // 4000, which would give months above 12; step it forward to the year
-    // that holds the day (at most a few dozen steps in 32 bits).
+    // The estimate falls behind by about a day per thousand years; from the
+    // year 29,504 on it can miss a whole year, which would give months above
+    // 12. Step forward to the year that holds the day (a few dozen steps at
+    // most in 32 bits).
     while (rem >= 394 + (IsLeap(year + 1) ? 1 : 0)) {
         rem -= 365 + (IsLeap(year + 1) ? 1 : 0);
         ++year;
