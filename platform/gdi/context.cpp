@@ -1,6 +1,7 @@
 // Device contexts: surface contexts for windows, memory contexts over
 // bitmaps, their saved states, coordinates, clipping, colours and modes.
 #include <algorithm>
+#include <deque>
 #include <unordered_map>
 #include <utility>
 
@@ -12,9 +13,18 @@ namespace {
 // Stands for "no clip of its own" when a clip must be cut from everything.
 constexpr RECT Everything{-(1 << 24), -(1 << 24), 1 << 24, 1 << 24};
 
+// Freed contexts keep their memory a while, so a stale handle does not at
+// once name a new context at the same address.
+constexpr std::size_t QuarantineSize = 64;
+
 std::unordered_map<DeviceContext*, std::unique_ptr<DeviceContext>>& Contexts() {
     static std::unordered_map<DeviceContext*, std::unique_ptr<DeviceContext>> contexts;
     return contexts;
+}
+
+std::deque<std::unique_ptr<DeviceContext>>& Quarantine() {
+    static std::deque<std::unique_ptr<DeviceContext>> quarantine;
+    return quarantine;
 }
 
 void RetainState(const DcState& state) {
@@ -48,7 +58,14 @@ DeviceContext* NewContext(bool memory) {
 void DestroyContext(DeviceContext* context) {
     for (const DcState& saved : context->saved) ReleaseState(saved);
     ReleaseState(context->state);
-    Contexts().erase(context);
+    auto& contexts = Contexts();
+    auto found = contexts.find(context);
+    std::unique_ptr<DeviceContext> held = std::move(found->second);
+    contexts.erase(found);
+    *held = DeviceContext{};
+    auto& quarantine = Quarantine();
+    quarantine.push_back(std::move(held));
+    if (quarantine.size() > QuarantineSize) quarantine.pop_front();
 }
 
 RECT DeviceToLogical(const DeviceContext& dc, const RECT& rect) {

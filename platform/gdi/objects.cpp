@@ -1,6 +1,7 @@
 // Pens, brushes, fonts and regions, the stock objects, and selecting,
 // deleting and describing objects.
 #include <cstring>
+#include <deque>
 #include <unordered_map>
 
 #include "platform/gdi/internal.h"
@@ -10,8 +11,13 @@ namespace {
 
 constexpr int StockCount = 18;
 
+// Freed objects keep their memory a while, so a stale handle does not at
+// once name a new object at the same address.
+constexpr std::size_t QuarantineSize = 256;
+
 struct ObjectRegistry {
     std::unordered_map<GdiObject*, std::unique_ptr<GdiObject>> objects;
+    std::deque<std::unique_ptr<GdiObject>> quarantine;
     GdiObject* stock[StockCount] = {};
     GdiObject* defaultBitmap = nullptr;
 };
@@ -69,7 +75,16 @@ GdiObject* MakeStockObject(int index) {
     }
 }
 
-void DestroyObject(GdiObject* object) { Objects().objects.erase(object); }
+void DestroyObject(GdiObject* object) {
+    ObjectRegistry& registry = Objects();
+    auto found = registry.objects.find(object);
+    if (found == registry.objects.end()) return;
+    std::unique_ptr<GdiObject> held = std::move(found->second);
+    registry.objects.erase(found);
+    *held = GdiObject{};
+    registry.quarantine.push_back(std::move(held));
+    if (registry.quarantine.size() > QuarantineSize) registry.quarantine.pop_front();
+}
 
 }  // namespace
 
