@@ -1,5 +1,6 @@
 #include "screen/frame.h"
 
+#include "platform/controls.h"
 #include "platform/ctl3d.h"
 #include "platform/gdi.h"
 #include "platform/mdi.h"
@@ -113,7 +114,6 @@ int CreateFrameWindow() {
     LoadString(ScrInstance(), 3, part, TextSize);
     AppendText(title, TextSize, part);
 
-    RegisterMdiClient();
     // WM_CREATE records the frame and its MDI client.
     const HWND frame = CreateWindow(ScrClassName(), title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                     CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, ScrInstance(), nullptr);
@@ -218,7 +218,8 @@ int ScrStartup() {
         return 0;
     }
     ScrSetFrameworkFlags(PlatformDrawsIn3D() ? FlagPlatform3D : 0);
-    if (!RegisterFrameworkClasses()) return 0;
+    // The platform's controls, MDI client and menu bar come first.
+    if (!RegisterStandardControls() || !RegisterFrameworkClasses()) return 0;
     if (!ScrAddPropertyAtoms()) return 0;
     if (Ctl3dRegister(ScrInstance())) ScrSetFrameworkFlags(ScrFrameworkFlags() | FlagCtl3d);
     ScrCreateDrawingObjects();

@@ -1,0 +1,104 @@
+#include "screen/messagebox.h"
+
+#include <cstdio>
+
+#include "platform/dialogs.h"
+#include "platform/resources.h"
+#include "platform/window.h"
+#include "screen/framework.h"
+#include "screen/screens.h"
+#include "support/ItemArray.h"
+#include "support/text.h"
+
+namespace {
+
+constexpr int TextSize = 256;
+constexpr int CaptionSize = 30;
+constexpr const char* MissingText = "Unknown error.";
+
+UINT ButtonsOf(std::uint16_t flags) {
+    if (flags & MsgOkCancel) return MB_OKCANCEL;
+    if (flags & MsgYesNo) return MB_YESNO;
+    if (flags & MsgYesNoCancel) return MB_YESNOCANCEL;
+    return MB_OK;
+}
+
+UINT IconAndCaptionOf(std::uint16_t flags, char* caption) {
+    if (flags & MsgStop) {
+        CopyText(caption, CaptionSize, "Stop");
+        return MB_ICONHAND;
+    }
+    if (flags & MsgNote) {
+        CopyText(caption, CaptionSize, "Note");
+        return MB_ICONASTERISK;
+    }
+    if (flags & MsgCaution) {
+        CopyText(caption, CaptionSize, "Caution");
+        return MB_ICONQUESTION;
+    }
+    return 0;
+}
+
+HWND MessageOwner() {
+    ItemArray& stack = ModalStack();
+    HWND owner = nullptr;
+    if (stack.Count() > 0 &&
+        stack.Get(static_cast<std::int16_t>(stack.Count() - 1), &owner, static_cast<std::int16_t>(sizeof(HWND)))) {
+        return owner;
+    }
+    return ScrFrameWindow();
+}
+
+int ResultOf(int answer) {
+    switch (answer) {
+    case IDCANCEL: return MsgResultCancel;
+    case IDYES: return MsgResultYes;
+    case IDNO: return MsgResultNo;
+    default: return MsgResultOk;
+    }
+}
+
+int ShowFormatted(std::uint16_t flags, const char* format, std::va_list arguments) {
+    char text[TextSize] = {};
+    // vsnprintf cuts at the buffer and always terminates.
+    if (format != nullptr) std::vsnprintf(text, TextSize, format, arguments);
+    return ScrMessageBox(flags, text);
+}
+
+}  // namespace
+
+int ScrMessageBox(std::uint16_t flags, const char* text) {
+    char caption[CaptionSize] = {};
+    const UINT style = ButtonsOf(flags) | IconAndCaptionOf(flags, caption);
+    return ResultOf(MessageBox(MessageOwner(), text == nullptr ? "" : text, caption, style));
+}
+
+int ScrMessageBoxIdV(std::uint16_t flags, int stringId, std::va_list arguments) {
+    char format[TextSize] = {};
+    ScrLoadText(stringId, format, TextSize);
+    if (format[0] == '\0') return ScrMessageBox(flags, MissingText);
+    return ShowFormatted(flags, format, arguments);
+}
+
+int ScrMessageBoxId(std::uint16_t flags, int stringId, ...) {
+    std::va_list arguments;
+    va_start(arguments, stringId);
+    const int result = ScrMessageBoxIdV(flags, stringId, arguments);
+    va_end(arguments);
+    return result;
+}
+
+int ScrMessageBoxFormat(std::uint16_t flags, const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    const int result = ShowFormatted(flags, format, arguments);
+    va_end(arguments);
+    return result;
+}
+
+char* ScrLoadText(int stringId, char* buffer, int size) {
+    if (buffer == nullptr || size <= 0) return buffer;
+    if (FindResource(ScrInstance(), stringId, RT_STRING) == nullptr) return buffer;
+    LoadString(ScrInstance(), static_cast<UINT>(stringId), buffer, size);
+    return buffer;
+}

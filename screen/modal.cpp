@@ -1,0 +1,128 @@
+#include "screen/modal.h"
+
+#include "platform/mdi.h"
+#include "platform/menu.h"
+#include "platform/window.h"
+#include "screen/Screen.h"
+#include "screen/framework.h"
+#include "screen/screens.h"
+#include "support/ItemArray.h"
+
+namespace {
+
+constexpr std::int16_t HandleSize = static_cast<std::int16_t>(sizeof(HWND));
+constexpr int ModalAcceleratorTable = 1;
+
+int g_modalDepth = 0;
+
+void DisableOtherScreens(Screen* screen, DisableRequest request) {
+    ItemArray& registry = ScreenRegistry();
+    for (std::int16_t i = 0; i < registry.Count(); ++i) {
+        Screen* other = nullptr;
+        if (!registry.Get(i, &other, static_cast<std::int16_t>(sizeof(Screen*)))) continue;
+        if (other != screen) other->SetDisabled(request);
+    }
+}
+
+HWND TopOfModalStack() {
+    HWND window = nullptr;
+    ItemArray& stack = ModalStack();
+    if (stack.Count() == 0) return nullptr;
+    static_cast<void>(stack.Get(static_cast<std::int16_t>(stack.Count() - 1), &window, HandleSize));
+    return window;
+}
+
+// Steps 1 to 3 of a run; false when the stack is full and the screen was
+// closed instead.
+bool BeginRun(Screen* screen) {
+    const HWND window = screen->WindowHandle();
+    if (ModalStack().Insert(-1, &window) < 0) {
+        static_cast<void>(ScrCloseScreen(screen));
+        return false;
+    }
+    screen->ChangeFlags(ScreenRunning, true);
+    ShowWindow(window, SW_SHOW);
+    if (++g_modalDepth == 1 && ScrFrameWindow() != nullptr) EnableWindow(ScrFrameWindow(), FALSE);
+    DisableOtherScreens(screen, DisableRequest::Disable);
+    return true;
+}
+
+// The end of a run. The screen may be closed, or already deleted by a
+// handler that ran ScrCloseAll.
+void EndRun(Screen* screen) {
+    DisableOtherScreens(screen, DisableRequest::Enable);
+    if (--g_modalDepth == 0 && ScrFrameWindow() != nullptr) EnableWindow(ScrFrameWindow(), TRUE);
+    ItemArray& stack = ModalStack();
+    if (stack.Count() > 0) stack.Remove(static_cast<std::int16_t>(stack.Count() - 1));
+    if (const HWND top = TopOfModalStack()) SetFocus(top);
+    if (!ScrIsScreen(screen)) return;
+    if (screen->WindowHandle() != nullptr) ShowWindow(screen->WindowHandle(), SW_HIDE);
+    screen->ChangeFlags(ScreenRunning, false);
+}
+
+bool RunIsOver(Screen* screen) { return !ScrIsScreen(screen) || screen->HasFlag(ScreenClosed); }
+
+// Dispatches waiting messages until the queue is empty or the screen is
+// finished; false when nothing was waiting.
+bool DispatchWaiting(Screen* screen) {
+    MSG message{};
+    if (!PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) return false;
+    do {
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+        // A handler that closed the screen ends the run at once.
+        if (RunIsOver(screen)) return true;
+    } while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE));
+    return true;
+}
+
+}  // namespace
+
+void ScrRunModal(Screen* screen) {
+    if (!ScrIsScreen(screen) || !BeginRun(screen)) return;
+    while (!RunIsOver(screen)) {
+        ScrSweepScreens();
+        // Sleep until input arrives rather than polling an empty queue.
+        if (!DispatchWaiting(screen)) WaitMessage();
+    }
+    EndRun(screen);
+}
+
+void ScrShowModeless(Screen* screen) {
+    if (!ScrIsScreen(screen)) return;
+    static_cast<void>(BeginRun(screen));
+}
+
+void ScrHideModeless(Screen* screen) {
+    if (!ScrIsScreen(screen)) return;
+    EndRun(screen);
+}
+
+int ScrModalDepth() { return g_modalDepth; }
+
+void ScrClearModalDepth() { g_modalDepth = 0; }
+
+void ScrMessageLoop() {
+    const HACCEL accelerators = LoadAccelerators(ScrInstance(), ModalAcceleratorTable);
+    MSG message{};
+    while (GetMessage(&message, nullptr, 0, 0)) {
+        const bool consumed =
+            (ScrMdiClient() != nullptr && TranslateMDISysAccel(ScrMdiClient(), &message)) ||
+            (accelerators != nullptr && TranslateAccelerator(ScrFrameWindow(), accelerators, &message));
+        if (!consumed) {
+            TranslateMessage(&message);
+            DispatchMessage(&message);
+        }
+        ScrSweepScreens();
+    }
+    if (accelerators != nullptr) DestroyAcceleratorTable(accelerators);
+}
+
+int ScrPumpMessages() {
+    MSG message{};
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    return 1;
+}

@@ -1,0 +1,27 @@
+// Running screens: modally or modelessly through the ModalStack (declared
+// with the registry in screen/screens.h), the application's message loop
+// and the pump that long work calls. Owned by the framework core.
+#pragma once
+
+class Screen;
+
+// Shows the screen, disables every other screen and the frame, and
+// dispatches messages until the screen is closed or gone. The screen is
+// not deleted here: it stays live until the next sweep.
+void ScrRunModal(Screen* screen);
+// The first half of a modal run: shows the screen and disables the rest.
+void ScrShowModeless(Screen* screen);
+// Ends a modeless show; the ModalStack loses its top entry whichever
+// window that is.
+void ScrHideModeless(Screen* screen);
+// Number of screens run modally or shown modeless now.
+int ScrModalDepth();
+// Forgets the depth (start-up).
+void ScrClearModalDepth();
+
+// Loads accelerator table 1 and dispatches until the quit message, running
+// the sweep after every message.
+void ScrMessageLoop();
+// Dispatches every waiting message and returns when the queue is empty;
+// never waits, no sweep. Returns 1.
+int ScrPumpMessages();
