@@ -1,0 +1,218 @@
+// The scroll bars of WS_VSCROLL and WS_HSCROLL windows: range, position,
+// drawing in the non-client area and tracking a press.
+#include <map>
+
+#include "platform/controls.h"
+#include "platform/controls/look.h"
+#include "platform/controls/registry.h"
+#include "platform/detail/nonclient.h"
+
+namespace {
+
+struct ScrollState {
+    int minimum = 0;
+    int maximum = 0;
+    int position = 0;
+};
+
+struct WindowBars {
+    ScrollState bars[2];
+};
+
+// Scroll state of each window with a bar, dropped when the window goes.
+std::map<HWND, WindowBars>& Bars() {
+    static std::map<HWND, WindowBars> bars;
+    return bars;
+}
+
+ScrollState& StateOf(HWND window, int bar) { return Bars()[window].bars[bar == SB_VERT ? 1 : 0]; }
+
+void RedrawBar(HWND window) { RedrawNonClient(window); }
+
+// Geometry of one bar: the two arrow boxes and the thumb along its length.
+struct BarLayout {
+    RECT first;
+    RECT second;
+    RECT track;
+    RECT thumb;
+    bool hasThumb;
+};
+
+BarLayout Layout(const ScrollState& state, RECT bar, bool vertical) {
+    BarLayout layout{};
+    const int thickness = vertical ? bar.right - bar.left : bar.bottom - bar.top;
+    const int length = vertical ? bar.bottom - bar.top : bar.right - bar.left;
+    const int arrow = length < 2 * thickness ? length / 2 : thickness;
+    if (vertical) {
+        layout.first = RECT{bar.left, bar.top, bar.right, bar.top + arrow};
+        layout.second = RECT{bar.left, bar.bottom - arrow, bar.right, bar.bottom};
+        layout.track = RECT{bar.left, bar.top + arrow, bar.right, bar.bottom - arrow};
+    } else {
+        layout.first = RECT{bar.left, bar.top, bar.left + arrow, bar.bottom};
+        layout.second = RECT{bar.right - arrow, bar.top, bar.right, bar.bottom};
+        layout.track = RECT{bar.left + arrow, bar.top, bar.right - arrow, bar.bottom};
+    }
+    const int trackLength = length - 2 * arrow;
+    layout.hasThumb = state.maximum > state.minimum && trackLength > thickness;
+    if (!layout.hasThumb) return layout;
+    const int span = trackLength - thickness;
+    const int offset = static_cast<int>(static_cast<long long>(state.position - state.minimum) * span /
+                                        (state.maximum - state.minimum));
+    if (vertical) {
+        layout.thumb = RECT{bar.left, layout.track.top + offset, bar.right, layout.track.top + offset + thickness};
+    } else {
+        layout.thumb = RECT{layout.track.left + offset, bar.top, layout.track.left + offset + thickness, bar.bottom};
+    }
+    return layout;
+}
+
+void DrawBox(HDC dc, RECT box) {
+    ui::FillSolid(dc, box, GetSysColor(COLOR_BTNFACE));
+    UniqueGdiObject frame(CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME)));
+    FrameRect(dc, &box, static_cast<HBRUSH>(frame.Get()));
+    ui::DrawRaisedEdge(dc, RECT{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1});
+}
+
+void DrawSideArrow(HDC dc, RECT r, bool pointLeft, COLORREF colour) {
+    const int width = 4;
+    const int height = 7;
+    const int left = r.left + (r.right - r.left - width) / 2;
+    const int top = r.top + (r.bottom - r.top - height) / 2;
+    for (int column = 0; column < width; ++column) {
+        const int inset = pointLeft ? width - 1 - column : column;
+        ui::DrawVertical(dc, left + column, top + inset, top + height - inset, colour);
+    }
+}
+
+void PaintScrollBar(HWND window, HDC dc, RECT bar, int vertical) {
+    const ScrollState& state = StateOf(window, vertical != 0 ? SB_VERT : SB_HORZ);
+    const BarLayout layout = Layout(state, bar, vertical != 0);
+    ui::FillSolid(dc, layout.track, GetSysColor(COLOR_SCROLLBAR));
+    UniqueGdiObject frame(CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME)));
+    FrameRect(dc, &layout.track, static_cast<HBRUSH>(frame.Get()));
+    const COLORREF ink = GetSysColor(layout.hasThumb && IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_BTNSHADOW);
+    DrawBox(dc, layout.first);
+    DrawBox(dc, layout.second);
+    if (vertical != 0) {
+        ui::DrawArrow(dc, layout.first, true, ink);
+        ui::DrawArrow(dc, layout.second, false, ink);
+    } else {
+        DrawSideArrow(dc, layout.first, true, ink);
+        DrawSideArrow(dc, layout.second, false, ink);
+    }
+    if (layout.hasThumb) DrawBox(dc, layout.thumb);
+}
+
+bool InRect(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+void SendScroll(HWND window, bool vertical, WORD code, int position) {
+    SendMessage(window, vertical ? WM_VSCROLL : WM_HSCROLL,
+                MAKEWPARAM(code, static_cast<WORD>(position)), 0);
+}
+
+// Window coordinates of a screen point.
+POINT ToWindow(HWND window, POINT screen) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    return POINT{screen.x - frame.left, screen.y - frame.top};
+}
+
+void TrackThumb(HWND window, bool vertical, RECT bar, POINT start) {
+    ScrollState& state = StateOf(window, vertical ? SB_VERT : SB_HORZ);
+    const BarLayout layout = Layout(state, bar, vertical);
+    const int thickness = vertical ? bar.right - bar.left : bar.bottom - bar.top;
+    const int span = (vertical ? layout.track.bottom - layout.track.top : layout.track.right - layout.track.left) - thickness;
+    const int grab = vertical ? start.y - layout.thumb.top : start.x - layout.thumb.left;
+    int position = state.position;
+    SetCapture(window);
+    MSG message{};
+    while (GetMessage(&message, nullptr, 0, 0)) {
+        if (message.message == WM_MOUSEMOVE || message.message == WM_LBUTTONUP) {
+            POINT screen{static_cast<short>(LOWORD(static_cast<std::uintptr_t>(message.lParam))),
+                         static_cast<short>(HIWORD(static_cast<std::uintptr_t>(message.lParam)))};
+            ClientToScreen(message.hwnd, &screen);
+            const POINT at = ToWindow(window, screen);
+            const int offset = (vertical ? at.y - layout.track.top : at.x - layout.track.left) - grab;
+            if (span > 0) {
+                const int clamped = offset < 0 ? 0 : (offset > span ? span : offset);
+                position = state.minimum + static_cast<int>(static_cast<long long>(clamped) *
+                                                            (state.maximum - state.minimum) / span);
+            }
+            if (message.message == WM_LBUTTONUP) break;
+            SendScroll(window, vertical, SB_THUMBTRACK, position);
+            continue;
+        }
+        if (message.message == WM_KEYDOWN && message.wParam == static_cast<WPARAM>(VK_ESCAPE)) break;
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    if (message.message == WM_QUIT) PostQuitMessage(static_cast<int>(message.wParam));
+    if (GetCapture() == window) ReleaseCapture();
+    SendScroll(window, vertical, SB_THUMBPOSITION, position);
+    SendScroll(window, vertical, SB_ENDSCROLL, 0);
+}
+
+void TrackScrollBar(HWND window, LRESULT hitTest, POINT at) {
+    const bool vertical = hitTest == HTVSCROLL;
+    const RECT bar = NonClientScrollBarRect(window, vertical ? 1 : 0);
+    const ScrollState& state = StateOf(window, vertical ? SB_VERT : SB_HORZ);
+    const BarLayout layout = Layout(state, bar, vertical);
+    const POINT point = ToWindow(window, at);
+    if (!IsWindowEnabled(window)) return;
+    if (InRect(layout.first, point)) {
+        SendScroll(window, vertical, SB_LINEUP, 0);
+    } else if (InRect(layout.second, point)) {
+        SendScroll(window, vertical, SB_LINEDOWN, 0);
+    } else if (layout.hasThumb && InRect(layout.thumb, point)) {
+        TrackThumb(window, vertical, bar, point);
+        return;
+    } else if (layout.hasThumb) {
+        const bool before = vertical ? point.y < layout.thumb.top : point.x < layout.thumb.left;
+        SendScroll(window, vertical, before ? SB_PAGEUP : SB_PAGEDOWN, 0);
+    } else {
+        return;
+    }
+    SendScroll(window, vertical, SB_ENDSCROLL, 0);
+}
+
+}  // namespace
+
+int SetScrollPos(HWND window, int bar, int position, BOOL redraw) {
+    ScrollState& state = StateOf(window, bar);
+    const int previous = state.position;
+    if (position < state.minimum) position = state.minimum;
+    if (position > state.maximum) position = state.maximum;
+    state.position = position;
+    if (redraw && previous != position) RedrawBar(window);
+    return previous;
+}
+
+int GetScrollPos(HWND window, int bar) { return StateOf(window, bar).position; }
+
+BOOL SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw) {
+    ScrollState& state = StateOf(window, bar);
+    state.minimum = minimum;
+    state.maximum = maximum;
+    if (state.position > maximum) state.position = maximum;
+    if (state.position < minimum) state.position = minimum;
+    if (redraw) RedrawBar(window);
+    return TRUE;
+}
+
+BOOL GetScrollRange(HWND window, int bar, int* minimum, int* maximum) {
+    const ScrollState& state = StateOf(window, bar);
+    if (minimum != nullptr) *minimum = state.minimum;
+    if (maximum != nullptr) *maximum = state.maximum;
+    return TRUE;
+}
+
+namespace ui {
+
+void ForgetScrollBars(HWND window) { Bars().erase(window); }
+
+void InstallScrollBarHooks(NonClientHooks& hooks) {
+    hooks.paintScrollBar = PaintScrollBar;
+    hooks.trackScrollBar = TrackScrollBar;
+}
+
+}  // namespace ui

@@ -1,0 +1,37 @@
+// Menu objects and the menu loop's entry points. Internal to the ui
+// platform library.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/menu.h"
+#include "platform/window.h"
+
+struct MenuItem {
+    UINT flags = 0;        // MF_ bits (MF_POPUP, MF_SEPARATOR, MF_GRAYED, ...)
+    UINT id = 0;           // command id; 0 for separators and popups
+    HMENU popup = nullptr; // owned
+    std::string text;      // label, then a tab and the shortcut text
+};
+
+struct MenuObject {
+    bool isPopup = false;
+    std::vector<MenuItem> items;
+};
+
+namespace ui {
+
+bool IsMenuHandle(HMENU menu);
+// The item a position or command refers to; for MF_BYCOMMAND the search goes
+// into popups and returns the menu that holds the item.
+MenuItem* FindMenuItem(HMENU menu, UINT item, UINT flags, HMENU* holder, int* position);
+// The underlined letter after "&" in a label, upper-cased; 0 for none.
+char MenuMnemonic(const std::string& text);
+
+// Runs a popup at a screen point. bar and barIndex name the menu-bar
+// popup it belongs to (null and -1 for a free popup). Returns the chosen
+// command (0 for none).
+UINT RunMenuLoop(HWND owner, HMENU bar, int barIndex, HMENU popup, POINT at, bool keyboard);
+
+}  // namespace ui

@@ -1,0 +1,699 @@
+// The menu bar in a window's non-client area, popup menus and the modal
+// menu loop (mouse and keyboard), TrackPopupMenu and the system menu.
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/controls/look.h"
+#include "platform/controls/registry.h"
+#include "platform/mdi.h"
+#include "platform/menu/internal.h"
+
+namespace {
+
+constexpr const char* PopupClassName = "#MenuPopup";
+constexpr int BarPadding = 7;
+constexpr int PopupBorder = 2;
+constexpr int LabelLeft = 18;
+constexpr int SeparatorHeight = 8;
+
+HFONT MenuFont() { return ui::DefaultControlFont(); }
+int RowHeight() { return ui::FontCellHeight(MenuFont()) + 5; }
+
+bool IsSeparator(const MenuItem& item) { return (item.flags & MF_SEPARATOR) != 0; }
+bool IsGreyed(const MenuItem& item) { return (item.flags & (MF_GRAYED | MF_DISABLED)) != 0; }
+
+std::string Label(const MenuItem& item) {
+    const std::size_t tab = item.text.find('\t');
+    return tab == std::string::npos ? item.text : item.text.substr(0, tab);
+}
+std::string Shortcut(const MenuItem& item) {
+    const std::size_t tab = item.text.find('\t');
+    return tab == std::string::npos ? std::string() : item.text.substr(tab + 1);
+}
+
+int TextWidth(HDC dc, const std::string& text) {
+    if (text.empty()) return 0;
+    RECT box{0, 0, 0, 0};
+    DrawText(dc, text.c_str(), -1, &box, DT_SINGLELINE | DT_CALCRECT);
+    return box.right - box.left;
+}
+
+// Measuring context with the menu font.
+class MeasureDC {
+public:
+    MeasureDC() : m_dc(GetDC(nullptr)) {
+        if (m_dc != nullptr) m_previous = SelectObject(m_dc, MenuFont());
+    }
+    ~MeasureDC() {
+        if (m_dc == nullptr) return;
+        if (m_previous != nullptr) SelectObject(m_dc, m_previous);
+        ReleaseDC(nullptr, m_dc);
+    }
+    MeasureDC(const MeasureDC&) = delete;
+    MeasureDC& operator=(const MeasureDC&) = delete;
+    HDC Get() const { return m_dc; }
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_previous = nullptr;
+};
+
+// Bar item rectangles in window coordinates.
+std::vector<RECT> BarItemRects(HWND window, HMENU menu) {
+    std::vector<RECT> rects;
+    if (!ui::IsMenuHandle(menu)) return rects;
+    const RECT bar = NonClientMenuBarRect(window);
+    MeasureDC dc;
+    int x = bar.left;
+    for (const MenuItem& item : menu->items) {
+        const int width = (dc.Get() != nullptr ? TextWidth(dc.Get(), Label(item)) : 40) + 2 * BarPadding;
+        rects.push_back(RECT{x, bar.top, x + width, bar.bottom - 1});
+        x += width;
+    }
+    return rects;
+}
+
+struct Popup {
+    HMENU menu = nullptr;
+    HWND window = nullptr;
+    int hot = -1;
+    std::vector<RECT> rows;  // client coordinates
+    int shortcutLeft = 0;
+};
+
+class MenuLoop;
+MenuLoop* g_activeLoop = nullptr;
+
+class MenuLoop {
+public:
+    MenuLoop(HWND owner, HMENU bar) : m_owner(owner), m_bar(bar) {}
+    ~MenuLoop() { CloseFrom(0); }
+    MenuLoop(const MenuLoop&) = delete;
+    MenuLoop& operator=(const MenuLoop&) = delete;
+
+    UINT Run(int barIndex, HMENU popup, POINT at, bool keyboard);
+    int BarHot() const { return m_barHot; }
+    HWND Owner() const { return m_owner; }
+    const Popup* PopupOf(HWND window) const;
+
+private:
+    void OpenBarPopup(int index, bool selectFirst);
+    void OpenPopup(HMENU menu, POINT at, bool selectFirst);
+    void CloseFrom(std::size_t level);
+    void SetHot(std::size_t level, int index);
+    bool HitPopup(POINT screen, std::size_t* level, int* index) const;
+    int HitBar(POINT screen) const;
+    void Choose(std::size_t level, int index, bool byKeyboard);
+    void OnMouse(const MSG& message);
+    void OnKey(WPARAM key);
+    void OnCharacter(WPARAM character);
+    void MoveHot(int step);
+    void MoveBar(int step);
+
+    HWND m_owner;
+    HMENU m_bar;
+    int m_barHot = -1;
+    std::vector<std::unique_ptr<Popup>> m_popups;
+    UINT m_chosen = 0;
+    bool m_done = false;
+    bool m_buttonDown = false;
+};
+
+const Popup* MenuLoop::PopupOf(HWND window) const {
+    for (const auto& popup : m_popups)
+        if (popup->window == window) return popup.get();
+    return nullptr;
+}
+
+void MenuLoop::CloseFrom(std::size_t level) {
+    while (m_popups.size() > level) {
+        HWND window = m_popups.back()->window;
+        m_popups.pop_back();
+        if (window != nullptr) DestroyWindow(window);
+    }
+}
+
+void MenuLoop::OpenPopup(HMENU menu, POINT at, bool selectFirst) {
+    if (!ui::IsMenuHandle(menu)) return;
+    auto popup = std::make_unique<Popup>();
+    popup->menu = menu;
+    MeasureDC dc;
+    int labelWidth = 0;
+    int shortcutWidth = 0;
+    for (const MenuItem& item : menu->items) {
+        if (dc.Get() == nullptr) break;
+        labelWidth = std::max(labelWidth, TextWidth(dc.Get(), Label(item)));
+        shortcutWidth = std::max(shortcutWidth, TextWidth(dc.Get(), Shortcut(item)));
+    }
+    const int width = PopupBorder * 2 + LabelLeft + labelWidth + (shortcutWidth > 0 ? 20 + shortcutWidth : 0) + LabelLeft;
+    int y = PopupBorder;
+    for (const MenuItem& item : menu->items) {
+        const int height = IsSeparator(item) ? SeparatorHeight : RowHeight();
+        popup->rows.push_back(RECT{PopupBorder, y, width - PopupBorder, y + height});
+        y += height;
+    }
+    popup->shortcutLeft = PopupBorder + LabelLeft + labelWidth + 20;
+    const int height = y + PopupBorder;
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (at.x + width > screenWidth) at.x = std::max(0, screenWidth - width);
+    if (at.y + height > screenHeight) at.y = std::max(0, screenHeight - height);
+    popup->window = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, PopupClassName, "", WS_POPUP, at.x, at.y, width, height,
+                                   m_owner, nullptr, nullptr, nullptr);
+    if (popup->window == nullptr) return;
+    if (selectFirst) {
+        for (std::size_t i = 0; i < menu->items.size(); ++i) {
+            if (!IsSeparator(menu->items[i])) {
+                popup->hot = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    HWND window = popup->window;
+    m_popups.push_back(std::move(popup));
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    UpdateWindow(window);
+}
+
+void MenuLoop::OpenBarPopup(int index, bool selectFirst) {
+    CloseFrom(0);
+    m_barHot = index;
+    RedrawNonClient(m_owner);
+    if (!ui::IsMenuHandle(m_bar) || index < 0 || index >= static_cast<int>(m_bar->items.size())) return;
+    const MenuItem& item = m_bar->items[static_cast<std::size_t>(index)];
+    if (item.popup == nullptr || IsGreyed(item)) return;
+    SendMessage(m_owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(item.popup), MAKELPARAM(static_cast<WORD>(index), 0));
+    const std::vector<RECT> rects = BarItemRects(m_owner, m_bar);
+    RECT frame{};
+    GetWindowRect(m_owner, &frame);
+    const RECT& cell = rects[static_cast<std::size_t>(index)];
+    OpenPopup(item.popup, POINT{frame.left + cell.left, frame.top + cell.bottom + 1}, selectFirst);
+}
+
+void MenuLoop::SetHot(std::size_t level, int index) {
+    if (level >= m_popups.size()) return;
+    Popup& popup = *m_popups[level];
+    if (popup.hot == index) return;
+    popup.hot = index;
+    InvalidateRect(popup.window, nullptr, FALSE);
+    UpdateWindow(popup.window);
+}
+
+bool MenuLoop::HitPopup(POINT screen, std::size_t* level, int* index) const {
+    for (std::size_t i = m_popups.size(); i-- > 0;) {
+        const Popup& popup = *m_popups[i];
+        RECT frame{};
+        GetWindowRect(popup.window, &frame);
+        if (screen.x < frame.left || screen.x >= frame.right || screen.y < frame.top || screen.y >= frame.bottom) continue;
+        *level = i;
+        *index = -1;
+        const POINT local{screen.x - frame.left, screen.y - frame.top};
+        for (std::size_t row = 0; row < popup.rows.size(); ++row) {
+            const RECT& r = popup.rows[row];
+            if (local.y >= r.top && local.y < r.bottom && !IsSeparator(popup.menu->items[row])) *index = static_cast<int>(row);
+        }
+        return true;
+    }
+    return false;
+}
+
+int MenuLoop::HitBar(POINT screen) const {
+    if (!ui::IsMenuHandle(m_bar)) return -1;
+    RECT frame{};
+    GetWindowRect(m_owner, &frame);
+    const POINT local{screen.x - frame.left, screen.y - frame.top};
+    const std::vector<RECT> rects = BarItemRects(m_owner, m_bar);
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const RECT& r = rects[i];
+        if (local.x >= r.left && local.x < r.right && local.y >= r.top && local.y < r.bottom + 1) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void MenuLoop::Choose(std::size_t level, int index, bool byKeyboard) {
+    if (level >= m_popups.size() || index < 0) return;
+    Popup& popup = *m_popups[level];
+    const MenuItem& item = popup.menu->items[static_cast<std::size_t>(index)];
+    if (IsSeparator(item)) return;
+    if (item.popup != nullptr) {
+        if (IsGreyed(item)) return;
+        CloseFrom(level + 1);
+        SendMessage(m_owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(item.popup), MAKELPARAM(static_cast<WORD>(index), 0));
+        RECT frame{};
+        GetWindowRect(popup.window, &frame);
+        const RECT& row = popup.rows[static_cast<std::size_t>(index)];
+        OpenPopup(item.popup, POINT{frame.right - 3, frame.top + row.top - PopupBorder}, byKeyboard);
+        return;
+    }
+    // A greyed item closes the menu without a command.
+    m_chosen = IsGreyed(item) ? 0 : item.id;
+    m_done = true;
+}
+
+void MenuLoop::MoveHot(int step) {
+    if (m_popups.empty()) return;
+    const std::size_t level = m_popups.size() - 1;
+    Popup& popup = *m_popups[level];
+    const int count = static_cast<int>(popup.menu->items.size());
+    if (count == 0) return;
+    int index = popup.hot;
+    for (int tries = 0; tries < count; ++tries) {
+        index = index < 0 ? (step > 0 ? 0 : count - 1) : (index + step + count) % count;
+        if (!IsSeparator(popup.menu->items[static_cast<std::size_t>(index)])) {
+            SetHot(level, index);
+            return;
+        }
+    }
+}
+
+void MenuLoop::MoveBar(int step) {
+    if (!ui::IsMenuHandle(m_bar) || m_bar->items.empty()) return;
+    const int count = static_cast<int>(m_bar->items.size());
+    const int index = ((m_barHot < 0 ? 0 : m_barHot) + step + count) % count;
+    if (m_popups.empty()) {
+        m_barHot = index;
+        RedrawNonClient(m_owner);
+        return;
+    }
+    OpenBarPopup(index, true);
+}
+
+void MenuLoop::OnMouse(const MSG& message) {
+    POINT screen{static_cast<short>(LOWORD(static_cast<std::uintptr_t>(message.lParam))),
+                 static_cast<short>(HIWORD(static_cast<std::uintptr_t>(message.lParam)))};
+    ClientToScreen(message.hwnd, &screen);
+    std::size_t level = 0;
+    int index = -1;
+    const bool inPopup = HitPopup(screen, &level, &index);
+    const int barItem = inPopup ? -1 : HitBar(screen);
+    switch (message.message) {
+        case WM_MOUSEMOVE:
+            if (inPopup) {
+                SetHot(level, index);
+                if (index >= 0 && m_popups[level]->menu->items[static_cast<std::size_t>(index)].popup != nullptr &&
+                    (level + 1 >= m_popups.size() || m_popups[level + 1]->menu != m_popups[level]->menu->items[static_cast<std::size_t>(index)].popup))
+                    Choose(level, index, false);
+                else if (index >= 0)
+                    CloseFrom(level + 1);
+            } else if (barItem >= 0 && barItem != m_barHot && (!m_popups.empty() || m_buttonDown)) {
+                OpenBarPopup(barItem, false);
+            }
+            return;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+            m_buttonDown = true;
+            if (inPopup) return;
+            if (barItem >= 0) {
+                if (barItem == m_barHot && !m_popups.empty()) {
+                    m_done = true;
+                    return;
+                }
+                OpenBarPopup(barItem, false);
+                return;
+            }
+            // A click outside every menu ends the loop and is eaten.
+            m_done = true;
+            return;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+            m_buttonDown = false;
+            if (inPopup && index >= 0) Choose(level, index, false);
+            else if (barItem >= 0 && ui::IsMenuHandle(m_bar) && m_bar->items[static_cast<std::size_t>(barItem)].popup == nullptr) {
+                const MenuItem& item = m_bar->items[static_cast<std::size_t>(barItem)];
+                m_chosen = IsGreyed(item) ? 0 : item.id;
+                m_done = true;
+            }
+            return;
+        default: return;
+    }
+}
+
+void MenuLoop::OnKey(WPARAM key) {
+    switch (static_cast<int>(key)) {
+        case VK_ESCAPE:
+            if (m_popups.size() > 1 || (m_popups.size() == 1 && m_bar != nullptr)) {
+                CloseFrom(m_popups.size() - 1);
+                if (m_popups.empty()) RedrawNonClient(m_owner);
+                return;
+            }
+            m_done = true;
+            return;
+        case VK_MENU:
+        case VK_F10: m_done = true; return;
+        case VK_UP: MoveHot(-1); return;
+        case VK_DOWN:
+            if (m_popups.empty()) {
+                OpenBarPopup(m_barHot < 0 ? 0 : m_barHot, true);
+                return;
+            }
+            MoveHot(1);
+            return;
+        case VK_LEFT:
+            if (m_popups.size() > 1) {
+                CloseFrom(m_popups.size() - 1);
+                return;
+            }
+            MoveBar(-1);
+            return;
+        case VK_RIGHT: {
+            if (!m_popups.empty()) {
+                Popup& popup = *m_popups.back();
+                if (popup.hot >= 0 && popup.menu->items[static_cast<std::size_t>(popup.hot)].popup != nullptr) {
+                    Choose(m_popups.size() - 1, popup.hot, true);
+                    return;
+                }
+            }
+            MoveBar(1);
+            return;
+        }
+        case VK_RETURN:
+            if (m_popups.empty()) {
+                OpenBarPopup(m_barHot < 0 ? 0 : m_barHot, true);
+                return;
+            }
+            Choose(m_popups.size() - 1, m_popups.back()->hot, true);
+            return;
+        default: return;
+    }
+}
+
+void MenuLoop::OnCharacter(WPARAM character) {
+    if (character < 32) return;
+    const char wanted = static_cast<char>(std::toupper(static_cast<int>(character & 0xFF)));
+    if (m_popups.empty()) {
+        if (!ui::IsMenuHandle(m_bar)) return;
+        for (std::size_t i = 0; i < m_bar->items.size(); ++i) {
+            if (ui::MenuMnemonic(m_bar->items[i].text) == wanted) {
+                OpenBarPopup(static_cast<int>(i), true);
+                return;
+            }
+        }
+        MessageBeep(0);
+        return;
+    }
+    Popup& popup = *m_popups.back();
+    for (std::size_t i = 0; i < popup.menu->items.size(); ++i) {
+        if (ui::MenuMnemonic(popup.menu->items[i].text) == wanted) {
+            SetHot(m_popups.size() - 1, static_cast<int>(i));
+            Choose(m_popups.size() - 1, static_cast<int>(i), true);
+            return;
+        }
+    }
+    MessageBeep(0);
+}
+
+UINT MenuLoop::Run(int barIndex, HMENU popup, POINT at, bool keyboard) {
+    MenuLoop* outer = g_activeLoop;
+    g_activeLoop = this;
+    SendMessage(m_owner, WM_ENTERMENULOOP, 0, 0);
+    SendMessage(m_owner, WM_INITMENU, reinterpret_cast<WPARAM>(m_bar != nullptr ? m_bar : popup), 0);
+    if (m_bar != nullptr) {
+        if (popup != nullptr) OpenBarPopup(barIndex, keyboard);
+        else {
+            m_barHot = barIndex;
+            RedrawNonClient(m_owner);
+        }
+    } else {
+        SendMessage(m_owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+        OpenPopup(popup, at, keyboard);
+    }
+    m_buttonDown = !keyboard && GetKeyState(VK_LBUTTON) < 0;
+    SetCapture(m_owner);
+    MSG message{};
+    bool quit = false;
+    while (!m_done && IsWindow(m_owner)) {
+        if (!GetMessage(&message, nullptr, 0, 0)) {
+            quit = true;
+            break;
+        }
+        if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST) {
+            OnMouse(message);
+            continue;
+        }
+        if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
+            TranslateMessage(&message);
+            OnKey(message.wParam);
+            continue;
+        }
+        if (message.message == WM_CHAR || message.message == WM_SYSCHAR) {
+            OnCharacter(message.wParam);
+            continue;
+        }
+        if (message.message == WM_KEYUP || message.message == WM_SYSKEYUP) continue;
+        if (message.message == WM_CANCELMODE) break;
+        DispatchMessage(&message);
+    }
+    if (quit) PostQuitMessage(static_cast<int>(message.wParam));
+    CloseFrom(0);
+    if (GetCapture() == m_owner) ReleaseCapture();
+    m_barHot = -1;
+    g_activeLoop = outer;
+    if (IsWindow(m_owner)) {
+        RedrawNonClient(m_owner);
+        SendMessage(m_owner, WM_EXITMENULOOP, 0, 0);
+    }
+    return m_chosen;
+}
+
+// ---- Popup windows ----
+
+void PaintPopup(HWND window, HDC dc, const Popup& popup) {
+    ScopedDCState state(dc);
+    SelectObject(dc, MenuFont());
+    SetBkMode(dc, TRANSPARENT);
+    RECT client{};
+    GetClientRect(window, &client);
+    ui::FillSolid(dc, client, GetSysColor(COLOR_MENU));
+    UniqueGdiObject frame(CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME)));
+    FrameRect(dc, &client, static_cast<HBRUSH>(frame.Get()));
+    ui::DrawRaisedEdge(dc, RECT{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1});
+    for (std::size_t i = 0; i < popup.rows.size(); ++i) {
+        const MenuItem& item = popup.menu->items[i];
+        const RECT& row = popup.rows[i];
+        if (IsSeparator(item)) {
+            const int y = (row.top + row.bottom) / 2 - 1;
+            ui::DrawHorizontal(dc, row.left + 1, row.right - 1, y, GetSysColor(COLOR_BTNSHADOW));
+            ui::DrawHorizontal(dc, row.left + 1, row.right - 1, y + 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+            continue;
+        }
+        const bool hot = static_cast<int>(i) == popup.hot;
+        if (hot) ui::FillSolid(dc, row, GetSysColor(COLOR_HIGHLIGHT));
+        const bool greyed = IsGreyed(item);
+        RECT label{row.left + LabelLeft, row.top, row.right, row.bottom};
+        RECT shortcut{popup.shortcutLeft, row.top, row.right, row.bottom};
+        const UINT format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+        if (greyed && !hot) {
+            ui::DrawEtchedText(dc, Label(item).c_str(), label, format);
+            ui::DrawEtchedText(dc, Shortcut(item).c_str(), shortcut, format | DT_NOPREFIX);
+        } else {
+            SetTextColor(dc, GetSysColor(greyed ? COLOR_GRAYTEXT : (hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT)));
+            DrawText(dc, Label(item).c_str(), -1, &label, format);
+            DrawText(dc, Shortcut(item).c_str(), -1, &shortcut, format | DT_NOPREFIX);
+        }
+        const COLORREF ink = GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+        if ((item.flags & MF_CHECKED) != 0) {
+            const int x = row.left + 5;
+            const int y = (row.top + row.bottom) / 2 - 3;
+            for (int k = 0; k < 3; ++k) ui::DrawVertical(dc, x + k, y + 2 + k, y + 5 + k, ink);
+            for (int k = 0; k < 4; ++k) ui::DrawVertical(dc, x + 3 + k, y + 3 - k, y + 6 - k, ink);
+        }
+        if (item.popup != nullptr) {
+            const int x = row.right - 10;
+            const int y = (row.top + row.bottom) / 2 - 3;
+            for (int k = 0; k < 4; ++k) ui::DrawVertical(dc, x + k, y + k, y + 7 - k, ink);
+        }
+    }
+}
+
+LRESULT PopupProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint{};
+            HDC dc = BeginPaint(window, &paint);
+            const Popup* popup = g_activeLoop != nullptr ? g_activeLoop->PopupOf(window) : nullptr;
+            if (dc != nullptr && popup != nullptr) PaintPopup(window, dc, *popup);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_ERASEBKGND: return 1;
+        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+        default: return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+// ---- Non-client hooks ----
+
+int MenuBarHeight(HWND, HMENU menu, int) {
+    if (!ui::IsMenuHandle(menu)) return 0;
+    return ui::FontCellHeight(MenuFont()) + 7;
+}
+
+void PaintMenuBar(HWND window, HMENU menu, HDC dc, RECT bar) {
+    if (!ui::IsMenuHandle(menu)) return;
+    ScopedDCState state(dc);
+    SelectObject(dc, MenuFont());
+    SetBkMode(dc, TRANSPARENT);
+    ui::FillSolid(dc, RECT{bar.left, bar.top, bar.right, bar.bottom - 1}, GetSysColor(COLOR_MENU));
+    ui::DrawHorizontal(dc, bar.left, bar.right, bar.bottom - 1, GetSysColor(COLOR_WINDOWFRAME));
+    const int hot = g_activeLoop != nullptr && g_activeLoop->Owner() == window ? g_activeLoop->BarHot() : -1;
+    const std::vector<RECT> rects = BarItemRects(window, menu);
+    for (std::size_t i = 0; i < rects.size() && i < menu->items.size(); ++i) {
+        const MenuItem& item = menu->items[i];
+        RECT cell = rects[i];
+        if (static_cast<int>(i) == hot) ui::FillSolid(dc, cell, GetSysColor(COLOR_HIGHLIGHT));
+        const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+        if (IsGreyed(item) && static_cast<int>(i) != hot) {
+            ui::DrawEtchedText(dc, Label(item).c_str(), cell, format);
+            continue;
+        }
+        SetTextColor(dc, GetSysColor(static_cast<int>(i) == hot ? COLOR_HIGHLIGHTTEXT : (IsGreyed(item) ? COLOR_GRAYTEXT : COLOR_MENUTEXT)));
+        DrawText(dc, Label(item).c_str(), -1, &cell, format);
+    }
+}
+
+void TrackMenuBar(HWND window, HMENU menu, WPARAM command, LPARAM lParam) {
+    if (!ui::IsMenuHandle(menu) || menu->items.empty() || g_activeLoop != nullptr) return;
+    int index = 0;
+    bool openPopup = false;
+    bool keyboard = true;
+    if ((command & 0xFFF0) == SC_MOUSEMENU) {
+        const POINT at{static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))),
+                       static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)))};
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        const std::vector<RECT> rects = BarItemRects(window, menu);
+        index = -1;
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const RECT& r = rects[i];
+            if (at.x - frame.left >= r.left && at.x - frame.left < r.right) index = static_cast<int>(i);
+        }
+        if (index < 0) return;
+        openPopup = true;
+        keyboard = false;
+    } else if (lParam != 0) {
+        const char wanted = static_cast<char>(std::toupper(static_cast<int>(lParam & 0xFF)));
+        index = -1;
+        for (std::size_t i = 0; i < menu->items.size(); ++i)
+            if (ui::MenuMnemonic(menu->items[i].text) == wanted) index = index < 0 ? static_cast<int>(i) : index;
+        if (index < 0) {
+            MessageBeep(0);
+            return;
+        }
+        openPopup = true;
+    }
+    MenuLoop loop(window, menu);
+    HMENU popup = openPopup ? menu : nullptr;
+    const UINT chosen = loop.Run(index, popup, POINT{0, 0}, keyboard);
+    if (chosen != 0 && IsWindow(window)) PostMessage(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0), 0);
+}
+
+// ---- System menus ----
+
+std::map<HWND, HMENU>& SystemMenus() {
+    static std::map<HWND, HMENU> menus;
+    return menus;
+}
+
+HMENU MakeSystemMenu(HWND window) {
+    const DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
+    const bool child = (style & WS_CHILD) != 0;
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, SC_RESTORE, "&Restore");
+    AppendMenu(menu, MF_STRING, SC_MOVE, "&Move");
+    if ((style & WS_THICKFRAME) != 0) AppendMenu(menu, MF_STRING, SC_SIZE, "&Size");
+    if ((style & WS_MINIMIZEBOX) != 0) AppendMenu(menu, MF_STRING, SC_MINIMIZE, "Mi&nimize");
+    if ((style & WS_MAXIMIZEBOX) != 0) AppendMenu(menu, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(menu, MF_STRING, SC_CLOSE, child ? "&Close\tCtrl+F4" : "&Close\tAlt+F4");
+    if (child) AppendMenu(menu, MF_STRING, SC_NEXTWINDOW, "Nex&t\tCtrl+F6");
+    return menu;
+}
+
+// Greys the items that do not apply to the window's present state.
+void UpdateSystemMenu(HWND window, HMENU menu) {
+    const bool zoomed = IsZoomed(window) != 0;
+    const bool iconic = IsIconic(window) != 0;
+    EnableMenuItem(menu, SC_RESTORE, MF_BYCOMMAND | (zoomed || iconic ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(menu, SC_MOVE, MF_BYCOMMAND | (zoomed ? MF_GRAYED : MF_ENABLED));
+    EnableMenuItem(menu, SC_SIZE, MF_BYCOMMAND | (zoomed || iconic ? MF_GRAYED : MF_ENABLED));
+    EnableMenuItem(menu, SC_MINIMIZE, MF_BYCOMMAND | (iconic ? MF_GRAYED : MF_ENABLED));
+    EnableMenuItem(menu, SC_MAXIMIZE, MF_BYCOMMAND | (zoomed ? MF_GRAYED : MF_ENABLED));
+}
+
+void TrackSystemMenu(HWND window, POINT at) {
+    if (g_activeLoop != nullptr || !IsWindow(window)) return;
+    HMENU menu = GetSystemMenu(window, FALSE);
+    if (menu == nullptr) return;
+    UpdateSystemMenu(window, menu);
+    const bool keyboard = GetKeyState(VK_LBUTTON) >= 0;
+    MenuLoop loop(window, nullptr);
+    const UINT chosen = loop.Run(-1, menu, at, keyboard);
+    if (chosen != 0 && IsWindow(window)) PostMessage(window, WM_SYSCOMMAND, chosen, 0);
+}
+
+}  // namespace
+
+HMENU GetSystemMenu(HWND window, BOOL revert) {
+    if (!IsWindow(window) || (GetWindowLong(window, GWL_STYLE) & static_cast<LONG>(WS_SYSMENU)) == 0) return nullptr;
+    auto& menus = SystemMenus();
+    auto found = menus.find(window);
+    if (revert) {
+        if (found != menus.end()) {
+            DestroyMenu(found->second);
+            menus.erase(found);
+        }
+        return nullptr;
+    }
+    if (found != menus.end() && ui::IsMenuHandle(found->second)) return found->second;
+    HMENU menu = MakeSystemMenu(window);
+    menus[window] = menu;
+    return menu;
+}
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
+    if (!ui::IsMenuHandle(menu) || !IsWindow(owner) || g_activeLoop != nullptr) return FALSE;
+    MenuLoop loop(owner, nullptr);
+    const UINT chosen = loop.Run(-1, menu, POINT{x, y}, GetKeyState(VK_LBUTTON) >= 0 && GetKeyState(VK_RBUTTON) >= 0);
+    if ((flags & TPM_RETURNCMD) != 0) return static_cast<BOOL>(chosen);
+    if (chosen != 0) PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0), 0);
+    return chosen != 0 ? TRUE : FALSE;
+}
+
+namespace ui {
+
+UINT RunMenuLoop(HWND owner, HMENU bar, int barIndex, HMENU popup, POINT at, bool keyboard) {
+    MenuLoop loop(owner, bar);
+    return loop.Run(barIndex, popup, at, keyboard);
+}
+
+void ForgetMenus(HWND window, HMENU menu) {
+    auto& menus = SystemMenus();
+    auto found = menus.find(window);
+    if (found != menus.end()) {
+        DestroyMenu(found->second);
+        menus.erase(found);
+    }
+    if (IsMenuHandle(menu)) DestroyMenu(menu);
+}
+
+void InstallMenuHooks(NonClientHooks& hooks) {
+    WNDCLASS existing{};
+    if (!GetClassInfo(nullptr, PopupClassName, &existing)) {
+        WNDCLASS popupClass{};
+        popupClass.style = CS_SAVEBITS | CS_GLOBALCLASS;
+        popupClass.lpfnWndProc = PopupProcedure;
+        popupClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        popupClass.lpszClassName = PopupClassName;
+        (void)RegisterClass(&popupClass);
+    }
+    hooks.menuBarHeight = MenuBarHeight;
+    hooks.paintMenuBar = PaintMenuBar;
+    hooks.trackMenuBar = TrackMenuBar;
+    hooks.trackSystemMenu = TrackSystemMenu;
+}
+
+}  // namespace ui
