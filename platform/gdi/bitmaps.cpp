@@ -7,6 +7,8 @@
 #include "platform/gdi/internal.h"
 #include "platform/resources.h"
 
+using namespace gdi;
+
 namespace {
 
 constexpr int LargestSide = 16384;

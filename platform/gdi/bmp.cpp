@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace gdi {
+
 namespace {
 
 constexpr std::int64_t LargestSide = 16384;
@@ -152,3 +154,5 @@ bool DecodeBmp(const std::uint8_t* bytes, std::uint32_t size, Framebuffer* image
     if (wantAlpha && anyAlpha) *alpha = std::move(alphaBytes);
     return true;
 }
+
+}  // namespace gdi

@@ -8,6 +8,8 @@
 #include "platform/detail/surface.h"
 #include "platform/gdi/internal.h"
 
+using namespace gdi;
+
 namespace {
 
 // Stands for "no clip of its own" when a clip must be cut from everything.
@@ -89,7 +91,7 @@ BOOL SetOrigin(DeviceContext* context, POINT* origin, int x, int y, POINT* previ
 
 }  // namespace
 
-DeviceContext* LiveContext(HDC dc) {
+DeviceContext* gdi::LiveContext(HDC dc) {
     if (dc == nullptr) return nullptr;
     auto& contexts = Contexts();
     auto found = contexts.find(dc);
@@ -195,14 +197,14 @@ BOOL GetViewportOrgEx(HDC dc, POINT* origin) {
     return TRUE;
 }
 
-Framebuffer* ContextTarget(DeviceContext& dc) {
+Framebuffer* gdi::ContextTarget(DeviceContext& dc) {
     if (!dc.memory) return dc.surface;
     return BitmapPixels(dc.state.bitmap);
 }
 
-void InvalidateClip(DeviceContext& dc) { dc.effectiveValid = false; }
+void gdi::InvalidateClip(DeviceContext& dc) { dc.effectiveValid = false; }
 
-ClipRects ContextClip(DeviceContext& dc) {
+ClipRects gdi::ContextClip(DeviceContext& dc) {
     if (!dc.effectiveValid) {
         Framebuffer* target = ContextTarget(dc);
         std::vector<RECT> base;
@@ -224,23 +226,23 @@ ClipRects ContextClip(DeviceContext& dc) {
     return ClipRects{dc.effective.data(), static_cast<int>(dc.effective.size())};
 }
 
-POINT ToDevice(const DeviceContext& dc, int x, int y) {
+POINT gdi::ToDevice(const DeviceContext& dc, int x, int y) {
     return POINT{x - dc.state.windowOrigin.x + dc.state.viewportOrigin.x,
                  y - dc.state.windowOrigin.y + dc.state.viewportOrigin.y};
 }
 
-POINT ToTarget(const DeviceContext& dc, int x, int y) {
+POINT gdi::ToTarget(const DeviceContext& dc, int x, int y) {
     const POINT device = ToDevice(dc, x, y);
     return POINT{device.x + dc.origin.x, device.y + dc.origin.y};
 }
 
-RECT ToTarget(const DeviceContext& dc, const RECT& rect) {
+RECT gdi::ToTarget(const DeviceContext& dc, const RECT& rect) {
     const POINT a = ToTarget(dc, rect.left, rect.top);
     const POINT b = ToTarget(dc, rect.right, rect.bottom);
     return RECT{a.x, a.y, b.x, b.y};
 }
 
-bool IntersectRects(const RECT& a, const RECT& b, RECT* out) {
+bool gdi::IntersectRects(const RECT& a, const RECT& b, RECT* out) {
     out->left = std::max(a.left, b.left);
     out->top = std::max(a.top, b.top);
     out->right = std::min(a.right, b.right);
@@ -248,7 +250,7 @@ bool IntersectRects(const RECT& a, const RECT& b, RECT* out) {
     return out->left < out->right && out->top < out->bottom;
 }
 
-std::vector<RECT> IntersectLists(const std::vector<RECT>& a, const std::vector<RECT>& b) {
+std::vector<RECT> gdi::IntersectLists(const std::vector<RECT>& a, const std::vector<RECT>& b) {
     std::vector<RECT> result;
     for (const RECT& first : a) {
         for (const RECT& second : b) {
@@ -259,7 +261,7 @@ std::vector<RECT> IntersectLists(const std::vector<RECT>& a, const std::vector<R
     return result;
 }
 
-std::vector<RECT> SubtractRect(const std::vector<RECT>& list, const RECT& cut) {
+std::vector<RECT> gdi::SubtractRect(const std::vector<RECT>& list, const RECT& cut) {
     std::vector<RECT> result;
     for (const RECT& r : list) {
         RECT overlap;
@@ -276,7 +278,7 @@ std::vector<RECT> SubtractRect(const std::vector<RECT>& list, const RECT& cut) {
     return result;
 }
 
-int RegionKind(const std::vector<RECT>& rects) {
+int gdi::RegionKind(const std::vector<RECT>& rects) {
     if (rects.empty()) return NULLREGION;
     return rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }

@@ -3,6 +3,8 @@
 
 #include "platform/gdi/internal.h"
 
+using namespace gdi;
+
 namespace {
 
 struct Mix {

@@ -16,6 +16,8 @@
 
 #include "platform/gdi.h"
 
+namespace gdi {
+
 struct FontInstance::Private {
     FT_Face face = nullptr;
     int pixelSize = 0;
@@ -180,7 +182,7 @@ int CellHeight(FT_Face face, int pixelSize) {
 // A negative height is the em size; a positive one the cell, matched by the
 // largest em size whose cell fits.
 int PixelSizeFor(FT_Face face, int height) {
-    if (height < 0) return std::min(-height, 1024);
+    if (height < 0) return height < -1024 ? 1024 : -height;
     const int cell = height == 0 ? DefaultCellHeight : std::min(height, 1024);
     int size = 1;
     while (size < 1024 && CellHeight(face, size + 1) <= cell) ++size;
@@ -308,3 +310,5 @@ std::shared_ptr<FontInstance> OpenFontInstance(const LOGFONT& font) {
 void SetFontDirectory(const char* folder) {
     if (folder != nullptr) Registry().folder = folder;
 }
+
+}  // namespace gdi

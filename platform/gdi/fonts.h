@@ -11,6 +11,9 @@
 
 struct LOGFONT;
 
+namespace gdi {
+
+
 // One rendered glyph: coverage bits and where they sit against the pen
 // position on the baseline.
 struct Glyph {
@@ -63,3 +66,5 @@ private:
 // The instance for a logical font, or null when no font file can be had.
 std::shared_ptr<FontInstance> OpenFontInstance(const LOGFONT& font);
 void SetFontDirectory(const char* folder);
+
+}  // namespace gdi

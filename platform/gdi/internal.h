@@ -11,17 +11,19 @@
 #include "platform/raster/Framebuffer.h"
 #include "platform/raster/raster.h"
 
+namespace gdi {
 enum class GdiKind { Pen, Brush, Font, Bitmap, Region };
+}  // namespace gdi
 
 struct GdiObject {
-    GdiKind kind = GdiKind::Pen;
+    gdi::GdiKind kind = gdi::GdiKind::Pen;
     bool stock = false;
     int selections = 0;          // contexts (and saved states) holding it
     bool deletePending = false;  // deleted while selected: goes at the last release
     LOGPEN pen{};
     LOGBRUSH brush{};
     LOGFONT logFont{};
-    std::shared_ptr<FontInstance> font;
+    std::shared_ptr<gdi::FontInstance> font;
     Framebuffer pixels;       // bitmaps
     std::vector<RECT> rects;  // regions, non-overlapping
 };
@@ -32,6 +34,7 @@ struct IconObject {
     bool shared = false;               // loaded by id or built in: never destroyed
 };
 
+namespace gdi {
 // The selections, colours and modes that SaveDC keeps.
 struct DcState {
     HGDIOBJ pen = nullptr;
@@ -49,6 +52,7 @@ struct DcState {
     bool hasClip = false;
     std::vector<RECT> clip;  // the context's own clip, device coordinates
 };
+}  // namespace gdi
 
 struct DeviceContext {
     bool memory = false;
@@ -56,11 +60,13 @@ struct DeviceContext {
     POINT origin{0, 0};              // device (0, 0) in target coordinates
     std::vector<RECT> surfaceClip;   // target coordinates
     HWND owner = nullptr;
-    DcState state;
-    std::vector<DcState> saved;
+    gdi::DcState state;
+    std::vector<gdi::DcState> saved;
     std::vector<RECT> effective;  // what drawing may touch, target coordinates
     bool effectiveValid = false;
 };
+
+namespace gdi {
 
 // Handle registries: a handle is only used when it is live.
 GdiObject* NewGdiObject(GdiKind kind);
@@ -100,3 +106,5 @@ int RegionKind(const std::vector<RECT>& rects);
 // The font selected into a context (the stock font when none is usable).
 FontInstance* ContextFont(DeviceContext& dc);
 const LOGFONT* ContextLogFont(DeviceContext& dc);
+
+}  // namespace gdi

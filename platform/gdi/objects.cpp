@@ -7,6 +7,8 @@
 #include "platform/gdi/internal.h"
 #include "support/text.h"
 
+using namespace gdi;
+
 namespace {
 
 constexpr int StockCount = 18;
@@ -88,7 +90,7 @@ void DestroyObject(GdiObject* object) {
 
 }  // namespace
 
-GdiObject* NewGdiObject(GdiKind kind) {
+GdiObject* gdi::NewGdiObject(GdiKind kind) {
     auto object = std::make_unique<GdiObject>();
     object->kind = kind;
     GdiObject* handle = object.get();
@@ -96,37 +98,37 @@ GdiObject* NewGdiObject(GdiKind kind) {
     return handle;
 }
 
-GdiObject* LiveObject(HGDIOBJ handle) {
+GdiObject* gdi::LiveObject(HGDIOBJ handle) {
     if (handle == nullptr) return nullptr;
     auto& objects = Objects().objects;
     auto found = objects.find(handle);
     return found != objects.end() ? found->second.get() : nullptr;
 }
 
-GdiObject* LiveObject(HGDIOBJ handle, GdiKind kind) {
+GdiObject* gdi::LiveObject(HGDIOBJ handle, GdiKind kind) {
     GdiObject* object = LiveObject(handle);
     return object != nullptr && object->kind == kind ? object : nullptr;
 }
 
-void RetainObject(HGDIOBJ handle) {
+void gdi::RetainObject(HGDIOBJ handle) {
     if (GdiObject* object = LiveObject(handle)) ++object->selections;
 }
 
-void ReleaseObject(HGDIOBJ handle) {
+void gdi::ReleaseObject(HGDIOBJ handle) {
     GdiObject* object = LiveObject(handle);
     if (object == nullptr || object->selections <= 0) return;
     --object->selections;
     if (object->selections == 0 && object->deletePending) DestroyObject(object);
 }
 
-HGDIOBJ StockObject(int index) {
+HGDIOBJ gdi::StockObject(int index) {
     if (index < 0 || index >= StockCount) return nullptr;
     ObjectRegistry& registry = Objects();
     if (registry.stock[index] == nullptr) registry.stock[index] = MakeStockObject(index);
     return registry.stock[index];
 }
 
-HGDIOBJ DefaultBitmap() {
+HGDIOBJ gdi::DefaultBitmap() {
     ObjectRegistry& registry = Objects();
     if (registry.defaultBitmap == nullptr) {
         registry.defaultBitmap = MakeStock(GdiKind::Bitmap);
@@ -286,14 +288,14 @@ Framebuffer* BitmapPixels(HBITMAP bitmap) {
     return object != nullptr ? &object->pixels : nullptr;
 }
 
-FontInstance* ContextFont(DeviceContext& dc) {
+FontInstance* gdi::ContextFont(DeviceContext& dc) {
     if (GdiObject* font = LiveObject(dc.state.font, GdiKind::Font); font != nullptr && font->font)
         return font->font.get();
     GdiObject* fallback = LiveObject(StockObject(SYSTEM_FONT), GdiKind::Font);
     return fallback != nullptr ? fallback->font.get() : nullptr;
 }
 
-const LOGFONT* ContextLogFont(DeviceContext& dc) {
+const LOGFONT* gdi::ContextLogFont(DeviceContext& dc) {
     if (GdiObject* font = LiveObject(dc.state.font, GdiKind::Font)) return &font->logFont;
     GdiObject* fallback = LiveObject(StockObject(SYSTEM_FONT), GdiKind::Font);
     return fallback != nullptr ? &fallback->logFont : nullptr;

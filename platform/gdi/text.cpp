@@ -8,6 +8,8 @@
 #include "platform/gdi/internal.h"
 #include "support/text.h"
 
+using namespace gdi;
+
 namespace {
 
 // Metrics when no font file could be had: text then draws nothing, but
