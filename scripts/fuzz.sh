@@ -1,0 +1,83 @@
+#!/bin/sh
+# Builds the libFuzzer targets in build-fuzz/ (clang-14, ASan and UBSan) and
+# runs each over its seed corpus, all targets at once.
+#
+#   scripts/fuzz.sh [-t SECONDS] [-r RUNS] [-j JOBS] [TARGET...]
+#
+# -t: seconds per target (default 60); -r: executions per target instead of
+# a time; -j: parallel jobs per target (default 1). TARGET: convert, format
+# (default: every target built). New inputs go to build-fuzz/corpus/TARGET,
+# crashes to build-fuzz/crashes/TARGET; the committed seeds are not touched.
+set -eu
+cd "$(dirname "$0")/.."
+seconds=60
+runs=""
+jobs=1
+while getopts t:r:j: flag; do
+    case $flag in
+        t) seconds=$OPTARG ;;
+        r) runs=$OPTARG ;;
+        j) jobs=$OPTARG ;;
+        *) echo "usage: $0 [-t SECONDS] [-r RUNS] [-j JOBS] [TARGET...]" >&2; exit 64 ;;
+    esac
+done
+shift $((OPTIND - 1))
+
+CC=${CC:-clang-14}
+CXX=${CXX:-clang++-14}
+build=build-fuzz
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g -O1"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DLISTXFR_FUZZ=ON -DBUILD_TESTING=OFF -DLISTXFR_ONLY="support;format;convert" >/dev/null
+targets=${*:-convert format}
+for target in $targets; do
+    cmake --build "$build" -j"${LISTXFR_BUILD_JOBS:-6}" --target "fuzz_$target"
+done
+
+# Lines of up to 8191 characters must be reachable; value texts stay short.
+max_len() {
+    case $1 in
+        convert) echo 20000 ;;
+        *) echo 512 ;;
+    esac
+}
+
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+pids=""
+root=$(pwd)
+for target in $targets; do
+    mkdir -p "$build/corpus/$target" "$build/crashes/$target"
+    if [ -n "$runs" ]; then
+        limit="-runs=$runs"; label="$runs runs"
+    else
+        limit="-max_total_time=$seconds"; label="$seconds s"
+    fi
+    parallel=""
+    if [ "$jobs" -gt 1 ]; then parallel="-jobs=$jobs -workers=$jobs"; fi
+    log="$build/fuzz-$target.log"
+    echo "fuzz_$target: $label, log in $log"
+    # From inside the build folder: parallel jobs write their logs to the
+    # working folder.
+    (cd "$build" && exec "fuzz/fuzz_$target" "$limit" -max_len="$(max_len "$target")" \
+        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 $parallel \
+        -artifact_prefix="crashes/$target/" \
+        "corpus/$target" "$root/fuzz/corpus/$target") >"$log" 2>&1 &
+    pids="$pids $!:$target"
+done
+
+status=0
+for entry in $pids; do
+    pid=${entry%%:*}
+    target=${entry#*:}
+    if wait "$pid"; then
+        echo "fuzz_$target: clean ($(grep -E 'stat::number_of_executed_units' "$build/fuzz-$target.log" | tail -1 | awk '{print $2}') executions)"
+    else
+        echo "fuzz_$target: FAILED; see $build/fuzz-$target.log and $build/crashes/$target/" >&2
+        tail -n 40 "$build/fuzz-$target.log" >&2
+        status=1
+    fi
+done
+exit $status
