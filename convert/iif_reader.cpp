@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "convert/IifInput.h"
 #include "convert/TextOutput.h"
 #include "support/text.h"
@@ -11,6 +15,35 @@ namespace {
 constexpr int MostFieldCharacters = FieldBufferSize - 1;
 // Wide enough that a cut first field never equals a tag of up to 15.
 constexpr int TagFieldSize = 16;
+
+// Short variable copies are most of the engine's copying; the compiler's
+// inline expansion of memcpy for them (rep movs) costs more than the copy.
+// Overlapping fixed-size moves cover every length without a loop.
+template <std::size_t Width>
+void CopyEnds(char* destination, const char* source, std::size_t count) {
+    char head[Width];
+    char tail[Width];
+    std::memcpy(head, source, Width);
+    std::memcpy(tail, source + count - Width, Width);
+    std::memcpy(destination, head, Width);
+    std::memcpy(destination + count - Width, tail, Width);
+}
+
+void CopyBytes(char* destination, const char* source, std::size_t count) {
+    if (count > 64) {
+        std::memcpy(destination, source, count);
+    } else if (count > 32) {
+        CopyEnds<32>(destination, source, count);
+    } else if (count > 16) {
+        CopyEnds<16>(destination, source, count);
+    } else if (count >= 8) {
+        CopyEnds<8>(destination, source, count);
+    } else if (count >= 4) {
+        CopyEnds<4>(destination, source, count);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) destination[i] = source[i];
+    }
+}
 
 const char* FieldEnd(const char* cursor) {
     for (;;) {
@@ -27,13 +60,20 @@ void StoreField(char* destination, int size, const char* text, std::size_t count
     const std::size_t room = static_cast<std::size_t>(size) - 1;
     if (std::memchr(text, '"', count) == nullptr) {
         const std::size_t kept = count < room ? count : room;
-        std::memcpy(destination, text, kept);
+        CopyBytes(destination, text, kept);
         destination[kept] = '\0';
         return;
     }
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < count && kept < room; ++i) {
-        if (text[i] != '"') destination[kept++] = text[i];
+    const char* end = text + count;
+    while (text < end && kept < room) {
+        const char* quote = static_cast<const char*>(std::memchr(text, '"', static_cast<std::size_t>(end - text)));
+        const char* runEnd = quote != nullptr ? quote : end;
+        std::size_t run = static_cast<std::size_t>(runEnd - text);
+        if (run > room - kept) run = room - kept;
+        CopyBytes(destination + kept, text, run);
+        kept += run;
+        text = runEnd + (quote != nullptr ? 1 : 0);
     }
     destination[kept] = '\0';
 }
@@ -143,18 +183,79 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
 }
 
 FieldReader::FieldReader(ListConverter& converter, const char* line)
-    : m_converter(converter), m_cursor(line) {
+    : m_converter(converter), m_line(line), m_cursor(line) {
+    const std::size_t length = std::strlen(line);
+    m_end = line + length;
+    m_lineFeeds = std::memchr(line, '\n', length) != nullptr;
     if (converter.Buffers() == nullptr) m_status = ConversionResult::Failed;
+    if (!m_lineFeeds) IndexTabs();
+}
+
+void FieldReader::IndexTabs() {
+    const int length = static_cast<int>(m_end - m_line);
+    int offset = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time; each block adds at most 16 tabs, hence the
+    // array's slack. A quote marks the field it falls in.
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i quote = _mm_set1_epi8('"');
+    for (; offset + 16 <= length && m_tabCount < IndexedTabsWanted; offset += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_line + offset));
+        unsigned tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, tab)));
+        unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)));
+        while (quotes != 0) {
+            const unsigned before = tabs & ((1u << __builtin_ctz(quotes)) - 1);
+            m_quotedFields |= std::uint64_t{1} << (m_tabCount + __builtin_popcount(before));
+            quotes &= quotes - 1;
+        }
+        while (tabs != 0) {
+            m_tabs[m_tabCount++] = offset + __builtin_ctz(tabs);
+            tabs &= tabs - 1;
+        }
+    }
+#endif
+    for (; offset < length && m_tabCount < IndexedTabsWanted; ++offset) {
+        const char c = m_line[offset];
+        if (c == '"') m_quotedFields |= std::uint64_t{1} << m_tabCount;
+        if (c == '\t') m_tabs[m_tabCount++] = offset;
+    }
+    m_indexedAll = offset >= length;
+    if (!m_indexedAll) {
+        m_cursor = m_line + m_tabs[m_tabCount - 1] + 1;
+        m_cursorField = m_tabCount + 1;
+    }
 }
 
 void FieldReader::Take(int position, char* destination, int size) {
     if (m_status != ConversionResult::Converted) return;
-    for (; m_next < position; ++m_next) {
-        m_status = NextIifField(m_converter, nullptr, 0, m_cursor);
-        if (m_status != ConversionResult::Converted) return;
+    const bool indexed = position - 1 < m_tabCount || (m_indexedAll && position - 1 == m_tabCount);
+    if (m_lineFeeds || (!indexed && !m_indexedAll)) {
+        // Rows with LF inside, and fields past the indexed tabs: field by field.
+        for (; m_cursorField < position && m_status == ConversionResult::Converted; ++m_cursorField) {
+            m_status = NextIifField(m_converter, nullptr, 0, m_cursor);
+        }
+        if (m_status == ConversionResult::Converted) {
+            m_status = NextIifField(m_converter, destination, size, m_cursor);
+        }
+        ++m_cursorField;
+        return;
     }
-    m_status = NextIifField(m_converter, destination, size, m_cursor);
-    ++m_next;
+    if (!indexed) {
+        destination[0] = '\0';  // past the end of a short row
+        return;
+    }
+    const char* start = position == 1 ? m_line : m_line + m_tabs[position - 2] + 1;
+    const char* stop = position - 1 < m_tabCount ? m_line + m_tabs[position - 1] : m_end;
+    std::size_t count = static_cast<std::size_t>(stop - start);
+    if (count > MostFieldCharacters) count = MostFieldCharacters;
+    if (position <= 64 && ((m_quotedFields >> (position - 1)) & 1) != 0) {
+        StoreField(destination, size, start, count);
+        return;
+    }
+    const std::size_t room = static_cast<std::size_t>(size) - 1;
+    const std::size_t kept = count < room ? count : room;
+    CopyBytes(destination, start, kept);
+    destination[kept] = '\0';
 }
 
 OutputLine::OutputLine(char* buffer, int size) : m_buffer(buffer), m_size(size) {
@@ -165,23 +266,30 @@ void OutputLine::Append(const char* text, int count) {
     const int room = m_size - 1 - m_length;
     if (count > room) count = room;
     if (count <= 0) return;
-    std::memcpy(m_buffer + m_length, text, static_cast<std::size_t>(count));
+    CopyBytes(m_buffer + m_length, text, static_cast<std::size_t>(count));
     m_length += count;
 }
 
+void OutputLine::AppendCharacter(char c) {
+    if (m_length < m_size - 1) m_buffer[m_length++] = c;
+}
+
 void OutputLine::Column(const char* value, int width) {
-    if (!m_first) Append("\t", 1);
+    if (!m_first) AppendCharacter('\t');
     m_first = false;
     if (value == nullptr) return;
     Append(value, static_cast<int>(strnlen(value, static_cast<std::size_t>(width))));
 }
 
 void OutputLine::EmptyColumns(int count) {
-    for (int i = 0; i < count; ++i) Column("", 0);
+    for (int i = 0; i < count; ++i) {
+        if (!m_first) AppendCharacter('\t');
+        m_first = false;
+    }
 }
 
 void OutputLine::End() {
-    Append("\n", 1);
+    AppendCharacter('\n');
     if (m_size > 0) m_buffer[m_length] = '\0';
 }
 

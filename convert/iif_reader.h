@@ -3,6 +3,8 @@
 // ConversionResult: Converted when it succeeded.
 #pragma once
 
+#include <cstdint>
+
 #include "convert/ConversionTypes.h"
 #include "convert/ListConverter.h"
 
@@ -38,19 +40,35 @@ class TextOutput;
 [[nodiscard]] ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input,
                                                TextOutput& output);
 
-// Reads a row's fields by position, in row order, for a converter.
+// Reads a row's fields by position, in row order, for a converter. The
+// row's separators are found in one pass when the reader is made, since
+// splitting fields is the engine's innermost loop; the results are those
+// of NextIifField.
 class FieldReader {
 public:
     FieldReader(ListConverter& converter, const char* line);
-    // Reads field position (from 1; the record tag is 1) into destination,
-    // passing over the fields before it. Positions must grow.
+    // Reads field position (from 1; the record tag is 1) into destination.
+    // Positions must grow.
     void Take(int position, char* destination, int size);
     ConversionResult Status() const { return m_status; }
 
 private:
+    // Enough for every position a converter reads; later fields are found
+    // one by one from the last indexed tab.
+    static constexpr int IndexedTabsWanted = 32;
+
+    void IndexTabs();
+
     ListConverter& m_converter;
-    const char* m_cursor;
-    int m_next = 1;
+    const char* m_line;
+    const char* m_end;        // the line's terminator
+    const char* m_cursor;     // past the indexed tabs, and for rows with LF
+    bool m_lineFeeds = false; // a line from the reader has none
+    std::uint64_t m_quotedFields = 0;  // bit n: field n + 1 holds a quote
+    int m_cursorField = 1;    // the field number at m_cursor
+    int m_tabCount = 0;
+    bool m_indexedAll = true;          // every tab of the row is in m_tabs
+    int m_tabs[IndexedTabsWanted + 16];
     ConversionResult m_status = ConversionResult::Converted;
 };
 
@@ -66,6 +84,7 @@ public:
 
 private:
     void Append(const char* text, int count);
+    void AppendCharacter(char c);
 
     char* m_buffer;
     int m_size;

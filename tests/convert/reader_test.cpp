@@ -128,6 +128,41 @@ TEST_F(ReaderTest, SplitsFields) {
     }
 }
 
+TEST_F(ReaderTest, FieldReaderMatchesNextIifField) {
+    std::string many = "f1";
+    for (int i = 2; i <= 100; ++i) many += (i % 7 == 0 ? "\t\"q" : "\tf") + std::to_string(i) + (i % 7 == 0 ? "\"" : "");
+    const std::string huge(6000, 'h');
+    const std::string lines[] = {
+        many,
+        "A\t\"B\"\t\tC",
+        "A\tB\nC\tD\"E\"",
+        "CUST\t" + huge + "\t\"x\"" + std::string(40, '\t') + "last",
+        std::string(40, '\t') + "\"" + std::string(20, '\t') + "z",
+        "",
+    };
+    const int positions[] = {1, 2, 3, 4, 7, 14, 31, 32, 33, 34, 35, 41, 42, 47, 48, 49, 50, 60, 61, 62, 63, 99, 100, 101, 150};
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line.substr(0, 40));
+        // Every subset that skips fields is a prefix walk: check each start.
+        for (int from : {1, 3, 33, 49}) {
+            FieldReader reader(converter, line.c_str());
+            const char* cursor = line.c_str();
+            int next = 1;
+            for (int position : positions) {
+                if (position < from) continue;
+                char expected[FieldBufferSize];
+                for (; next < position; ++next) ASSERT_EQ(NextIifField(converter, nullptr, 0, cursor), Line);
+                ASSERT_EQ(NextIifField(converter, expected, FieldBufferSize, cursor), Line);
+                ++next;
+                char actual[FieldBufferSize];
+                reader.Take(position, actual, FieldBufferSize);
+                EXPECT_STREQ(actual, expected) << "field " << position << " from " << from;
+            }
+            EXPECT_EQ(reader.Status(), Line);
+        }
+    }
+}
+
 TEST_F(ReaderTest, LastNameComponent) {
     struct Case {
         const char* name;
