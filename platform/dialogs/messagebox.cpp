@@ -1,0 +1,119 @@
+// The modal message box: icon, wrapped text, and OK, OK and Cancel, Yes
+// and No, or Yes, No and Cancel, with Enter, Escape and mnemonics.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/controls/look.h"
+#include "platform/dialogs.h"
+#include "platform/dialogs/dialog.h"
+
+namespace {
+
+constexpr int Margin = 16;
+constexpr int IconSize = 32;
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 23;
+constexpr int ButtonGap = 8;
+constexpr UINT TextFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
+
+struct ButtonSpec {
+    const char* label;
+    int id;
+};
+
+std::vector<ButtonSpec> ButtonsOf(UINT style) {
+    switch (style & MB_TYPEMASK) {
+        case MB_OKCANCEL: return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
+        case MB_YESNOCANCEL: return {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}};
+        case MB_YESNO: return {{"&Yes", IDYES}, {"&No", IDNO}};
+        default: return {{"OK", IDOK}};
+    }
+}
+
+class MessageBoxDialog : public ui::Dialog {
+public:
+    MessageBoxDialog(const char* text, UINT style) : m_text(text != nullptr ? text : ""), m_style(style) {}
+    bool Build(HWND owner, const char* caption);
+
+protected:
+    void OnCommand(int id, WORD code, HWND) override {
+        if (code == BN_CLICKED) End(id);
+    }
+    void OnPaint(HDC dc) override;
+
+private:
+    UINT Icon() const { return m_style & MB_ICONMASK; }
+    std::string m_text;
+    UINT m_style;
+    RECT m_textRect{};
+    HWND m_firstFocus = nullptr;
+
+public:
+    HWND FirstFocus() const { return m_firstFocus; }
+};
+
+bool MessageBoxDialog::Build(HWND owner, const char* caption) {
+    // Measure the text: one line per "\n", wrapped when wider than half
+    // the screen.
+    HDC dc = GetDC(nullptr);
+    if (dc == nullptr) return false;
+    HGDIOBJ previous = SelectObject(dc, ui::DefaultControlFont());
+    const int maximumWidth = std::max(200, GetSystemMetrics(SM_CXSCREEN) / 2);
+    RECT measured{0, 0, maximumWidth, 0};
+    DrawText(dc, m_text.empty() ? " " : m_text.c_str(), -1, &measured, TextFormat | DT_CALCRECT);
+    if (previous != nullptr) SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+    const int textWidth = measured.right - measured.left;
+    const int textHeight = measured.bottom - measured.top;
+    const bool hasIcon = Icon() == MB_ICONHAND || Icon() == MB_ICONASTERISK || Icon() == MB_ICONQUESTION || Icon() == MB_ICONEXCLAMATION;
+    const int textLeft = Margin + (hasIcon ? IconSize + Margin : 0);
+    const int bodyHeight = std::max(textHeight, hasIcon ? IconSize : 0);
+    const int textTop = Margin + (bodyHeight - textHeight) / 2;
+    m_textRect = RECT{textLeft, textTop, textLeft + textWidth, textTop + textHeight};
+    const std::vector<ButtonSpec> buttons = ButtonsOf(m_style);
+    const int count = static_cast<int>(buttons.size());
+    const int rowWidth = count * ButtonWidth + (count - 1) * ButtonGap;
+    const int clientWidth = std::max(textLeft + textWidth + Margin, rowWidth + 2 * Margin);
+    const int buttonTop = Margin + bodyHeight + Margin;
+    const int clientHeight = buttonTop + ButtonHeight + Margin * 3 / 4;
+    if (!CreateFrame(MessageBoxClassName, caption, clientWidth, clientHeight, owner)) return false;
+    int defaultIndex = 0;
+    if ((m_style & MB_DEFMASK) == MB_DEFBUTTON2) defaultIndex = 1;
+    if ((m_style & MB_DEFMASK) == MB_DEFBUTTON3) defaultIndex = 2;
+    if (defaultIndex >= count) defaultIndex = 0;
+    int x = (clientWidth - rowWidth) / 2;
+    int cancel = 0;
+    for (int i = 0; i < count; ++i) {
+        const ButtonSpec& spec = buttons[static_cast<std::size_t>(i)];
+        const DWORD kind = i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        HWND button = AddControl("BUTTON", spec.label, kind | WS_TABSTOP, x, buttonTop, ButtonWidth, ButtonHeight, spec.id);
+        if (i == defaultIndex) m_firstFocus = button;
+        if (spec.id == IDCANCEL) cancel = IDCANCEL;
+        x += ButtonWidth + ButtonGap;
+    }
+    // Escape answers Cancel where there is one, and OK in a box with OK alone.
+    if (cancel == 0 && count == 1) cancel = IDOK;
+    SetCancelId(cancel);
+    SetDefaultId(buttons[static_cast<std::size_t>(defaultIndex)].id);
+    return true;
+}
+
+void MessageBoxDialog::OnPaint(HDC dc) {
+    ScopedDCState state(dc);
+    SelectObject(dc, Font());
+    ui::DrawMessageIcon(dc, Margin, Margin + std::max(0, (m_textRect.bottom - m_textRect.top - IconSize) / 2), Icon());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    RECT text = m_textRect;
+    DrawText(dc, m_text.c_str(), -1, &text, TextFormat);
+}
+
+}  // namespace
+
+int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
+    MessageBoxDialog dialog(text, style);
+    if (!dialog.Build(owner, caption)) return 0;
+    return dialog.RunModal(dialog.FirstFocus());
+}
