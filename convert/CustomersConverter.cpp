@@ -29,7 +29,7 @@ ConversionResult CustomersConverter::ConvertRecord(const char* line, char* outpu
     // Version 5 inserts one field after the fax number.
     const int shift = isVersion5 == 1 ? 1 : 0;
 
-    FieldReader fields(*this, line);
+    FieldReader fields(*this, line, 28 + shift);
     fields.Take(2, name, sizeof name);
     for (int i = 0; i < AddressLines; ++i) fields.Take(5 + i, billing[i], AddressSize);
     for (int i = 0; i < AddressLines; ++i) fields.Take(10 + i, shipping[i], AddressSize);

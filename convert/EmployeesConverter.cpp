@@ -39,7 +39,7 @@ ConversionResult EmployeesConverter::ConvertRecord(const char* line, char* outpu
     // Version 5 inserts one field after the second phone.
     const int shift = isVersion5 == 1 ? 1 : 0;
 
-    FieldReader fields(*this, line);
+    FieldReader fields(*this, line, 18 + shift);
     fields.Take(2, fullName, sizeof fullName);
     for (int i = 0; i < AddressLines; ++i) fields.Take(6 + i, address[i], AddressSize);
     fields.Take(12, phone1, PhoneSize);

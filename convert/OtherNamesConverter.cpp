@@ -29,7 +29,7 @@ ConversionResult OtherNamesConverter::ConvertRecord(const char* line, char* outp
     char notes[NotesSize];
     char salutation[SalutationSize] = "";
 
-    FieldReader fields(*this, line);
+    FieldReader fields(*this, line, 15);
     fields.Take(2, name, sizeof name);
     for (int i = 0; i < AddressLines; ++i) fields.Take(5 + i, address[i], AddressSize);
     fields.Take(10, phone1, PhoneSize);

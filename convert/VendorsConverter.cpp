@@ -26,7 +26,7 @@ ConversionResult VendorsConverter::ConvertRecord(const char* line, char* output,
     // Pro exports carry one more field right after the contact.
     const int shift = isPro == 1 ? 1 : 0;
 
-    FieldReader fields(*this, line);
+    FieldReader fields(*this, line, 22);
     fields.Take(2, name, sizeof name);
     for (int i = 0; i < AddressLines; ++i) fields.Take(6 + i, address[i], AddressSize);
     fields.Take(12, contact, ContactSize);

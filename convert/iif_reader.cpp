@@ -78,6 +78,14 @@ void StoreField(char* destination, int size, const char* text, std::size_t count
     destination[kept] = '\0';
 }
 
+// Set bits of a 16-bit mask, without a library call on plain x86-64.
+int CountBits(unsigned mask) {
+    mask = mask - ((mask >> 1) & 0x5555u);
+    mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
+    mask = (mask + (mask >> 4)) & 0x0F0Fu;
+    return static_cast<int>((mask + (mask >> 8)) & 0x1Fu);
+}
+
 bool IsWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -182,16 +190,17 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
     return output.HasFailed() ? ConversionResult::Failed : ConversionResult::Converted;
 }
 
-FieldReader::FieldReader(ListConverter& converter, const char* line)
+FieldReader::FieldReader(ListConverter& converter, const char* line, int lastPosition)
     : m_converter(converter), m_line(line), m_cursor(line) {
     const std::size_t length = std::strlen(line);
     m_end = line + length;
     m_lineFeeds = std::memchr(line, '\n', length) != nullptr;
     if (converter.Buffers() == nullptr) m_status = ConversionResult::Failed;
-    if (!m_lineFeeds) IndexTabs();
+    if (lastPosition > MostIndexedFields) lastPosition = MostIndexedFields;
+    if (!m_lineFeeds) IndexTabs(lastPosition < 1 ? 1 : lastPosition);
 }
 
-void FieldReader::IndexTabs() {
+void FieldReader::IndexTabs(int wanted) {
     const int length = static_cast<int>(m_end - m_line);
     int offset = 0;
 #if defined(__SSE2__)
@@ -199,13 +208,13 @@ void FieldReader::IndexTabs() {
     // array's slack. A quote marks the field it falls in.
     const __m128i tab = _mm_set1_epi8('\t');
     const __m128i quote = _mm_set1_epi8('"');
-    for (; offset + 16 <= length && m_tabCount < IndexedTabsWanted; offset += 16) {
+    for (; offset + 16 <= length && m_tabCount < wanted; offset += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_line + offset));
         unsigned tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, tab)));
         unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)));
         while (quotes != 0) {
             const unsigned before = tabs & ((1u << __builtin_ctz(quotes)) - 1);
-            m_quotedFields |= std::uint64_t{1} << (m_tabCount + __builtin_popcount(before));
+            m_quotedFields |= std::uint64_t{1} << (m_tabCount + CountBits(before));
             quotes &= quotes - 1;
         }
         while (tabs != 0) {
@@ -214,7 +223,7 @@ void FieldReader::IndexTabs() {
         }
     }
 #endif
-    for (; offset < length && m_tabCount < IndexedTabsWanted; ++offset) {
+    for (; offset < length && m_tabCount < wanted; ++offset) {
         const char c = m_line[offset];
         if (c == '"') m_quotedFields |= std::uint64_t{1} << m_tabCount;
         if (c == '\t') m_tabs[m_tabCount++] = offset;

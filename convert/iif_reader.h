@@ -46,18 +46,18 @@ class TextOutput;
 // of NextIifField.
 class FieldReader {
 public:
-    FieldReader(ListConverter& converter, const char* line);
+    // Fields up to lastPosition are found in the one pass.
+    FieldReader(ListConverter& converter, const char* line, int lastPosition = MostIndexedFields);
     // Reads field position (from 1; the record tag is 1) into destination.
     // Positions must grow.
     void Take(int position, char* destination, int size);
     ConversionResult Status() const { return m_status; }
 
 private:
-    // Enough for every position a converter reads; later fields are found
-    // one by one from the last indexed tab.
-    static constexpr int IndexedTabsWanted = 32;
+    // Later fields are found one by one from the last indexed tab.
+    static constexpr int MostIndexedFields = 32;
 
-    void IndexTabs();
+    void IndexTabs(int wanted);
 
     ListConverter& m_converter;
     const char* m_line;
@@ -68,7 +68,7 @@ private:
     int m_cursorField = 1;    // the field number at m_cursor
     int m_tabCount = 0;
     bool m_indexedAll = true;          // every tab of the row is in m_tabs
-    int m_tabs[IndexedTabsWanted + 16];
+    int m_tabs[MostIndexedFields + 16];
     ConversionResult m_status = ConversionResult::Converted;
 };
 
