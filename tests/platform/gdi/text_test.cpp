@@ -308,6 +308,44 @@ TEST_F(TextTest, PrefixUnderlineSitsUnderItsLetter) {
     DeleteObject(font);
 }
 
+TEST_F(TextTest, UnderlinedFontUnderlinesTheWholeRun) {
+    Canvas canvas(100, 30);
+    HFONT font = Font(-11, FW_NORMAL, "MS Sans Serif", 1);
+    SelectObject(canvas.dc, font);
+    SetBkMode(canvas.dc, TRANSPARENT);
+    SetTextColor(canvas.dc, RGB(255, 0, 0));
+    TEXTMETRIC tm{};
+    GetTextMetrics(canvas.dc, &tm);
+    EXPECT_EQ(tm.tmUnderlined, 1);
+    SIZE extent{};
+    GetTextExtentPoint32(canvas.dc, "Items", 5, &extent);
+    TextOut(canvas.dc, 4, 2, "Items", 5);
+    bool found = false;
+    for (int y = 2 + tm.tmAscent; y < 2 + tm.tmHeight && !found; ++y) {
+        bool full = true;
+        for (int x = 4; x < 4 + extent.cx; ++x) full = full && canvas.At(x, y) == 0xFF0000;
+        found = full && canvas.At(3, y) == Sentinel && canvas.At(4 + extent.cx, y) == Sentinel;
+    }
+    EXPECT_TRUE(found);
+    SelectObject(canvas.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
+TEST_F(TextTest, OtherFacesComeFromFontconfig) {
+    Canvas canvas(4, 4);
+    HFONT font = Font(-12, FW_BOLD, "DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    HGDIOBJ old = SelectObject(canvas.dc, font);
+    char face[80] = {};
+    EXPECT_GT(GetTextFace(canvas.dc, sizeof face, face), 0);
+    TEXTMETRIC tm{};
+    GetTextMetrics(canvas.dc, &tm);
+    EXPECT_GE(tm.tmHeight, 12);
+    EXPECT_EQ(tm.tmWeight, FW_BOLD);
+    SelectObject(canvas.dc, old);
+    DeleteObject(font);
+}
+
 TEST_F(TextTest, EndEllipsisShortensToFit) {
     Canvas canvas(4, 4);
     HFONT font = Font(-11);
