@@ -33,6 +33,13 @@ BOOL GlobalUnlock(HGLOBAL block);   // nonzero while still locked
 DWORD GlobalSize(HGLOBAL block);
 DWORD GlobalCompact(DWORD wanted);  // the largest block that could now be had
 
+// Global atoms: names (compared without regard to case) with reference
+// counts; values from 0xC000. 0 when the name is empty or too long (255).
+ATOM GlobalAddAtom(const char* name);
+ATOM GlobalFindAtom(const char* name);
+ATOM GlobalDeleteAtom(ATOM atom);  // 0 on success, the atom on failure
+UINT GlobalGetAtomName(ATOM atom, char* buffer, int size);
+
 // The default beep (0 or any MB_ icon value); headless counts it.
 BOOL MessageBeep(UINT type);
 int BeepCount();

@@ -1,0 +1,330 @@
+// The backend on a real display: one SDL2 window shows the virtual desktop
+// through a streaming texture, scaled by a whole factor.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <string>
+
+#include "platform/backends/backends.h"
+#include "platform/kernel.h"
+#include "platform/window.h"
+
+namespace {
+
+int VirtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<int>(key - SDLK_a) + 'A';
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<int>(key - SDLK_0) + '0';
+    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<int>(key - SDLK_F1) + VK_F1;
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<int>(key - SDLK_KP_1) + VK_NUMPAD1;
+    switch (key) {
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
+    case SDLK_SEMICOLON: return VK_OEM_1;
+    case SDLK_EQUALS: return VK_OEM_PLUS;
+    case SDLK_COMMA: return VK_OEM_COMMA;
+    case SDLK_MINUS: return VK_OEM_MINUS;
+    case SDLK_PERIOD: return VK_OEM_PERIOD;
+    case SDLK_SLASH: return VK_OEM_2;
+    case SDLK_BACKQUOTE: return VK_OEM_3;
+    case SDLK_LEFTBRACKET: return VK_OEM_4;
+    case SDLK_BACKSLASH: return VK_OEM_5;
+    case SDLK_RIGHTBRACKET: return VK_OEM_6;
+    case SDLK_QUOTE: return VK_OEM_7;
+    default: break;
+    }
+    return 0;
+}
+
+std::string Latin1ToUtf8(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+int ScaleFromEnvironment() {
+    const char* value = std::getenv("LISTXFR_SCALE");
+    if (value == nullptr) return 0;
+    const int scale = std::atoi(value);
+    return scale >= 1 && scale <= 8 ? scale : 0;
+}
+
+class SdlBackend final : public Backend {
+public:
+    ~SdlBackend() override {
+        if (m_texture != nullptr) SDL_DestroyTexture(m_texture);
+        if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
+        if (m_window != nullptr) SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    int Start(std::string* error) {
+        // Software rendering: the default loads a software OpenGL stack that
+        // costs about 100 MB and a dozen threads for nothing.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            *error = std::string("no display: ") + SDL_GetError();
+            return 0;
+        }
+        return 1;
+    }
+
+    int Open(int width, int height) override {
+        m_scale = ScaleFromEnvironment();
+        if (m_scale == 0) {
+            SDL_Rect usable{0, 0, 0, 0};
+            m_scale = 1;
+            if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= width * 2 && usable.h >= height * 2) {
+                m_scale = 2;
+            }
+        }
+        m_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * m_scale,
+                                    height * m_scale, SDL_WINDOW_RESIZABLE);
+        if (m_window == nullptr) return 0;
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        if (m_renderer == nullptr) return 0;
+        m_size = SIZE{width, height};
+        if (!MakeTexture()) return 0;
+        SDL_StartTextInput();
+        return 1;
+    }
+
+    SIZE DesktopSize() const override { return m_size; }
+
+    void Present(const Framebuffer& desktop, const RECT& area) override {
+        if (m_texture == nullptr || desktop.width != m_size.cx || desktop.height != m_size.cy) return;
+        const RECT r{std::max(0, static_cast<int>(area.left)), std::max(0, static_cast<int>(area.top)),
+                     std::min(desktop.width, static_cast<int>(area.right)),
+                     std::min(desktop.height, static_cast<int>(area.bottom))};
+        if (r.right > r.left && r.bottom > r.top) {
+            const SDL_Rect part{r.left, r.top, r.right - r.left, r.bottom - r.top};
+            SDL_UpdateTexture(m_texture, &part, desktop.Row(r.top) + r.left,
+                              desktop.width * static_cast<int>(sizeof(std::uint32_t)));
+        }
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        const SDL_Rect target = TargetRect();
+        SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
+        SDL_RenderPresent(m_renderer);
+    }
+
+    int PollEvent(InputEvent* event) override {
+        if (TakePending(event)) return 1;
+        SDL_Event raw;
+        while (SDL_PollEvent(&raw) != 0) {
+            Translate(raw);
+            if (TakePending(event)) return 1;
+        }
+        return 0;
+    }
+
+    int WaitEvent(InputEvent* event, int timeoutMs) override {
+        if (TakePending(event)) return 1;
+        SDL_Event raw;
+        const int got = timeoutMs < 0 ? SDL_WaitEvent(&raw) : SDL_WaitEventTimeout(&raw, timeoutMs);
+        if (got == 0) return 0;
+        Translate(raw);
+        return TakePending(event) ? 1 : 0;
+    }
+
+    void SetTitle(const char* title) override {
+        if (m_window != nullptr) SDL_SetWindowTitle(m_window, Latin1ToUtf8(title != nullptr ? title : "").c_str());
+    }
+
+    int SetClipboardText(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0 ? 1 : 0; }
+
+    int GetClipboardText(std::string* text) override {
+        if (SDL_HasClipboardText() == SDL_FALSE) {
+            text->clear();
+            return 1;
+        }
+        char* raw = SDL_GetClipboardText();
+        if (raw == nullptr) return 0;
+        *text = raw;
+        SDL_free(raw);
+        return 1;
+    }
+
+    int IsHeadless() const override { return 0; }
+
+private:
+    bool MakeTexture() {
+        if (m_texture != nullptr) SDL_DestroyTexture(m_texture);
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, m_size.cx,
+                                      m_size.cy);
+        if (m_texture != nullptr) SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
+        return m_texture != nullptr;
+    }
+
+    SDL_Rect TargetRect() const {
+        int width = 0;
+        int height = 0;
+        SDL_GetRendererOutputSize(m_renderer, &width, &height);
+        const int w = m_size.cx * m_scale;
+        const int h = m_size.cy * m_scale;
+        return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+    }
+
+    // Window points to desktop pixels; points in the letterbox border are
+    // clamped onto the desktop's edge.
+    POINT ToDesktop(int x, int y) const {
+        const SDL_Rect target = TargetRect();
+        const int dx = (x - target.x) / m_scale;
+        const int dy = (y - target.y) / m_scale;
+        return POINT{std::clamp(dx, 0, static_cast<int>(m_size.cx) - 1), std::clamp(dy, 0, static_cast<int>(m_size.cy) - 1)};
+    }
+
+    void Push(const InputEvent& event) { m_pending.push_back(event); }
+
+    bool TakePending(InputEvent* event) {
+        if (m_pending.empty()) return false;
+        *event = m_pending.front();
+        m_pending.pop_front();
+        return true;
+    }
+
+    void Resized(int width, int height) {
+        const SIZE size{std::max(1, width / m_scale), std::max(1, height / m_scale)};
+        if (size.cx == m_size.cx && size.cy == m_size.cy) return;
+        m_size = size;
+        MakeTexture();
+        InputEvent event;
+        event.kind = InputEvent::Kind::Resize;
+        event.size = size;
+        Push(event);
+    }
+
+    static int Button(std::uint8_t button) {
+        if (button == SDL_BUTTON_RIGHT) return 2;
+        if (button == SDL_BUTTON_MIDDLE) return 3;
+        return button == SDL_BUTTON_LEFT ? 1 : 0;
+    }
+
+    void Translate(const SDL_Event& raw) {
+        InputEvent event;
+        event.time = GetTickCount();
+        switch (raw.type) {
+        case SDL_QUIT:
+            event.kind = InputEvent::Kind::Quit;
+            Push(event);
+            break;
+        case SDL_WINDOWEVENT:
+            if (raw.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                int width = 0;
+                int height = 0;
+                SDL_GetRendererOutputSize(m_renderer, &width, &height);
+                Resized(width, height);
+            }
+            if (raw.window.event == SDL_WINDOWEVENT_EXPOSED || raw.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                event.kind = InputEvent::Kind::Expose;
+                Push(event);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            event.kind = InputEvent::Kind::MouseMove;
+            event.point = ToDesktop(raw.motion.x, raw.motion.y);
+            Push(event);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            event.kind = raw.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
+            event.button = Button(raw.button.button);
+            event.point = ToDesktop(raw.button.x, raw.button.y);
+            if (event.button != 0) Push(event);
+            break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            event.kind = InputEvent::Kind::MouseWheel;
+            event.wheel = raw.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -raw.wheel.y : raw.wheel.y;
+            event.point = ToDesktop(x, y);
+            if (event.wheel != 0) Push(event);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            event.kind = raw.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+            event.virtualKey = VirtualKey(raw.key.keysym.sym);
+            event.repeat = raw.key.repeat;
+            if (event.virtualKey != 0) Push(event);
+            break;
+        case SDL_TEXTINPUT:
+            TranslateText(raw.text.text);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Alt+Q also arrives as the text "q": with Alt or Control held the key
+    // alone counts.
+    void TranslateText(const char* utf8) {
+        if ((SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) != 0) return;
+        const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+        while (*p != 0) {
+            unsigned int code = *p;
+            int length = 1;
+            if (*p >= 0xF0) { length = 4; code = 0x110000; }
+            else if (*p >= 0xE0) { length = 3; code = 0x10000; }
+            else if (*p >= 0xC0 && p[1] != 0) { length = 2; code = ((*p & 0x1Fu) << 6) | (p[1] & 0x3Fu); }
+            for (int i = 0; i < length && *p != 0; ++i) ++p;
+            if (code > 0xFF || code < 0x20) continue;
+            InputEvent event;
+            event.kind = InputEvent::Kind::Text;
+            event.character = static_cast<unsigned char>(code);
+            event.time = GetTickCount();
+            Push(event);
+        }
+    }
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    SIZE m_size{};
+    int m_scale = 1;
+    std::deque<InputEvent> m_pending;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend(std::string* error) {
+    auto backend = std::make_unique<SdlBackend>();
+    if (backend->Start(error) == 0) return nullptr;
+    return backend;
+}

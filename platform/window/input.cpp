@@ -1,0 +1,397 @@
+// Input events become messages here: mouse routing with capture, hit tests,
+// mouse activation and our own double clicks; keys to the focus window,
+// with Alt making them system keys; the key state seen by GetKeyState.
+#include <cstdlib>
+
+#include "platform/window/internal.h"
+
+namespace {
+
+constexpr DWORD DoubleClickMs = 500;
+constexpr int DoubleClickDistance = 4;
+
+int ButtonKey(int button) { return button == 2 ? VK_RBUTTON : button == 3 ? VK_MBUTTON : VK_LBUTTON; }
+
+void SetKey(std::uint8_t* state, int key, bool down) {
+    if (key <= 0 || key > 255) return;
+    if (down) {
+        if ((state[key] & 0x80) == 0) state[key] ^= 0x01;  // toggle on each press
+        state[key] |= 0x80;
+    } else {
+        state[key] &= static_cast<std::uint8_t>(~0x80);
+    }
+}
+
+void SetKeyWithSides(std::uint8_t* state, int key, bool down) {
+    SetKey(state, key, down);
+    if (key == VK_LSHIFT || key == VK_RSHIFT) SetKey(state, VK_SHIFT, down);
+    if (key == VK_LCONTROL || key == VK_RCONTROL) SetKey(state, VK_CONTROL, down);
+    if (key == VK_LMENU || key == VK_RMENU) SetKey(state, VK_MENU, down);
+}
+
+void ApplyToState(std::uint8_t* state, const InputEvent& event) {
+    switch (event.kind) {
+    case InputEvent::Kind::MouseDown: SetKey(state, ButtonKey(event.button), true); break;
+    case InputEvent::Kind::MouseUp: SetKey(state, ButtonKey(event.button), false); break;
+    case InputEvent::Kind::KeyDown: SetKeyWithSides(state, event.virtualKey, true); break;
+    case InputEvent::Kind::KeyUp: SetKeyWithSides(state, event.virtualKey, false); break;
+    default: break;
+    }
+}
+
+bool Down(int key) { return (Manager().keyState[key] & 0x80) != 0; }
+
+WPARAM MouseKeys() {
+    WPARAM keys = 0;
+    if (Down(VK_LBUTTON)) keys |= MK_LBUTTON;
+    if (Down(VK_RBUTTON)) keys |= MK_RBUTTON;
+    if (Down(VK_MBUTTON)) keys |= MK_MBUTTON;
+    if (Down(VK_SHIFT)) keys |= MK_SHIFT;
+    if (Down(VK_CONTROL)) keys |= MK_CONTROL;
+    return keys;
+}
+
+LPARAM PackPoint(POINT point) {
+    return MAKELPARAM(static_cast<WORD>(static_cast<std::int16_t>(point.x)),
+                      static_cast<WORD>(static_cast<std::int16_t>(point.y)));
+}
+
+UINT ClientMessage(int button, bool down, bool twice) {
+    const UINT base = button == 2 ? WM_RBUTTONDOWN : button == 3 ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+    if (!down) return base + 1;
+    return twice ? base + 2 : base;
+}
+
+UINT NonClientMessage(int button, bool down, bool twice) {
+    const UINT base = button == 2 ? WM_NCRBUTTONDOWN : WM_NCLBUTTONDOWN;
+    if (!down) return base + 1;
+    return twice ? base + 2 : base;
+}
+
+// The deepest enabled-or-not visible window under the point, skipping
+// windows that answer HTTRANSPARENT (group boxes).
+WindowData* TargetAt(POINT screen) {
+    HWND hit = WindowFromPoint(screen);
+    return FindWindowData(hit);
+}
+
+bool IsDoubleClick(WindowData* window, int button, POINT point, DWORD time, bool clientArea) {
+    WindowManager& manager = Manager();
+    const bool wanted = !clientArea || (window->windowClass->info.style & CS_DBLCLKS) != 0;
+    const bool twice = wanted && !manager.lastDownWasDouble && manager.lastDownWindow == window->handle &&
+                       manager.lastDownButton == button && time - manager.lastDownTime <= DoubleClickMs &&
+                       std::abs(point.x - manager.lastDownPoint.x) <= DoubleClickDistance &&
+                       std::abs(point.y - manager.lastDownPoint.y) <= DoubleClickDistance;
+    manager.lastDownWindow = window->handle;
+    manager.lastDownButton = button;
+    manager.lastDownTime = time;
+    manager.lastDownPoint = point;
+    manager.lastDownWasDouble = twice;
+    return twice;
+}
+
+// A press on a window of an inactive top-level window activates it first,
+// unless the window says otherwise; 0 when the press is to be dropped.
+bool MouseActivate(WindowData* target, LRESULT hit, UINT message) {
+    WindowManager& manager = Manager();
+    HWND handle = target->handle;
+    WindowData* top = TopLevelOf(target);
+    if (top == nullptr) return true;
+    HWND topHandle = top->handle;
+    // MDI children come forward before their top-level window does.
+    for (WindowData* up = target; up != nullptr && up != top; up = up->parent) {
+        if ((up->exStyle & WS_EX_MDICHILD) != 0) {
+            SendMessage(up->handle, WM_CHILDACTIVATE, 0, 0);
+            break;
+        }
+    }
+    if (FindWindowData(handle) == nullptr) return false;
+    if (manager.active == topHandle) return true;
+    const LRESULT answer = SendMessage(handle, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(topHandle),
+                                       MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
+    if (answer == MA_NOACTIVATEANDEAT) return false;
+    if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT || answer == 0) {
+        if (FindWindowData(topHandle) != nullptr) ActivateWindow(topHandle, WA_CLICKACTIVE);
+    }
+    return answer != MA_ACTIVATEANDEAT && FindWindowData(handle) != nullptr;
+}
+
+void MouseMessage(const InputEvent& event, MSG* out, bool* produced) {
+    WindowManager& manager = Manager();
+    const bool isMove = event.kind == InputEvent::Kind::MouseMove;
+    const bool isDown = event.kind == InputEvent::Kind::MouseDown;
+    manager.cursor = event.point;
+    if (isDown) manager.altAlone = false;
+    *out = MSG{nullptr, 0, MouseKeys(), 0, event.time, event.point};
+    if (WindowData* captured = FindWindowData(manager.capture); captured != nullptr) {
+        POINT client = event.point;
+        ScreenToClient(captured->handle, &client);
+        out->hwnd = captured->handle;
+        out->message = isMove ? WM_MOUSEMOVE : ClientMessage(event.button, isDown, false);
+        out->lParam = PackPoint(client);
+        *produced = true;
+        return;
+    }
+    WindowData* target = TargetAt(event.point);
+    // A disabled window and its children get no input: the press goes nowhere.
+    if (target == nullptr || !IsEnabledChain(target)) return;
+    HWND handle = target->handle;
+    const LRESULT hit = SendMessage(handle, WM_NCHITTEST, 0, PackPoint(event.point));
+    target = FindWindowData(handle);
+    if (target == nullptr || hit == HTNOWHERE || hit == HTERROR) return;
+    if (isDown && !MouseActivate(target, hit, ClientMessage(event.button, true, false))) return;
+    target = FindWindowData(handle);
+    if (target == nullptr) return;
+    const bool client = hit == HTCLIENT;
+    const bool twice = isDown && IsDoubleClick(target, event.button, event.point, event.time, client);
+    out->hwnd = handle;
+    if (client) {
+        POINT point = event.point;
+        ScreenToClient(handle, &point);
+        out->message = isMove ? WM_MOUSEMOVE : ClientMessage(event.button, isDown, twice);
+        out->lParam = PackPoint(point);
+    } else {
+        out->message = isMove ? WM_NCMOUSEMOVE : NonClientMessage(event.button, isDown, twice);
+        out->wParam = static_cast<WPARAM>(hit);
+        out->lParam = PackPoint(event.point);
+        if (event.button == 3 && !isMove) return;  // no middle-button non-client messages
+    }
+    *produced = true;
+}
+
+void KeyMessage(const InputEvent& event, MSG* out, bool* produced) {
+    WindowManager& manager = Manager();
+    const bool down = event.kind == InputEvent::Kind::KeyDown;
+    const int key = event.virtualKey;
+    if (down && event.repeat == 0) manager.altAlone = key == VK_MENU;
+    else if (down && key != VK_MENU) manager.altAlone = false;
+    const bool alt = Down(VK_MENU) || (!down && key == VK_MENU);
+    const bool control = Down(VK_CONTROL);
+    HWND target = manager.focus;
+    bool system = (alt && !control) || key == VK_F10;
+    if (FindWindowData(target) == nullptr) {
+        // No focus: keys go to the active window as system keys.
+        target = manager.active;
+        system = true;
+    }
+    WindowData* window = FindWindowData(target);
+    if (window == nullptr || !IsEnabledChain(window)) return;
+    LPARAM lParam = 1;
+    if (alt) lParam |= KF_ALTDOWN_BIT;
+    if (event.repeat != 0) lParam |= KF_REPEAT_BIT;
+    if (!down) lParam |= KF_REPEAT_BIT | KF_UP_BIT;
+    UINT message = down ? WM_KEYDOWN : WM_KEYUP;
+    if (system) message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP;
+    *out = MSG{target, message, static_cast<WPARAM>(key), lParam, event.time, manager.cursor};
+    *produced = true;
+}
+
+void TextMessage(const InputEvent& event, MSG* out, bool* produced) {
+    WindowManager& manager = Manager();
+    if (Down(VK_MENU) && !Down(VK_CONTROL)) return;
+    WindowData* window = FindWindowData(manager.focus);
+    if (window == nullptr || !IsEnabledChain(window) || event.character == 0) return;
+    *out = MSG{window->handle, WM_CHAR, event.character, 1, event.time, manager.cursor};
+    *produced = true;
+}
+
+HWND MainFrameWindow() {
+    WindowData* desktop = Manager().desktopWindow;
+    for (auto it = desktop->children.rbegin(); it != desktop->children.rend(); ++it) {
+        WindowData* window = *it;
+        if (window->owner == nullptr && (window->style & WS_POPUP) == 0 && !window->destroyed) return window->handle;
+    }
+    return nullptr;
+}
+
+void ResizeDesktop(SIZE size) {
+    WindowManager& manager = Manager();
+    if (size.cx <= 0 || size.cy <= 0) return;
+    if (size.cx == manager.desktop.width && size.cy == manager.desktop.height) return;
+    manager.desktop.Resize(size.cx, size.cy, 0);
+    manager.desktopWindow->rect = RECT{0, 0, size.cx, size.cy};
+    RefitMaximizedChildren(manager.desktopWindow);
+    InvalidateScreenArea(RECT{0, 0, size.cx, size.cy});
+    MarkDirty(RECT{0, 0, size.cx, size.cy});
+}
+
+}  // namespace
+
+void NoteAsyncInput(const InputEvent& event) { ApplyToState(Manager().asyncKeyState, event); }
+
+void ProcessInputEvent(const InputEvent& event, MSG* out, bool* produced) {
+    WindowManager& manager = Manager();
+    *produced = false;
+    ApplyToState(manager.keyState, event);
+    switch (event.kind) {
+    case InputEvent::Kind::MouseMove:
+    case InputEvent::Kind::MouseDown:
+    case InputEvent::Kind::MouseUp:
+        MouseMessage(event, out, produced);
+        break;
+    case InputEvent::Kind::MouseWheel: {
+        manager.cursor = event.point;
+        WindowData* window = FindWindowData(manager.focus);
+        if (window == nullptr || !IsEnabledChain(window)) break;
+        const auto delta = static_cast<std::int16_t>(event.wheel * 120);
+        *out = MSG{window->handle, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(MouseKeys()), static_cast<WORD>(delta)),
+                   PackPoint(event.point), event.time, event.point};
+        *produced = true;
+        break;
+    }
+    case InputEvent::Kind::KeyDown:
+    case InputEvent::Kind::KeyUp:
+        KeyMessage(event, out, produced);
+        break;
+    case InputEvent::Kind::Text:
+        TextMessage(event, out, produced);
+        break;
+    case InputEvent::Kind::Resize:
+        ResizeDesktop(event.size);
+        break;
+    case InputEvent::Kind::Expose:
+        MarkDirty(RECT{0, 0, manager.desktop.width, manager.desktop.height});
+        break;
+    case InputEvent::Kind::Quit: {
+        // The display's close button is the frame's close box.
+        HWND frame = MainFrameWindow();
+        if (frame != nullptr && IsWindowEnabled(frame)) {
+            *out = MSG{frame, WM_SYSCOMMAND, SC_CLOSE, 0, event.time, manager.cursor};
+            *produced = true;
+        } else if (frame == nullptr) {
+            PostQuitMessage(0);
+        } else {
+            MessageBeep(0);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ResetInputState() {
+    WindowManager& manager = Manager();
+    for (int i = 0; i < 256; ++i) {
+        manager.keyState[i] = 0;
+        manager.asyncKeyState[i] = 0;
+    }
+    manager.altAlone = false;
+    manager.lastDownWindow = nullptr;
+    manager.lastDownWasDouble = false;
+}
+
+short GetKeyState(int virtualKey) {
+    if (virtualKey <= 0 || virtualKey > 255) return 0;
+    const std::uint8_t state = Manager().keyState[virtualKey];
+    return static_cast<short>(((state & 0x80) != 0 ? 0xFF80 : 0) | (state & 0x01));
+}
+
+short GetAsyncKeyState(int virtualKey) {
+    if (virtualKey <= 0 || virtualKey > 255) return 0;
+    const std::uint8_t state = Manager().asyncKeyState[virtualKey];
+    return static_cast<short>((state & 0x80) != 0 ? 0x8000 : 0);
+}
+
+BOOL GetCursorPos(POINT* point) {
+    if (point == nullptr) return FALSE;
+    *point = Manager().cursor;
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+    Manager().cursor = POINT{x, y};
+    return TRUE;
+}
+
+HCURSOR LoadCursor(HINSTANCE, int cursorId) {
+    // One arrow for every cursor; the display keeps its own pointer.
+    static int cursors[3];
+    const int index = cursorId == IDC_IBEAM ? 1 : cursorId == IDC_WAIT ? 2 : 0;
+    return reinterpret_cast<HCURSOR>(&cursors[index]);
+}
+
+HCURSOR SetCursor(HCURSOR cursor) { return cursor; }
+
+BOOL ScreenToClient(HWND window, POINT* point) {
+    WindowData* data = FindWindowData(window);
+    if (data == nullptr || point == nullptr) return FALSE;
+    const POINT origin = ClientOriginOnScreen(data);
+    point->x -= origin.x;
+    point->y -= origin.y;
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND window, POINT* point) {
+    WindowData* data = FindWindowData(window);
+    if (data == nullptr || point == nullptr) return FALSE;
+    const POINT origin = ClientOriginOnScreen(data);
+    point->x += origin.x;
+    point->y += origin.y;
+    return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
+    POINT offset{0, 0};
+    if (WindowData* source = FindWindowData(from); source != nullptr && source != Manager().desktopWindow) {
+        const POINT origin = ClientOriginOnScreen(source);
+        offset.x += origin.x;
+        offset.y += origin.y;
+    }
+    if (WindowData* target = FindWindowData(to); target != nullptr && target != Manager().desktopWindow) {
+        const POINT origin = ClientOriginOnScreen(target);
+        offset.x -= origin.x;
+        offset.y -= origin.y;
+    }
+    for (UINT i = 0; points != nullptr && i < count; ++i) {
+        points[i].x += offset.x;
+        points[i].y += offset.y;
+    }
+    return MAKELONG(static_cast<WORD>(offset.x), static_cast<WORD>(offset.y));
+}
+
+namespace {
+
+WindowData* DeepestAt(WindowData* window, POINT screen) {
+    for (WindowData* child : window->children) {
+        if ((child->style & WS_VISIBLE) == 0 || child->destroyed) continue;
+        if (!PointIn(WindowRectOnScreen(child), screen)) continue;
+        if (!PointIn(ClientRectOnScreen(window), screen) && window != Manager().desktopWindow) continue;
+        if ((child->style & WS_CHILD) != 0) {
+            const LRESULT hit = SendMessage(child->handle, WM_NCHITTEST, 0, PackPoint(screen));
+            if (hit == HTTRANSPARENT) continue;
+        }
+        return DeepestAt(child, screen);
+    }
+    return window;
+}
+
+}  // namespace
+
+HWND WindowFromPoint(POINT screenPoint) {
+    WindowData* desktop = Manager().desktopWindow;
+    if (desktop == nullptr) return nullptr;
+    WindowData* found = DeepestAt(desktop, screenPoint);
+    return found != desktop ? found->handle : nullptr;
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT clientPoint) {
+    WindowData* window = FindWindowData(parent);
+    if (window == nullptr) return nullptr;
+    const RECT client = ClientRectInWindow(window);
+    if (clientPoint.x < 0 || clientPoint.y < 0 || clientPoint.x >= client.right - client.left ||
+        clientPoint.y >= client.bottom - client.top) {
+        return nullptr;
+    }
+    for (WindowData* child : window->children) {
+        if (!child->destroyed && PointIn(child->rect, clientPoint)) return child->handle;
+    }
+    return parent;
+}
+
+POINT WindowCentre(HWND window) {
+    WindowData* data = FindWindowData(window);
+    if (data == nullptr) return POINT{-1, -1};
+    const RECT rect = WindowRectOnScreen(data);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}

@@ -1,0 +1,315 @@
+// The message queue: sent messages call the procedure at once; posted ones,
+// input, paints and timers are taken in that order. WM_PAINT and WM_TIMER
+// are generated when nothing else is waiting, never posted.
+#include <algorithm>
+
+#include "platform/detail/services.h"
+#include "platform/window/internal.h"
+#include "support/ticks.h"
+
+namespace {
+
+// The display is asked for new events at most this often from PeekMessage.
+constexpr DWORD PollIntervalMs = 4;
+// The longest sleep of a wait, so requests of a second copy are answered.
+constexpr int LongestWaitMs = 250;
+
+bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
+    if (window != nullptr && msg.hwnd != window && !IsChild(window, msg.hwnd)) return false;
+    if (filterMin == 0 && filterMax == 0) return true;
+    return msg.message >= filterMin && msg.message <= filterMax;
+}
+
+void Stamp(MSG* msg) {
+    WindowManager& manager = Manager();
+    msg->time = GetTickCount();
+    msg->pt = manager.cursor;
+}
+
+bool TakePosted(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
+    auto& posted = Manager().posted;
+    for (auto it = posted.begin(); it != posted.end(); ++it) {
+        if (!Matches(*it, window, filterMin, filterMax)) continue;
+        *msg = *it;
+        if (remove) posted.erase(it);
+        return true;
+    }
+    return false;
+}
+
+// Turns waiting input into queued messages, one event at a time, so that
+// capture and focus are those in force when the event is taken.
+bool ConvertInput() {
+    WindowManager& manager = Manager();
+    while (!manager.input.empty()) {
+        const InputEvent event = manager.input.front();
+        manager.input.pop_front();
+        MSG msg{};
+        bool produced = false;
+        ProcessInputEvent(event, &msg, &produced);
+        if (produced) {
+            manager.posted.push_back(msg);
+            return true;
+        }
+        if (!manager.posted.empty()) return true;
+    }
+    return false;
+}
+
+bool TakePaint(MSG* msg, HWND window) {
+    WindowData* target = NextWindowToPaint();
+    if (target == nullptr) return false;
+    if (window != nullptr && target->handle != window && !IsChild(window, target->handle)) return false;
+    *msg = MSG{target->handle, WM_PAINT, 0, 0, 0, {}};
+    Stamp(msg);
+    return true;
+}
+
+bool TakeTimer(MSG* msg, HWND window, bool remove) {
+    WindowManager& manager = Manager();
+    const DWORD now = GetTickCount();
+    for (TimerEntry& timer : manager.timers) {
+        if (static_cast<std::int32_t>(now - timer.due) < 0) continue;
+        if (window != nullptr && timer.window != window) continue;
+        *msg = MSG{timer.window, WM_TIMER, timer.id, 0, 0, {}};
+        Stamp(msg);
+        if (remove) timer.due = now + timer.period;
+        return true;
+    }
+    return false;
+}
+
+int MillisecondsToNextTimer() {
+    WindowManager& manager = Manager();
+    if (manager.timers.empty()) return LongestWaitMs;
+    const DWORD now = GetTickCount();
+    int wait = LongestWaitMs;
+    for (const TimerEntry& timer : manager.timers) {
+        const std::int32_t left = static_cast<std::int32_t>(timer.due - now);
+        wait = std::min(wait, std::max(0, static_cast<int>(left)));
+    }
+    return wait;
+}
+
+bool Fetch(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
+    WindowManager& manager = Manager();
+    for (;;) {
+        if (TakePosted(msg, window, filterMin, filterMax, remove)) return true;
+        if (!ConvertInput()) break;
+    }
+    const bool wantsAll = filterMin == 0 && filterMax == 0;
+    if (manager.quitPosted && (wantsAll || (WM_QUIT >= filterMin && WM_QUIT <= filterMax))) {
+        *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(manager.quitCode), 0, 0, {}};
+        Stamp(msg);
+        if (remove) manager.quitPosted = false;
+        return true;
+    }
+    if ((wantsAll || (WM_PAINT >= filterMin && WM_PAINT <= filterMax)) && TakePaint(msg, window)) return true;
+    if ((wantsAll || (WM_TIMER >= filterMin && WM_TIMER <= filterMax)) && TakeTimer(msg, window, remove)) return true;
+    return false;
+}
+
+void Remember(const MSG& msg) { Manager().current = msg; }
+
+}  // namespace
+
+void CollectGraveyard() {
+    WindowManager& manager = Manager();
+    if (manager.sendDepth == 0 && manager.dispatchDepth == 0) manager.graveyard.clear();
+}
+
+// Moves new display events into the input list; 1 when any arrived. The
+// headless backend plays one script step per call.
+int PollBackend(bool force) {
+    WindowManager& manager = Manager();
+    if (manager.backend == nullptr) return 0;
+    const DWORD now = GetTickCount();
+    if (!manager.backend->IsHeadless() && !force && now - manager.lastPoll < PollIntervalMs) return 0;
+    manager.lastPoll = now;
+    ServiceInstanceRequests();
+    int got = 0;
+    InputEvent event;
+    if (manager.backend->IsHeadless()) {
+        if (manager.backend->PollEvent(&event) != 0) {
+            NoteAsyncInput(event);
+            manager.input.push_back(event);
+            got = 1;
+        }
+        return got;
+    }
+    PresentDirty();
+    while (manager.backend->PollEvent(&event) != 0) {
+        NoteAsyncInput(event);
+        manager.input.push_back(event);
+        got = 1;
+    }
+    return got;
+}
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowData* data = FindWindowData(window);
+    if (data == nullptr) return 0;
+    WNDPROC procedure = data->procedure != nullptr ? data->procedure : DefWindowProc;
+    WindowManager& manager = Manager();
+    ++manager.sendDepth;
+    const LRESULT result = procedure(window, message, wParam, lParam);
+    --manager.sendDepth;
+    return result;
+}
+
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window != nullptr && FindWindowData(window) == nullptr) return FALSE;
+    MSG msg{window, message, wParam, lParam, 0, {}};
+    Stamp(&msg);
+    Manager().posted.push_back(msg);
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+    WindowManager& manager = Manager();
+    manager.quitPosted = true;
+    manager.quitCode = exitCode;
+}
+
+BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
+    if (msg == nullptr || !Manager().started) return FALSE;
+    CollectGraveyard();
+    const bool removing = (remove & PM_REMOVE) != 0;
+    if (Fetch(msg, window, filterMin, filterMax, removing)) {
+        if (removing) Remember(*msg);
+        return TRUE;
+    }
+    if (PollBackend(false) != 0 && Fetch(msg, window, filterMin, filterMax, removing)) {
+        if (removing) Remember(*msg);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL WaitMessage() {
+    WindowManager& manager = Manager();
+    if (!manager.started) return FALSE;
+    MSG msg{};
+    for (;;) {
+        if (Fetch(&msg, nullptr, 0, 0, false)) return TRUE;
+        PresentDirty();
+        ServiceInstanceRequests();
+        if (manager.backend->IsHeadless()) {
+            if (PollBackend(true) != 0) continue;
+            InputEvent event;
+            // Plays what the script can; reports when it has run dry.
+            if (manager.backend->WaitEvent(&event, 0) != 0) {
+                NoteAsyncInput(event);
+                manager.input.push_back(event);
+                continue;
+            }
+            if (Fetch(&msg, nullptr, 0, 0, false)) return TRUE;
+            if (!manager.quitPosted && manager.posted.empty()) {
+                // Nothing will ever come: let the caller see the quit message.
+                PostQuitMessage(0);
+            }
+            return TRUE;
+        }
+        InputEvent event;
+        if (manager.backend->WaitEvent(&event, MillisecondsToNextTimer()) != 0) {
+            NoteAsyncInput(event);
+            manager.input.push_back(event);
+            (void)PollBackend(true);
+        }
+    }
+}
+
+BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
+    if (msg == nullptr || !Manager().started) return FALSE;
+    CollectGraveyard();
+    for (;;) {
+        if (Fetch(msg, window, filterMin, filterMax, true)) {
+            Remember(*msg);
+            return msg->message == WM_QUIT ? FALSE : TRUE;
+        }
+        WaitMessage();
+    }
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (msg == nullptr) return FALSE;
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
+    const int key = static_cast<int>(msg->wParam);
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    int character = 0;
+    if (key == VK_RETURN) character = '\r';
+    else if (key == VK_TAB) character = '\t';
+    else if (key == VK_BACK) character = '\b';
+    else if (key == VK_ESCAPE) character = 27;
+    else if (control && key >= 'A' && key <= 'Z') character = key - 'A' + 1;
+    if (msg->message == WM_SYSKEYDOWN && character == 0) {
+        // With Alt the display gives no text; the key says which character.
+        if (key >= 'A' && key <= 'Z') character = shift ? key : key - 'A' + 'a';
+        else if (key >= '0' && key <= '9') character = key;
+        else if (key == VK_SPACE) character = ' ';
+        else if (key == VK_OEM_MINUS) character = '-';
+        else if (key == VK_OEM_PLUS) character = '=';
+        else if (key == VK_OEM_COMMA) character = ',';
+        else if (key == VK_OEM_PERIOD) character = '.';
+    }
+    if (character == 0) return FALSE;
+    const UINT message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    // Ahead of anything posted later, as the character belongs to this key.
+    MSG typed{msg->hwnd, message, static_cast<WPARAM>(character), msg->lParam, msg->time, msg->pt};
+    Manager().posted.push_front(typed);
+    return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (msg == nullptr || msg->hwnd == nullptr) return 0;
+    WindowData* data = FindWindowData(msg->hwnd);
+    if (data == nullptr) return 0;
+    WindowManager& manager = Manager();
+    Remember(*msg);
+    ++manager.dispatchDepth;
+    const LRESULT result = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    --manager.dispatchDepth;
+    if (msg->message == WM_PAINT) {
+        // A procedure that ignored WM_PAINT would otherwise get it forever.
+        if (WindowData* after = FindWindowData(msg->hwnd); after != nullptr) {
+            after->update.clear();
+            after->erase = false;
+            after->frameDirty = false;
+        }
+    }
+    return result;
+}
+
+BOOL InSendMessage() { return FALSE; }
+
+DWORD GetMessageTime() { return Manager().current.time; }
+
+DWORD GetMessagePos() {
+    const POINT pt = Manager().current.pt;
+    return MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
+}
+
+UINT SetTimer(HWND window, UINT id, UINT elapseMs, void*) {
+    if (window == nullptr || FindWindowData(window) == nullptr) return 0;
+    WindowManager& manager = Manager();
+    const UINT period = std::max(1u, elapseMs);
+    for (TimerEntry& timer : manager.timers) {
+        if (timer.window == window && timer.id == id) {
+            timer.period = period;
+            timer.due = GetTickCount() + period;
+            return id != 0 ? id : 1;
+        }
+    }
+    manager.timers.push_back(TimerEntry{window, id, period, GetTickCount() + period});
+    return id != 0 ? id : 1;
+}
+
+BOOL KillTimer(HWND window, UINT id) {
+    auto& timers = Manager().timers;
+    const auto before = timers.size();
+    timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                [&](const TimerEntry& t) { return t.window == window && t.id == id; }),
+                 timers.end());
+    return timers.size() != before ? TRUE : FALSE;
+}
