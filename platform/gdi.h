@@ -164,6 +164,8 @@ BOOL Polyline(HDC dc, const POINT* points, int count);
 // and y in [top, bottom - 1]. With the null pen one pixel less on the right
 // and the bottom.
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+// Filled with the brush (alternate rule), outlined with the pen, closed.
+BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 // A one-pixel frame just inside rect, drawn with the brush.

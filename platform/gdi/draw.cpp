@@ -1,5 +1,6 @@
 // Lines, shapes, fills, pixels and blits on a context, through the rasteriser.
 #include <algorithm>
+#include <vector>
 
 #include "platform/gdi/internal.h"
 
@@ -156,6 +157,27 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     LineTarget(*context, r.right - 1, r.top + 1, r.right - 1, r.bottom, *pen);
     LineTarget(*context, r.right - 2, r.bottom - 1, r.left - 1, r.bottom - 1, *pen);
     LineTarget(*context, r.left, r.bottom - 2, r.left, r.top, *pen);
+    return TRUE;
+}
+
+BOOL Polygon(HDC dc, const POINT* points, int count) {
+    DeviceContext* context = LiveContext(dc);
+    if (context == nullptr || points == nullptr || count < 2) return FALSE;
+    Framebuffer* target = ContextTarget(*context);
+    if (target == nullptr) return TRUE;
+    if (const LOGBRUSH* brush = FillingBrush(context->state.brush)) {
+        std::vector<POINT> corners(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) corners[static_cast<std::size_t>(i)] = ToTarget(*context, points[i].x, points[i].y);
+        const Mix mix = MixFor(*context, brush->lbColor);
+        RasterPolygonFill(*target, corners.data(), count, mix.colour, mix.op, ContextClip(*context));
+    }
+    if (const LOGPEN* pen = DrawingPen(*context)) {
+        for (int i = 0; i < count; ++i) {
+            const POINT& a = points[i];
+            const POINT& b = points[(i + 1) % count];
+            LineTarget(*context, a.x, a.y, b.x, b.y, *pen);
+        }
+    }
     return TRUE;
 }
 

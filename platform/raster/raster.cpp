@@ -194,6 +194,37 @@ void RasterEllipse(Framebuffer& target, const RECT& box, const EllipseStyle& sty
     }
 }
 
+void RasterPolygonFill(Framebuffer& target, const POINT* points, int count, std::uint32_t colour, PixelOp op,
+                       ClipRects clip) {
+    if (points == nullptr || count < 3) return;
+    int top = points[0].y;
+    int bottom = points[0].y;
+    for (int i = 1; i < count; ++i) {
+        top = std::min<int>(top, points[i].y);
+        bottom = std::max<int>(bottom, points[i].y);
+    }
+    top = std::max(top, 0);
+    bottom = std::min(bottom, target.height);
+    std::vector<double> crossings;
+    for (int y = top; y < bottom; ++y) {
+        const double centre = y + 0.5;
+        crossings.clear();
+        for (int i = 0; i < count; ++i) {
+            const POINT& a = points[i];
+            const POINT& b = points[(i + 1) % count];
+            if ((a.y <= centre) == (b.y <= centre)) continue;
+            crossings.push_back(a.x + (centre - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+            // Pixels whose centres lie between the two crossings.
+            const int first = static_cast<int>(std::ceil(crossings[k] - 0.5));
+            const int last = static_cast<int>(std::ceil(crossings[k + 1] - 0.5)) - 1;
+            SpanRow(target, y, first, last, colour, op, clip);
+        }
+    }
+}
+
 void RasterFocusRect(Framebuffer& target, const RECT& rect, int phaseX, int phaseY, ClipRects clip) {
     if (rect.right <= rect.left || rect.bottom <= rect.top) return;
     auto dot = [&](int x, int y) {

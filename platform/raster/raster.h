@@ -44,6 +44,10 @@ struct EllipseStyle {
     PixelOp op = PixelOp::Copy;
 };
 void RasterEllipse(Framebuffer& target, const RECT& box, const EllipseStyle& style, ClipRects clip);
+// Fills the inside of a closed polygon (alternate rule: a pixel whose centre
+// crosses an odd number of edges to its left is inside).
+void RasterPolygonFill(Framebuffer& target, const POINT* points, int count, std::uint32_t colour, PixelOp op,
+                       ClipRects clip);
 // Inverts every other pixel of the one-pixel frame of rect: the pixels whose
 // (x - phaseX) + (y - phaseY) is even. Drawing it twice restores the target.
 void RasterFocusRect(Framebuffer& target, const RECT& rect, int phaseX, int phaseY, ClipRects clip);

@@ -195,6 +195,47 @@ TEST(Ellipses, WaitDotIsRoundAndSolid) {
     SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
 }
 
+TEST(Polygons, FilledInsideAndOutlinedOnEveryCorner) {
+    // A rectangle given as a polygon covers the same pixels as Rectangle,
+    // plus its right column and bottom row drawn by the closing outline.
+    Canvas canvas(10, 10);
+    HPEN pen = CreatePen(PS_SOLID, 1, Red);
+    HBRUSH brush = CreateSolidBrush(Blue);
+    SelectObject(canvas.dc, pen);
+    SelectObject(canvas.dc, brush);
+    const POINT square[] = {{2, 2}, {7, 2}, {7, 6}, {2, 6}};
+    Polygon(canvas.dc, square, 4);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            const bool inside = x >= 2 && x <= 7 && y >= 2 && y <= 6;
+            const bool edge = inside && (x == 2 || x == 7 || y == 2 || y == 6);
+            ASSERT_EQ(canvas.At(x, y), edge ? RedPixel : inside ? BluePixel : Sentinel) << x << "," << y;
+        }
+    }
+    // A triangle: filled rows shrink towards the apex and stay symmetric
+    // about x = 6 (pixel x mirrors pixel 11 - x; the corners are pixel edges).
+    Canvas triangle(13, 8);
+    SelectObject(triangle.dc, GetStockObject(NULL_PEN));
+    SelectObject(triangle.dc, brush);
+    const POINT corners[] = {{6, 0}, {12, 7}, {0, 7}};
+    Polygon(triangle.dc, corners, 3);
+    int lastWidth = 0;
+    for (int y = 0; y < 7; ++y) {
+        int width = 0;
+        for (int x = 0; x < 13; ++x) width += triangle.At(x, y) == BluePixel ? 1 : 0;
+        EXPECT_GE(width, lastWidth) << y;
+        for (int x = 0; x < 12; ++x) ASSERT_EQ(triangle.At(x, y), triangle.At(11 - x, y)) << x << "," << y;
+        lastWidth = width;
+    }
+    EXPECT_GT(triangle.Count(BluePixel), 30);
+    EXPECT_EQ(triangle.At(12, 6), Sentinel);
+    SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+    SelectObject(canvas.dc, GetStockObject(WHITE_BRUSH));
+    SelectObject(triangle.dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(pen);
+    DeleteObject(brush);
+}
+
 TEST(FocusRect, DottedByExclusiveOrAndDrawnTwiceRestores) {
     Canvas canvas(16, 12);
     const RECT rect{2, 2, 12, 9};
