@@ -1,0 +1,215 @@
+// listxfr-convert from the outside: exit status, messages, what it writes
+// and what it refuses to touch.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadWholeFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void WriteWholeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << bytes;
+}
+
+const std::string Header = "!HDR\tPROD\tVER\nHDR\tQuickBooks\tVersion 4.0\n";
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = fs::temp_directory_path() /
+                   ("listxfr-cli-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+    std::string Path(const char* name) const { return (m_folder / name).string(); }
+
+    // Starts the converter with stdout and stderr into files.
+    pid_t Start(const std::vector<std::string>& arguments) {
+        std::vector<std::string> all = {LISTXFR_CONVERT_PATH};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : all) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, Path("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, Path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t child = -1;
+        EXPECT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        return child;
+    }
+
+    Outcome Finish(pid_t child) {
+        Outcome run;
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+        run.out = ReadWholeFile(Path("stdout"));
+        run.err = ReadWholeFile(Path("stderr"));
+        return run;
+    }
+
+    Outcome Convert(const std::vector<std::string>& arguments) { return Finish(Start(arguments)); }
+
+    fs::path m_folder;
+};
+
+TEST_F(CliTest, ExitStatusAndMessagePerResult) {
+    WriteWholeFile(Path("accounts.iif"), Header + "!ACCNT\nACCNT\tChecking\t\t\tBANK\t10.00\n");
+    WriteWholeFile(Path("plain.txt"), "hello\nworld\n");
+    WriteWholeFile(Path("empty.iif"), "");
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {"converted", {"accounts", Path("accounts.iif"), Path("out.txt")}, 0,
+         "The export file has been converted.  Click OK to continue.\n5 lines written", ""},
+        {"quiet keeps the message only", {"-q", "accounts", Path("accounts.iif"), Path("out.txt")}, 0,
+         "The export file has been converted.  Click OK to continue.\n", ""},
+        {"list missing names the list", {"other-names", Path("accounts.iif"), Path("out.txt")}, 4, "",
+         "The file you have chosen does not contain QuickBooks Other Names list information.\n"},
+        {"not an export", {"items", Path("plain.txt"), Path("out.txt")}, 5, "",
+         "The file you have chosen is not a QuickBooks export file.\n"},
+        {"empty file counts as converted", {"vendors", Path("empty.iif"), Path("out.txt")}, 0,
+         "The export file has been converted.  Click OK to continue.\n", ""},
+        {"missing input", {"accounts", Path("missing.iif"), Path("out.txt")}, 7, "",
+         "There was a problem opening one fo the files.\n"},
+        {"same file", {"--force", "accounts", Path("accounts.iif"), Path("accounts.iif")}, 7, "",
+         "There was a problem opening one fo the files.\n"},
+        {"unknown list", {"jobs", Path("accounts.iif"), Path("out.txt")}, 64, "", "jobs"},
+        {"missing output argument", {"accounts", Path("accounts.iif")}, 64, "", "OUTPUT"},
+        {"asset account of the wrong kind", {"--asset-account", "2-1000", "items", Path("accounts.iif"), Path("out.txt")},
+         64, "", "--asset-account"},
+        {"income account too short", {"--income-account", "4-11", "items", Path("accounts.iif"), Path("out.txt")}, 64,
+         "", "--income-account"},
+        {"cost account with letters", {"--cost-account", "5-51OO", "items", Path("accounts.iif"), Path("out.txt")}, 64,
+         "", "--cost-account"},
+        {"unknown option", {"--fast", "accounts", Path("accounts.iif"), Path("out.txt")}, 64, "", "--fast"},
+        {"version", {"--version"}, 0, "Version 1.0.1\n", ""},
+        {"help", {"--help"}, 0, "Usage: listxfr-convert", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(Path("out.txt"));
+        const Outcome run = Convert(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        if (c.status != 0) {
+            EXPECT_EQ(run.out, "");
+            EXPECT_FALSE(fs::exists(Path("out.txt")));
+        }
+    }
+    EXPECT_EQ(ReadWholeFile(Path("accounts.iif")), Header + "!ACCNT\nACCNT\tChecking\t\t\tBANK\t10.00\n");
+}
+
+TEST_F(CliTest, ExistingOutputNeedsForce) {
+    WriteWholeFile(Path("accounts.iif"), Header + "!ACCNT\nACCNT\tChecking\t\t\tBANK\t10.00\n");
+    WriteWholeFile(Path("out.txt"), "precious");
+    Outcome run = Convert({"accounts", Path("accounts.iif"), Path("out.txt")});
+    EXPECT_EQ(run.status, 64);
+    EXPECT_NE(run.err.find("--force"), std::string::npos);
+    EXPECT_EQ(ReadWholeFile(Path("out.txt")), "precious");
+
+    run = Convert({"--force", "accounts", Path("accounts.iif"), Path("out.txt")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(ReadWholeFile(Path("out.txt")).find("1-1300\tChecking\t\t10.00\tC\t\r\n"), std::string::npos);
+}
+
+TEST_F(CliTest, FailedWriteIsNoSuccess) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+    WriteWholeFile(Path("accounts.iif"), Header + "!ACCNT\nACCNT\tChecking\t\t\tBANK\t10.00\n");
+    const Outcome run = Convert({"--force", "accounts", Path("accounts.iif"), "/dev/full"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("The Utility was unable to convert the export file."), std::string::npos);
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(CliTest, OptionsReachTheConverters) {
+    WriteWholeFile(Path("customers.iif"), Header + "!CUST\nCUST\tSmith\nCUST\tSmith:Kitchen\n");
+    WriteWholeFile(Path("items.iif"), Header + "!INVITEM\nINVITEM\tBolt\t\t\tPART\t\t\tS\tI\tC\n");
+    Outcome run = Convert({"customers", Path("customers.iif"), Path("jobs-skipped.txt")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(ReadWholeFile(Path("jobs-skipped.txt")).find("Kitchen"), std::string::npos);
+    run = Convert({"--job-cards", "customers", Path("customers.iif"), Path("jobs.txt")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(ReadWholeFile(Path("jobs.txt")).find("\r\nKitchen\t"), std::string::npos);
+    run = Convert({"--asset-account", "1-2000", "--income-account", "4-3000", "--cost-account", "5-4000", "items",
+                   Path("items.iif"), Path("items.txt")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(ReadWholeFile(Path("items.txt")).find("\r\nBolt\t\tB\tS\tI\t1-2000\t4-3000\t5-4000\t"), std::string::npos);
+    run = Convert({"items", Path("items.iif"), Path("defaults.txt")});
+    EXPECT_NE(ReadWholeFile(Path("defaults.txt")).find("\t1-4100\t4-1100\t5-5100\t"), std::string::npos);
+}
+
+// The input is a pipe, so the test decides what the converter has seen
+// when Ctrl-C can come: after the first 30 customers, before the other 100.
+TEST_F(CliTest, InterruptCancelsAndLeavesThePartialOutput) {
+    ASSERT_EQ(::mkfifo(Path("in.iif").c_str(), 0600), 0);
+    const pid_t child = Start({"customers", Path("in.iif"), Path("out.txt")});
+    // Opening blocks until the converter opens its end; its handler is in place by then.
+    const int pipe = ::open(Path("in.iif").c_str(), O_WRONLY);
+    ASSERT_GE(pipe, 0);
+    auto send = [pipe](const std::string& bytes) {
+        ASSERT_EQ(::write(pipe, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    };
+    std::string before = Header + "!CUST\n";
+    for (int i = 1; i <= 30; ++i) before += "CUST\tBefore " + std::to_string(i) + "\n";
+    send(before);
+    ASSERT_EQ(::kill(child, SIGINT), 0);
+    std::string after;
+    for (int i = 1; i <= 100; ++i) after += "CUST\tAfter " + std::to_string(i) + "\n";
+    send(after);
+    ::close(pipe);
+    const Outcome run = Finish(child);
+    EXPECT_EQ(run.status, 130);
+    EXPECT_NE(run.err.find("Conversion has been canceled.\n"), std::string::npos);
+    const std::string output = ReadWholeFile(Path("out.txt"));
+    ASSERT_EQ(output.rfind("COLASTNAME\tFIRSTNAME\t", 0), 0u);
+    EXPECT_EQ(output.substr(output.size() - 2), "\r\n");
+    // Canceled at the first report after the signal, which comes after the
+    // 1st, 26th or 51st line, depending on how far the converter had read.
+    const auto lines = std::count(output.begin(), output.end(), '\n');
+    EXPECT_TRUE(lines == 2 || lines == 27 || lines == 52) << lines;
+    EXPECT_EQ(output.find("After 22\t"), std::string::npos);
+}
+
+}  // namespace
