@@ -165,7 +165,8 @@ void KeyMessage(const InputEvent& event, MSG* out, bool* produced) {
     const int key = event.virtualKey;
     if (down && event.repeat == 0) manager.altAlone = key == VK_MENU;
     else if (down && key != VK_MENU) manager.altAlone = false;
-    const bool alt = Down(VK_MENU) || (!down && key == VK_MENU);
+    // Releasing Alt is a system key only when nothing came between.
+    const bool alt = Down(VK_MENU) || (!down && key == VK_MENU && manager.altAlone);
     const bool control = Down(VK_CONTROL);
     HWND target = manager.focus;
     bool system = (alt && !control) || key == VK_F10;

@@ -179,9 +179,13 @@ BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT rem
         if (removing) Remember(*msg);
         return TRUE;
     }
-    if (PollBackend(false) != 0 && Fetch(msg, window, filterMin, filterMax, removing)) {
-        if (removing) Remember(*msg);
-        return TRUE;
+    // Events that make no message (a click on a disabled window) must not
+    // end the peek while more input is waiting.
+    while (PollBackend(false) != 0) {
+        if (Fetch(msg, window, filterMin, filterMax, removing)) {
+            if (removing) Remember(*msg);
+            return TRUE;
+        }
     }
     return FALSE;
 }
