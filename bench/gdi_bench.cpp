@@ -90,6 +90,16 @@ void DialogText(benchmark::State& state) {
 }
 BENCHMARK(DialogText)->Arg(11)->Arg(48);
 
+void CaptionFont(benchmark::State& state) {
+    // The window frame makes its caption font on every repaint.
+    for (auto _ : state) {
+        HFONT font = CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, DEFAULT_QUALITY, 0, "MS Sans Serif");
+        benchmark::DoNotOptimize(font);
+        DeleteObject(font);
+    }
+}
+BENCHMARK(CaptionFont);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -81,6 +81,10 @@ struct FontRegistry {
     // The library stays until the process ends: font handles may outlive
     // this registry at exit, and their faces need it.
     std::map<std::tuple<std::string, int, int, bool, bool>, std::shared_ptr<FontInstance>> instances;
+    // Requests already answered: (face in lower case, bold, italic, height).
+    // Fonts are created often (a caption font per repaint), and finding the
+    // file and sizing it each time would parse the font file again.
+    std::map<std::tuple<std::string, bool, bool, int>, std::shared_ptr<FontInstance>> requests;
 };
 
 FontRegistry& Registry() {
@@ -282,6 +286,12 @@ std::shared_ptr<FontInstance> OpenFontInstance(const LOGFONT& font) {
     char face[LF_FACESIZE + 1];
     std::memcpy(face, font.lfFaceName, LF_FACESIZE);
     face[LF_FACESIZE] = 0;
+    std::string lowered(face);
+    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    FontRegistry& registry = Registry();
+    const auto request = std::make_tuple(lowered, bold, italic, static_cast<int>(font.lfHeight));
+    if (auto known = registry.requests.find(request); known != registry.requests.end()) return known->second;
+
     ResolvedFile file;
     if (!ResolveFile(face, bold, italic, &file)) return nullptr;
 
@@ -295,20 +305,26 @@ std::shared_ptr<FontInstance> OpenFontInstance(const LOGFONT& font) {
     if (FT_Set_Pixel_Sizes(data->face, 0, static_cast<FT_UInt>(size)) != 0) return nullptr;
 
     auto key = std::make_tuple(file.path, file.index, size, file.syntheticBold, file.syntheticItalic);
-    FontRegistry& registry = Registry();
     auto found = registry.instances.find(key);
-    if (found != registry.instances.end()) return found->second;
+    if (found != registry.instances.end()) {
+        registry.requests.emplace(request, found->second);
+        return found->second;
+    }
     data->pixelSize = size;
     data->syntheticBold = file.syntheticBold;
     data->syntheticItalic = file.syntheticItalic;
     data->monochrome = size <= LargestMonochromeSize;
     auto instance = std::make_shared<FontInstance>(std::move(data));
     registry.instances.emplace(key, instance);
+    registry.requests.emplace(request, instance);
     return instance;
 }
 
 void SetFontDirectory(const char* folder) {
-    if (folder != nullptr) Registry().folder = folder;
+    if (folder == nullptr) return;
+    FontRegistry& registry = Registry();
+    if (registry.folder != folder) registry.requests.clear();
+    registry.folder = folder;
 }
 
 }  // namespace gdi
