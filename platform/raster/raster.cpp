@@ -163,6 +163,8 @@ void RasterLine(Framebuffer& target, int x0, int y0, int x1, int y1, std::uint32
 
 void RasterEllipse(Framebuffer& target, const RECT& box, const EllipseStyle& style, ClipRects clip) {
     if (box.right <= box.left || box.bottom <= box.top) return;
+    // Beyond 16-bit sizes the integer test below could overflow.
+    if (box.right - box.left > 32767 || box.bottom - box.top > 32767) return;
     const std::vector<RowSpan> spans = EllipseSpans(box);
     const int rows = static_cast<int>(spans.size());
     for (int j = 0; j < rows; ++j) {
