@@ -1,0 +1,174 @@
+#include "fixture.h"
+
+namespace {
+
+constexpr int ListId = 50;
+
+class ListBoxTest : public UiTest {
+protected:
+    HWND MakeList(DWORD style, int rows) {
+        HWND list = Child("LISTBOX", "", style | WS_VSCROLL | WS_TABSTOP, 20, 20, 200, 100, ListId);
+        for (int i = 0; i < rows; ++i) {
+            const std::string text = "Row " + std::to_string(i);
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+        Pump();
+        return list;
+    }
+    POINT RowPoint(HWND list, int row) {
+        RECT rect{};
+        SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect));
+        return ClientPoint(list, 10, (rect.top + rect.bottom) / 2);
+    }
+};
+
+TEST_F(ListBoxTest, OwnerDrawMeasuresOnceAndDrawsEachVisibleRow) {
+    measureHeight = 20;
+    HWND list = Child("LISTBOX", "", LBS_OWNERDRAWFIXED | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, 20, 20, 200, 100, ListId);
+    EXPECT_EQ(Count(WM_MEASUREITEM), 1);
+    EXPECT_EQ(SendMessage(list, LB_GETITEMHEIGHT, 0, 0), 20);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), 0), i);
+    records.clear();
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    std::vector<UINT> drawn;
+    for (const Record& r : Of(WM_DRAWITEM))
+        if (r.action == ODA_DRAWENTIRE) drawn.push_back(r.item);
+    // 100 pixels of 20-pixel rows: rows 0 to 4 whole, so 0 to 5 drawn at most.
+    ASSERT_GE(drawn.size(), 5u);
+    ASSERT_LE(drawn.size(), 6u);
+    for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(drawn[i], i);
+    EXPECT_EQ(Count(WM_MEASUREITEM), 0);
+    // Scrolling to the last row draws from row 7 on.
+    SendMessage(list, LB_SETCURSEL, 11, 0);
+    records.clear();
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    ASSERT_FALSE(Of(WM_DRAWITEM).empty());
+    EXPECT_EQ(Of(WM_DRAWITEM).front().item, 7u);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 7);
+    bool selectedDrawn = false;
+    for (const Record& r : Of(WM_DRAWITEM)) selectedDrawn |= r.item == 11 && (r.state & ODS_SELECTED) != 0;
+    EXPECT_TRUE(selectedDrawn);
+}
+
+TEST_F(ListBoxTest, CharacterGoesToTheOwnerAsCharToItem) {
+    HWND list = Child("LISTBOX", "", LBS_OWNERDRAWFIXED | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT, 20, 20, 200, 100, ListId);
+    for (int i = 0; i < 5; ++i) SendMessage(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), 0);
+    SetFocus(list);
+    charToItemAnswer = 3;
+    records.clear();
+    ScriptType("b");
+    Pump();
+    const std::vector<Record> asked = Of(WM_CHARTOITEM);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(LOWORD(asked[0].wParam), 'b');
+    EXPECT_EQ(reinterpret_cast<HWND>(asked[0].lParam), list);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(Notifications(ListId), std::vector<WORD>{LBN_SELCHANGE});
+    // -1 leaves the default action, which for rows without text is none.
+    charToItemAnswer = -1;
+    records.clear();
+    ScriptType("c");
+    Pump();
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 3);
+    EXPECT_TRUE(Notifications(ListId).empty());
+}
+
+TEST_F(ListBoxTest, ClickSelectsAndDoubleClickNotifies) {
+    HWND list = MakeList(LBS_NOTIFY, 4);
+    records.clear();
+    ScriptClickAt(RowPoint(list, 2));
+    Pump();
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(Notifications(ListId), (std::vector<WORD>{LBN_SETFOCUS, LBN_SELCHANGE}));
+    records.clear();
+    ScriptDoubleClickAt(RowPoint(list, 1));
+    Pump();
+    const std::vector<WORD> codes = Notifications(ListId);
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back(), LBN_DBLCLK);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+}
+
+TEST_F(ListBoxTest, KeyboardMovesTheSelection) {
+    HWND list = MakeList(LBS_NOTIFY, 20);
+    SetFocus(list);
+    SendMessage(list, LB_SETCURSEL, 0, 0);
+    records.clear();
+    struct Step {
+        const char* name;
+        int key;
+        int expected;
+    };
+    const Step steps[] = {{"down", VK_DOWN, 1}, {"end", VK_END, 19}, {"up", VK_UP, 18}, {"home", VK_HOME, 0}, {"up at top", VK_UP, 0}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        ScriptKey(s.key);
+        Pump();
+        EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), s.expected);
+    }
+    EXPECT_EQ(Notifications(ListId).size(), 4u);
+    // Typing a letter finds the next row starting with it.
+    SendMessage(list, LB_SETCURSEL, 0, 0);
+    ScriptType("r");
+    Pump();
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+}
+
+TEST_F(ListBoxTest, StringMessages) {
+    HWND list = MakeList(LBS_SORT, 0);
+    for (const char* text : {"pear", "Apple", "fig"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    char buffer[32] = {};
+    SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer));
+    EXPECT_STREQ(buffer, "Apple");
+    EXPECT_EQ(SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("PE")), 2);
+    EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("fi")), LB_ERR);
+    EXPECT_EQ(SendMessage(list, LB_SETITEMDATA, 1, 77), 0);
+    EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, 1, 0), 77);
+    EXPECT_EQ(SendMessage(list, LB_GETTEXTLEN, 2, 0), 4);
+    EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 0, 0), 2);
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessage(list, LB_GETTEXT, 5, reinterpret_cast<LPARAM>(buffer)), LB_ERR);
+    EXPECT_EQ(SendMessage(list, LB_SETCURSEL, 9, 0), LB_ERR);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), LB_ERR);
+}
+
+TEST_F(ListBoxTest, MultipleSelection) {
+    HWND list = MakeList(LBS_NOTIFY | LBS_MULTIPLESEL | LBS_EXTENDEDSEL, 6);
+    EXPECT_EQ(SendMessage(list, LB_SETCURSEL, 1, 0), LB_ERR);
+    SendMessage(list, LB_SETSEL, TRUE, 1);
+    SendMessage(list, LB_SETSEL, TRUE, 4);
+    EXPECT_EQ(SendMessage(list, LB_GETSELCOUNT, 0, 0), 2);
+    int rows[8] = {};
+    EXPECT_EQ(SendMessage(list, LB_GETSELITEMS, 8, reinterpret_cast<LPARAM>(rows)), 2);
+    EXPECT_EQ(rows[0], 1);
+    EXPECT_EQ(rows[1], 4);
+    SendMessage(list, LB_SETSEL, FALSE, -1);
+    EXPECT_EQ(SendMessage(list, LB_GETSELCOUNT, 0, 0), 0);
+    // Click, then Shift+click selects the range between.
+    ScriptClickAt(RowPoint(list, 1));
+    ScriptKeyDown(VK_SHIFT);
+    ScriptClickAt(RowPoint(list, 3));
+    ScriptKeyUp(VK_SHIFT);
+    Pump();
+    EXPECT_EQ(SendMessage(list, LB_GETSELCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessage(list, LB_GETSEL, 2, 0), 1);
+    EXPECT_EQ(SendMessage(list, LB_GETSEL, 4, 0), 0);
+}
+
+TEST_F(ListBoxTest, ScrollBarScrollsTheRows) {
+    HWND list = MakeList(0, 30);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 0);
+    SendMessage(list, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 1);
+    SendMessage(list, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    int minimum = 0;
+    int maximum = 0;
+    GetScrollRange(list, SB_VERT, &minimum, &maximum);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), maximum);
+    EXPECT_GT(maximum, 20);
+}
+
+}  // namespace
