@@ -97,6 +97,28 @@ bool ReadLayout(const std::uint8_t* bytes, std::uint32_t size, BmpLayout* layout
     return true;
 }
 
+// Pixel x of a row as 0x00RRGGBB, with its alpha where the format has one.
+std::uint32_t ReadPixel(const BmpLayout& layout, const std::uint8_t* in, int x, std::uint32_t* alpha) {
+    const std::uint32_t bpp = layout.bitsPerPixel;
+    if (bpp <= 8) {
+        const std::uint32_t bit = static_cast<std::uint32_t>(x) * bpp;
+        const std::uint32_t index = (in[bit / 8] >> (8 - bpp - bit % 8)) & ((1U << bpp) - 1);
+        return index < layout.palette.size() ? layout.palette[index] : 0;
+    }
+    if (bpp == 24) {
+        const std::uint8_t* p = in + 3 * x;
+        return (static_cast<std::uint32_t>(p[2]) << 16) | (p[1] << 8) | p[0];
+    }
+    const std::uint32_t value = bpp == 16 ? Read16(in + 2 * x) : Read32(in + 4 * x);
+    if (layout.compression == CompressionBitFields || bpp == 16) {
+        if (layout.masks[3] != 0) *alpha = Channel(value, layout.masks[3]);
+        return (Channel(value, layout.masks[0]) << 16) | (Channel(value, layout.masks[1]) << 8) |
+               Channel(value, layout.masks[2]);
+    }
+    *alpha = value >> 24;
+    return value & 0x00FFFFFF;
+}
+
 }  // namespace
 
 bool DecodeBmp(const std::uint8_t* bytes, std::uint32_t size, Framebuffer* image,
@@ -117,32 +139,13 @@ bool DecodeBmp(const std::uint8_t* bytes, std::uint32_t size, Framebuffer* image
     const bool wantAlpha = alpha != nullptr && bpp == 32;
     if (wantAlpha) alphaBytes.assign(static_cast<std::size_t>(width) * height, 0);
     bool anyAlpha = false;
-    const std::uint32_t paletteSize = static_cast<std::uint32_t>(layout.palette.size());
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* in = bytes + layout.pixelsAt + rowBytes * static_cast<std::uint64_t>(row);
         const int y = layout.topDown ? row : height - 1 - row;
         std::uint32_t* out = image->Row(y);
         for (int x = 0; x < width; ++x) {
-            std::uint32_t pixel = 0;
             std::uint32_t a = 255;
-            if (bpp <= 8) {
-                const std::uint32_t bit = static_cast<std::uint32_t>(x) * bpp;
-                const std::uint32_t index = (in[bit / 8] >> (8 - bpp - bit % 8)) & ((1U << bpp) - 1);
-                pixel = index < paletteSize ? layout.palette[index] : 0;
-            } else if (bpp == 24) {
-                const std::uint8_t* p = in + 3 * x;
-                pixel = (static_cast<std::uint32_t>(p[2]) << 16) | (p[1] << 8) | p[0];
-            } else {
-                const std::uint32_t value = bpp == 16 ? Read16(in + 2 * x) : Read32(in + 4 * x);
-                if (layout.compression == CompressionBitFields || bpp == 16) {
-                    pixel = (Channel(value, layout.masks[0]) << 16) | (Channel(value, layout.masks[1]) << 8) |
-                            Channel(value, layout.masks[2]);
-                    if (layout.masks[3] != 0) a = Channel(value, layout.masks[3]);
-                } else {
-                    pixel = value & 0x00FFFFFF;
-                    a = value >> 24;
-                }
-            }
+            const std::uint32_t pixel = ReadPixel(layout, in, x, &a);
             out[x] = pixel;
             if (wantAlpha) {
                 alphaBytes[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(a);
