@@ -474,6 +474,10 @@ HWND SetActiveWindow(HWND handle) {
         return Manager().active;
     }
     HWND previous = Manager().active;
+    if (handle == nullptr) {
+        ActivateWindow(nullptr, WA_INACTIVE);
+        return previous;
+    }
     WindowData* window = FindWindowData(handle);
     if (window != nullptr) window = TopLevelOf(window);
     if (window == nullptr) return previous;

@@ -1,0 +1,152 @@
+#include <algorithm>
+
+#include "CoreFixture.h"
+#include "platform/gdi.h"
+
+namespace {
+
+using Painting = CoreTest;
+
+std::uint32_t Pixel(int x, int y) {
+    Framebuffer* desktop = GetDesktopFramebuffer();
+    return desktop->Row(y)[x];
+}
+
+constexpr std::uint32_t ToPixel(COLORREF colour) {
+    return static_cast<std::uint32_t>((GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour));
+}
+
+TEST_F(Painting, EraseThenPaintWhenTheQueueIsEmpty) {
+    HWND frame = Frame();
+    s_log.clear();
+    Pump();
+    EXPECT_EQ((std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}), MessagesAmong({WM_PAINT, WM_ERASEBKGND}, frame));
+    POINT inside{10, 10};
+    ClientToScreen(frame, &inside);
+    EXPECT_EQ(ToPixel(GetSysColor(COLOR_WINDOW)), Pixel(inside.x, inside.y)) << "the class brush erased the client";
+    s_log.clear();
+    Pump();
+    EXPECT_TRUE(MessagesAmong({WM_PAINT}).empty()) << "nothing is invalid any more";
+}
+
+TEST_F(Painting, ParentsPaintBeforeTheirChildren) {
+    HWND frame = Frame();
+    HWND child = Child(frame, 1, 10, 10, 40, 40);
+    HWND grandchild = Child(child, 2, 5, 5, 10, 10);
+    HWND sibling = Child(frame, 3, 60, 10, 40, 40);
+    Pump();
+    s_log.clear();
+    InvalidateRect(frame, nullptr, TRUE);
+    Pump();
+    std::vector<HWND> order;
+    for (const Recorded& r : s_log) {
+        if (r.message == WM_PAINT) order.push_back(r.window);
+    }
+    ASSERT_EQ(4u, order.size()) << "without WS_CLIPCHILDREN the children paint again too";
+    EXPECT_EQ(frame, order[0]);
+    const auto at = [&](HWND w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+    EXPECT_LT(at(child), at(grandchild));
+    EXPECT_LT(at(frame), at(sibling));
+}
+
+TEST_F(Painting, ClipChildrenKeepsTheChildrenOutOfTheParentsPaint) {
+    HWND frame = Frame("Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN);
+    HWND child = Child(frame, 1, 10, 10, 40, 40);
+    Pump();
+    s_log.clear();
+    InvalidateRect(frame, nullptr, TRUE);
+    Pump();
+    EXPECT_TRUE(MessagesAmong({WM_PAINT}, child).empty());
+    // The parent's context cannot reach the child.
+    HDC dc = GetDC(frame);
+    RECT all{0, 0, 300, 200};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(frame, dc);
+    POINT inChild{20, 20};
+    ClientToScreen(child, &inChild);
+    EXPECT_EQ(ToPixel(GetSysColor(COLOR_WINDOW)), Pixel(inChild.x, inChild.y));
+}
+
+TEST_F(Painting, BeginPaintClipsToTheInvalidArea) {
+    static RECT painted;
+    s_handler = [](HWND window, UINT message, WPARAM, LPARAM, LRESULT*) {
+        if (message != WM_PAINT) return false;
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        painted = paint.rcPaint;
+        RECT all{0, 0, 1000, 1000};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        EndPaint(window, &paint);
+        return true;
+    };
+    HWND frame = Frame("Frame", WS_POPUP | WS_VISIBLE);
+    Pump();
+    const RECT area{10, 10, 20, 15};
+    s_handler = [](HWND window, UINT message, WPARAM, LPARAM, LRESULT*) {
+        if (message != WM_PAINT) return false;
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        painted = paint.rcPaint;
+        RECT all{0, 0, 1000, 1000};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        EndPaint(window, &paint);
+        return true;
+    };
+    InvalidateRect(frame, &area, FALSE);
+    UpdateWindow(frame);
+    EXPECT_EQ(10, painted.left);
+    EXPECT_EQ(20, painted.right);
+    EXPECT_EQ(0xFFFFFFu, Pixel(20 + 10, 20 + 10));
+    EXPECT_EQ(0xFFFFFFu, Pixel(20 + 19, 20 + 14));
+    EXPECT_EQ(0u, Pixel(20 + 20, 20 + 14)) << "outside the invalid area stays as it was";
+    EXPECT_EQ(0u, Pixel(20 + 10, 20 + 15));
+}
+
+TEST_F(Painting, WindowsAboveClipThoseBelow) {
+    HWND below = Frame("Below", WS_POPUP | WS_VISIBLE);
+    HWND above = CreateWindowEx(0, "RECORD", "Above", WS_POPUP | WS_VISIBLE, 100, 100, 50, 50, nullptr, nullptr,
+                                nullptr, nullptr);
+    Pump();
+    HDC dc = GetDC(below);
+    RECT all{0, 0, 300, 200};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(below, dc);
+    EXPECT_EQ(0u, Pixel(99, 99));
+    EXPECT_EQ(0xFFFFFFu, Pixel(100, 100));
+    DestroyWindow(above);
+    Pump();
+    EXPECT_EQ(0xFFFFFFu, Pixel(100, 100)) << "the uncovered part was painted by the window below";
+}
+
+TEST_F(Painting, ThickFrameAndCaptionDrawTheClassicEdges) {
+    HWND frame = Frame("Caption", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    Pump();
+    RECT r;
+    GetWindowRect(frame, &r);
+    EXPECT_EQ(ToPixel(GetSysColor(COLOR_3DLIGHT)), Pixel(r.left, r.top));
+    EXPECT_EQ(ToPixel(GetSysColor(COLOR_3DDKSHADOW)), Pixel(r.right - 1, r.bottom - 1));
+    EXPECT_EQ(ToPixel(GetSysColor(COLOR_BTNHIGHLIGHT)), Pixel(r.left + 1, r.top + 1));
+    EXPECT_EQ(ToPixel(GetSysColor(COLOR_BTNSHADOW)), Pixel(r.right - 2, r.bottom - 2));
+    EXPECT_EQ(ToPixel(GetSysColor(COLOR_ACTIVEBORDER)), Pixel(r.left + 2, r.top + 40));
+    const int frameSize = GetSystemMetrics(SM_CXFRAME);
+    EXPECT_EQ(ToPixel(GetSysColor(COLOR_ACTIVECAPTION)), Pixel(r.left + 100, r.top + frameSize));
+    SetActiveWindow(nullptr);
+    EXPECT_EQ(ToPixel(GetSysColor(COLOR_INACTIVECAPTION)), Pixel(r.left + 100, r.top + frameSize));
+    RECT client;
+    GetClientRect(frame, &client);
+    EXPECT_EQ(300 - 2 * frameSize, client.right);
+    EXPECT_EQ(200 - 2 * frameSize - (GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER)), client.bottom);
+}
+
+TEST_F(Painting, SystemColourChangesReachTopLevelWindows) {
+    HWND frame = Frame();
+    Child(frame, 1, 0, 0, 10, 10);
+    s_log.clear();
+    const int index = COLOR_BTNFACE;
+    const COLORREF colour = RGB(1, 2, 3);
+    SetSysColors(1, &index, &colour);
+    EXPECT_EQ(colour, GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(std::vector<UINT>{WM_SYSCOLORCHANGE}, MessagesAmong({WM_SYSCOLORCHANGE}));
+}
+
+}  // namespace
