@@ -267,6 +267,8 @@ TEST(ScreenRecord, OptionScreenTailsAndFlags) {
     EXPECT_EQ(Read16(known, objects[1].end - 6), 26);
 }
 
+// The notices are one line each in their 14-pixel-high statics, so they must
+// fit the width: a longer QuickBooks notice lost its last word on screen.
 TEST(ScreenRecord, MainScreenTrademarkNoticesNameOnlyTheProducts) {
     const Bytes bytes = EntryBytes(FindEntry(0, "SCRS", 128));
     std::vector<ObjectSpan> objects;
@@ -278,7 +280,7 @@ TEST(ScreenRecord, MainScreenTrademarkNoticesNameOnlyTheProducts) {
         return std::string(bytes.begin() + span->begin + 21, bytes.begin() + span->begin + 21 + length);
     };
     EXPECT_EQ(caption(18), "Talvero is a registered trademark.");
-    EXPECT_EQ(caption(19), "QuickBooks is a registered trademark of its owner.");
+    EXPECT_EQ(caption(19), "QuickBooks is a registered trademark.");
 }
 
 }  // namespace
