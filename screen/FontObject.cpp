@@ -46,7 +46,9 @@ int FontObject::Create(std::int16_t id) {
                         DEFAULT_PITCH | FF_DONTCARE, m_face.IsNull() ? "" : m_face.Get());
     if (m_font == nullptr) return 0;
 
+    // Measured on the frame window only; without one there is no context.
     const HWND frame = ScrFrameWindow();
+    if (frame == nullptr) return 0;
     const HDC dc = GetDC(frame);
     if (dc == nullptr) return 0;
     const HGDIOBJ previous = SelectObject(dc, m_font);

@@ -40,7 +40,9 @@ TEST(MemoryStream, CountedStringsOccupyAnEvenNumberOfBytesAndReadBack) {
 
         const std::vector<unsigned char> bytes = BytesOf(block, writer.Size());
         EXPECT_EQ(bytes[0], c.length);
-        if (c.length % 2 == 0) EXPECT_EQ(bytes.back(), 0);
+        if (c.length % 2 == 0) {
+            EXPECT_EQ(bytes.back(), 0);
+        }
 
         MemoryStream reader(block, MemoryStream::DefaultGrowStep);
         ASSERT_TRUE(reader.SetSize(c.encodedSize));

@@ -1,0 +1,291 @@
+// Reads every embedded SCRS, SCRF and SCRB record back with the framework's
+// own readers and checks it against the screen, font and picture tables.
+#ifdef LISTXFR_HAVE_EMBEDDED_RESOURCES
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "objects/EditFieldObject.h"
+#include "objects/PictureButtonObject.h"
+#include "objects/RadioButtonObject.h"
+#include "objects/ScreenObject.h"
+#include "resources/embedded.h"
+#include "screen/FontObject.h"
+#include "screen/MemoryStream.h"
+#include "screen/PictureObject.h"
+#include "screen/Screen.h"
+
+namespace {
+
+bool IsKind(const ResourceEntry& entry, const char* kind) {
+    return entry.kind != nullptr && strcasecmp(entry.kind, kind) == 0;
+}
+
+const ResourceEntry* FindEntry(const char* kind, int id) {
+    int count = 0;
+    const ResourceEntry* entries = ListxfrResources(&count);
+    for (int i = 0; i < count; ++i) {
+        if (IsKind(entries[i], kind) && entries[i].id == id) return &entries[i];
+    }
+    return nullptr;
+}
+
+std::vector<int> IdsOfKind(const char* kind) {
+    int count = 0;
+    const ResourceEntry* entries = ListxfrResources(&count);
+    std::vector<int> ids;
+    for (int i = 0; i < count; ++i) {
+        if (IsKind(entries[i], kind)) ids.push_back(entries[i].id);
+    }
+    return ids;
+}
+
+// Reads one record with reader and checks that it ends where its bytes do.
+template <typename Reader>
+void ReadRecord(const char* kind, int id, Reader&& reader) {
+    const ResourceEntry* entry = FindEntry(kind, id);
+    ASSERT_NE(entry, nullptr) << kind << " " << id;
+    MemoryBlock block(entry->data, entry->size);
+    MemoryStream stream(block, MemoryStream::DefaultGrowStep);
+    ASSERT_TRUE(reader(stream));
+    EXPECT_EQ(stream.Tell(), static_cast<int>(entry->size)) << "record ends early";
+}
+
+constexpr int None = -1;
+
+// One object row: detail is the picture id, the edit field's maximum length
+// or the radio button's group.
+struct ObjectRow {
+    int id;
+    ObjectType type;
+    ScrRect rect;
+    int font;
+    std::uint32_t flags;
+    int mnemonic;
+    const char* caption;  // null: empty; "*Talvero": must contain the word
+    int detail = None;
+    int fieldKind = None;
+    int border = None;
+};
+
+struct ScreenRow {
+    int id;
+    const char* title;
+    ScrRect rect;
+    ScrRect limits;
+    int kind;
+    int nextId;
+    int defaultId;
+    int cancelId;
+    std::uint32_t flags;
+    std::vector<ObjectRow> objects;
+};
+
+constexpr ObjectType Edit = ObjectType::EditField;
+constexpr ObjectType Push = ObjectType::PushButton;
+constexpr ObjectType Radio = ObjectType::RadioButton;
+constexpr ObjectType Static = ObjectType::StaticText;
+constexpr ObjectType Group = ObjectType::GroupBox;
+constexpr ObjectType Picture = ObjectType::PictureButton;
+
+ObjectRow PictureRow(int id, ScrRect rect, int picture) {
+    return {id, Picture, rect, 0, 0, 0, "Untitled", picture};
+}
+
+ObjectRow Dot(int id, int top, int left) {
+    return {id, Static, {static_cast<std::int16_t>(top), static_cast<std::int16_t>(left),
+                         static_cast<std::int16_t>(top + 10), static_cast<std::int16_t>(left + 10)},
+            0, 0, 0, nullptr};
+}
+
+std::vector<ScreenRow> ExpectedScreens() {
+    std::vector<ScreenRow> screens;
+    screens.push_back({128, "Talvero Conversion Utility", {49, 67, 412, 573}, {363, 506, 363, 506}, 3, 20, -1, -1, 0x00E6, {
+        {8, Static, {40, 28, 96, 469}, 5, 0, 0, "Talvero/QuickBooks"},
+        {9, Static, {96, 137, 133, 370}, 6, 0, 0, "Conversion Utility"},
+        {1, Push, {322, 421, 348, 491}, 4, 0, 'Q', "&Quit"},
+        {10, Static, {164, 85, 181, 421}, 3, 0, 0, "Once you have exported your QuickBooks  lists, Click the"},
+        {11, Static, {181, 103, 198, 402}, 3, 0, 0, "button corresponding to the file you wish to convert."},
+        {12, Group, {15, 15, 150, 491}, 3, 0, 0, "Welcome to"},
+        {13, Group, {145, 15, 219, 491}, 0, 0, 0, nullptr},
+        {14, Static, {47, 215, 61, 228}, 4, 0, 0, "\xAE"},
+        {15, Static, {47, 467, 64, 477}, 4, 0, 0, "\xAE"},
+        {16, Static, {158, 333, 170, 341}, 1, 0, 0, "\xAE"},
+        PictureRow(2, {225, 15, 299, 86}, 1),
+        {17, Edit, {-122, 10, -106, 80}, 0, 0, 0, nullptr, 25, FieldText, BorderNormal},
+        PictureRow(7, {225, 420, 299, 491}, 2),
+        PictureRow(6, {225, 339, 299, 410}, 3),
+        PictureRow(5, {225, 258, 299, 329}, 4),
+        PictureRow(4, {225, 177, 299, 248}, 5),
+        PictureRow(3, {225, 96, 299, 167}, 6),
+        {18, Static, {333, 15, 347, 250}, 1, 0, 0, "*Talvero"},
+        {19, Static, {348, 15, 362, 253}, 1, 0, 0, "*QuickBooks"},
+    }});
+    screens.push_back({129, "Conversion Utility", {78, 182, 481, 618}, {403, 436, 403, 436}, 3, 11, 8, 7, 0x00E6, {
+        {1, Static, {15, 15, 32, 421}, 4, 0, 0, "The job-tracking feature in Talvero is organized differently"},
+        {2, Static, {37, 15, 54, 414}, 4, 0, 0, "than in QuickBooks.  In Talvero, a job is a separate entity"},
+        {3, Static, {59, 15, 76, 392}, 4, 0, 0, "with an option to link to a customer.  In QuickBooks you"},
+        {4, Static, {81, 15, 98, 400}, 4, 0, 0, "have to create a customer card before you create a job."},
+        {5, Static, {150, 15, 167, 406}, 4, 0, 0, "As a part of this utility, you may choose whether to create"},
+        {6, Static, {172, 15, 189, 383}, 4, 0, 0, "cards for jobs or not.  We recommend that you do not."},
+        {7, Push, {362, 15, 388, 85}, 4, 0, 'C', "&Cancel"},
+        {8, Push, {362, 351, 388, 421}, 4, 0, 'O', "&OK"},
+        {9, Radio, {230, 105, 246, 330}, 4, ObjMarksModified, 0, "Do Not Create Cards for Jobs.", 0},
+        {10, Radio, {255, 105, 271, 285}, 4, 0, 0, "Create Cards for Jobs.", 0},
+    }});
+    const std::uint32_t accountFlags = ObjMarksModified | FieldBlankZero;
+    screens.push_back({130, "Item Accounts", {93, 203, 493, 643}, {400, 440, 400, 440}, 3, 15, 14, 13, 0x00E6, {
+        {1, Static, {15, 15, 32, 424}, 4, 0, 0, "This utility will convert only inventory, part, and service item"},
+        {2, Static, {37, 15, 54, 58}, 4, 0, 0, "types."},
+        {3, Static, {86, 15, 103, 384}, 4, 0, 0, "Talvero needs to know the account numbers used for"},
+        {4, Static, {108, 15, 125, 391}, 4, 0, 0, "tracking items.  You may choose to accept the defaults"},
+        {5, Static, {130, 15, 147, 397}, 4, 0, 0, "below, or if you know your account numbers in Talvero,"},
+        {6, Static, {152, 15, 169, 234}, 4, 0, 0, "you may change these defaults."},
+        {7, Edit, {200, 290, 217, 319}, 3, accountFlags, 0, nullptr, 4, FieldInteger, BorderNormal},
+        {8, Edit, {227, 290, 244, 319}, 3, accountFlags, 0, nullptr, 4, FieldInteger, BorderNormal},
+        {9, Edit, {254, 290, 271, 319}, 3, accountFlags, 0, nullptr, 4, FieldInteger, BorderNormal},
+        {10, Static, {200, 41, 217, 283}, 4, 0, 0, "Asset Account for Item Inventory: 1-"},
+        {11, Static, {227, 21, 244, 283}, 4, 0, 0, "Income Account for Tracking Sales: 4-"},
+        {12, Static, {254, 110, 271, 283}, 4, 0, 0, "Cost of Sales Account: 5-"},
+        {13, Push, {359, 15, 385, 85}, 4, 0, 'C', "&Cancel"},
+        {14, Push, {359, 355, 385, 425}, 4, 0, 'O', "&OK"},
+    }});
+    ScreenRow wait{7, "Wait Unknown", {229, 292, 352, 508}, {123, 216, 123, 216}, 2, 15, 14, 14, 0x0062, {
+        {1, Edit, {15, 15, 32, 198}, 0, ObjDisabled, 0, nullptr, 26, FieldText, BorderNone}}};
+    for (int dot = 0; dot < 12; ++dot) wait.objects.push_back(Dot(2 + dot, 53, 15 + 16 * dot));
+    wait.objects.push_back({14, Push, {82, 73, 108, 143}, 0, 0, 0, "Stop"});
+    screens.push_back(wait);
+    const std::uint32_t displayFlags = FieldReadOnly | FieldDisplayOnly;
+    screens.push_back({6, "Wait Known", {299, 404, 422, 620}, {123, 216, 123, 216}, 2, 4, 3, 3, 0x0062, {
+        {1, Edit, {15, 15, 32, 198}, 0, displayFlags, 0, nullptr, 256, FieldText, BorderNone},
+        {2, Edit, {50, 15, 67, 198}, 0, displayFlags, 0, nullptr, 26, FieldText, BorderNone},
+        {3, Push, {82, 73, 108, 143}, 0, 0, 'S', "&Stop"},
+    }});
+    screens.push_back({5, "Error", {213, 235, 368, 565}, {155, 330, 155, 330}, 2, 8, 7, 6, 0x0062, {
+        {1, Static, {15, 15, 31, 315}, 0, 0, 0, "This is a debugging version of the application."},
+        {2, Group, {40, 15, 140, 125}, 0, 0, 0, "Select"},
+        {3, Radio, {65, 25, 85, 113}, 0, 0, 0, "Debugger", 0},
+        {4, Radio, {90, 25, 106, 95}, 0, 0, 0, "Screen", 0},
+        {5, Radio, {110, 25, 130, 71}, 0, 0, 0, "File", 0},
+        {6, Push, {115, 140, 139, 220}, 0, 0, 0, "Quit"},
+        {7, Push, {115, 235, 139, 315}, 0, 0, 0, "Continue"},
+    }});
+    ScreenRow printing{2, "Printing", {247, 257, 335, 544}, {88, 287, 88, 287}, 3, 13, 1, 1, 0x0066, {
+        {1, Push, {47, 202, 73, 272}, 0, 0, 0, "Stop"},
+        {2, Edit, {15, 15, 32, 191}, 0, ObjDisabled, 0, nullptr, 25, FieldText},
+        {3, Static, {15, 202, 32, 239}, 0, 0, 0, "Page:"},
+        {4, Edit, {15, 247, 32, 272}, 0, ObjDisabled, 0, nullptr, 3, FieldInteger}}};
+    for (int dot = 0; dot < 8; ++dot) printing.objects.push_back(Dot(5 + dot, 60, 15 + 16 * dot));
+    screens.push_back(printing);
+    return screens;
+}
+
+void ExpectCaption(const ScreenObject& object, const char* expected) {
+    if (expected == nullptr) {
+        EXPECT_EQ(object.Caption(), nullptr);
+    } else if (expected[0] == '*') {
+        ASSERT_NE(object.Caption(), nullptr);
+        EXPECT_NE(std::string(object.Caption()).find(expected + 1), std::string::npos) << object.Caption();
+    } else {
+        ASSERT_NE(object.Caption(), nullptr);
+        EXPECT_STREQ(object.Caption(), expected);
+    }
+}
+
+void ExpectObject(const ScreenObject& object, const ObjectRow& row) {
+    SCOPED_TRACE("object " + std::to_string(row.id));
+    EXPECT_EQ(object.Id(), row.id);
+    EXPECT_EQ(object.TypeCode(), row.type);
+    EXPECT_EQ(object.Rect(), row.rect);
+    EXPECT_EQ(object.FontId(), row.font);
+    EXPECT_EQ(object.Flags(), row.flags);
+    EXPECT_EQ(object.Mnemonic(), row.mnemonic);
+    EXPECT_EQ(object.ResizeModeCode(), 0);
+    ExpectCaption(object, row.caption);
+    switch (row.type) {
+    case ObjectType::PictureButton:
+        EXPECT_EQ(static_cast<const PictureButtonObject&>(object).PictureId(), row.detail);
+        break;
+    case ObjectType::RadioButton:
+        EXPECT_EQ(static_cast<const RadioButtonObject&>(object).Group(), row.detail);
+        break;
+    case ObjectType::EditField: {
+        const auto& field = static_cast<const EditFieldObject&>(object);
+        EXPECT_EQ(field.MaxLength(), row.detail);
+        EXPECT_EQ(field.Kind(), row.fieldKind);
+        if (row.border != None) {
+            EXPECT_EQ(field.Border(), row.border);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+TEST(EmbeddedResources, TheSevenScreensMatchTheirTables) {
+    EXPECT_EQ(IdsOfKind("SCRS"), (std::vector<int>{2, 5, 6, 7, 128, 129, 130}));
+    for (const ScreenRow& row : ExpectedScreens()) {
+        SCOPED_TRACE("screen " + std::to_string(row.id));
+        Screen screen;
+        ReadRecord("SCRS", row.id, [&](ResourceStream& stream) { return screen.Read(stream); });
+        EXPECT_EQ(screen.Version(), 5);
+        EXPECT_STREQ(screen.Title(), row.title);
+        EXPECT_EQ(screen.Rect(), row.rect);
+        EXPECT_EQ(screen.Limits(), row.limits);
+        EXPECT_EQ(screen.Kind(), row.kind);
+        EXPECT_EQ(screen.NextObjectId(), row.nextId);
+        EXPECT_EQ(screen.DefaultButtonId(), row.defaultId);
+        EXPECT_EQ(screen.CancelButtonId(), row.cancelId);
+        EXPECT_EQ(screen.Flags(), row.flags);
+        ASSERT_EQ(screen.ObjectCount(), static_cast<int>(row.objects.size()));
+        for (std::size_t i = 0; i < row.objects.size(); ++i) {
+            ExpectObject(*screen.ObjectAt(static_cast<std::int16_t>(i)), row.objects[i]);
+        }
+    }
+}
+
+TEST(EmbeddedResources, FontsMatchTheirTable) {
+    struct FontRow {
+        int id;
+        const char* face;
+        int style;
+        int height;
+    };
+    const FontRow fonts[] = {{1, "MS Sans Serif", 0, 11}, {2, "MS Sans Serif", 1, 11}, {3, "MS Sans Serif", 0, 13},
+                             {4, "MS Sans Serif", 1, 13}, {5, "Times New Roman", 0, 48}, {6, "Times New Roman", 0, 32}};
+    EXPECT_EQ(IdsOfKind("SCRF"), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    for (const FontRow& row : fonts) {
+        SCOPED_TRACE("font " + std::to_string(row.id));
+        FontObject font;
+        ReadRecord("SCRF", row.id, [&](ResourceStream& stream) { return font.Read(stream); });
+        EXPECT_STREQ(font.Face(), row.face);
+        EXPECT_EQ(font.Style(), row.style);
+        EXPECT_EQ(font.Size(), row.height);
+    }
+}
+
+TEST(EmbeddedResources, PicturesMatchTheirTable) {
+    struct PictureRow {
+        int id;
+        const char* name;
+        const char* fileName;
+    };
+    const PictureRow pictures[] = {{1, "Accounts", "account.bmp"},    {2, "Items", "items.bmp"},
+                                   {3, "Other Names", "othname.bmp"}, {4, "Employees", "employee.bmp"},
+                                   {5, "Vendors", "vendor.bmp"},      {6, "Customers", "customer.bmp"}};
+    EXPECT_EQ(IdsOfKind("SCRB"), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    for (const PictureRow& row : pictures) {
+        SCOPED_TRACE("picture " + std::to_string(row.id));
+        PictureObject picture;
+        ReadRecord("SCRB", row.id, [&](ResourceStream& stream) { return picture.Read(stream); });
+        EXPECT_STREQ(picture.Name(), row.name);
+        EXPECT_STREQ(picture.FileName(), row.fileName);
+    }
+}
+
+}  // namespace
+
+#endif
