@@ -64,7 +64,7 @@ bool IifInput::Refill() {
     m_bufferOffset += static_cast<std::int64_t>(m_end);
     m_start = m_end = 0;
     for (;;) {
-        const ssize_t got = ::read(m_descriptor, m_buffer, BufferSize);
+        const ssize_t got = ::read(m_descriptor, m_buffer, m_capacity);
         if (got > 0) {
             m_end = static_cast<std::size_t>(got);
             return true;

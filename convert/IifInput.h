@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "convert/ConversionTypes.h"
@@ -18,7 +19,8 @@ struct FileIdentity {
 
 class IifInput {
 public:
-    IifInput() = default;
+    // Reads through buffer (size bytes, borrowed for the input's life).
+    IifInput(char* buffer, std::size_t size) : m_buffer(buffer), m_capacity(size) {}
     ~IifInput();
     IifInput(const IifInput&) = delete;
     IifInput& operator=(const IifInput&) = delete;
@@ -39,8 +41,6 @@ public:
     const FileIdentity& Identity() const { return m_identity; }
 
 private:
-    static constexpr int BufferSize = 64 * 1024;
-
     bool Refill();
     bool AppendSlow(const char* text, std::size_t count, char* buffer, int size, int& length);
     void SkipRepeatedLineEnd();
@@ -53,5 +53,6 @@ private:
     bool m_ended = false;   // end of file or Ctrl-Z seen
     bool m_failed = false;  // a read returned an error
     FileIdentity m_identity;
-    char m_buffer[BufferSize];
+    char* m_buffer;
+    std::size_t m_capacity;
 };

@@ -53,8 +53,8 @@ void TextOutput::Write(const char* text) {
 
 void TextOutput::Put(const char* bytes, std::size_t count) {
     while (count > 0 && !m_failed) {
-        if (m_used == BufferSize) Flush();
-        const std::size_t room = BufferSize - m_used;
+        if (m_used == m_capacity) Flush();
+        const std::size_t room = m_capacity - m_used;
         const std::size_t taken = count < room ? count : room;
         std::memcpy(m_buffer + m_used, bytes, taken);
         m_used += taken;

@@ -10,7 +10,8 @@
 
 class TextOutput {
 public:
-    TextOutput() = default;
+    // Writes through buffer (size bytes, borrowed for the output's life).
+    TextOutput(char* buffer, std::size_t size) : m_buffer(buffer), m_capacity(size) {}
     ~TextOutput();
     TextOutput(const TextOutput&) = delete;
     TextOutput& operator=(const TextOutput&) = delete;
@@ -26,8 +27,6 @@ public:
     std::int64_t LinesWritten() const { return m_lines; }
 
 private:
-    static constexpr std::size_t BufferSize = 64 * 1024;
-
     void Put(const char* bytes, std::size_t count);
     void Flush();
 
@@ -35,5 +34,6 @@ private:
     bool m_failed = false;
     std::int64_t m_lines = 0;
     std::size_t m_used = 0;
-    char m_buffer[BufferSize];
+    char* m_buffer;
+    std::size_t m_capacity;
 };

@@ -11,8 +11,24 @@
 #include "convert/TextOutput.h"
 #include "convert/VendorsConverter.h"
 #include "convert/iif_reader.h"
+#include "support/memory.h"
 
 namespace {
+
+// Large reads and writes keep the system calls few; both buffers come from
+// the memory service, so a refusal ends the run with Failed.
+constexpr std::size_t StreamBufferSize = 256 * 1024;
+
+struct StreamBuffers {
+    char* block = static_cast<char*>(AllocZeroed(static_cast<std::int32_t>(2 * StreamBufferSize)));
+    char* input = block;
+    char* output = block != nullptr ? block + StreamBufferSize : nullptr;
+
+    StreamBuffers() = default;
+    StreamBuffers(const StreamBuffers&) = delete;
+    StreamBuffers& operator=(const StreamBuffers&) = delete;
+    ~StreamBuffers() { FreeZeroed(block); }
+};
 
 bool FitsRequestPath(const char* path) {
     return path != nullptr && std::memchr(path, '\0', RequestPathSize) != nullptr;
@@ -59,7 +75,9 @@ ConversionResult RunConverter(ListConverter& converter, const char* inputPath,
     }
     ProgressSink& sink = converter.sink;
     sink.progress = ConversionProgress{};
-    IifInput input;
+    StreamBuffers buffers;
+    if (buffers.input == nullptr) return ConversionResult::Failed;
+    IifInput input(buffers.input, StreamBufferSize);
     if (input.Open(inputPath) != 1) return ConversionResult::OpenFailed;
     sink.progress.inputSize = input.Size();
 
@@ -70,7 +88,7 @@ ConversionResult RunConverter(ListConverter& converter, const char* inputPath,
         return result;
     }
 
-    TextOutput output;
+    TextOutput output(buffers.output, StreamBufferSize);
     if (output.Open(outputPath, input.Identity()) != 1) return ConversionResult::OpenFailed;
     sink.progress.outputOpened = 1;
     result = ConvertLines(converter, input, output);

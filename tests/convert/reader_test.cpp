@@ -26,9 +26,10 @@ struct ReadStep {
 class ReaderTest : public ScratchTest {
 protected:
     // Every read until the first that is not Converted.
-    std::vector<ReadStep> ReadAll(const std::string& bytes) {
+    std::vector<ReadStep> ReadAll(const std::string& bytes, std::size_t bufferSize) {
         WriteWholeFile(Path("in.iif"), bytes);
-        IifInput input;
+        std::vector<char> readBuffer(bufferSize);
+        IifInput input(readBuffer.data(), readBuffer.size());
         EXPECT_EQ(input.Open(Path("in.iif").c_str()), 1);
         std::vector<ReadStep> steps;
         std::vector<char> buffer(LineBufferSize);
@@ -69,33 +70,39 @@ TEST_F(ReaderTest, ReadsLinesUnderTheTextRules) {
         {"8192 without its CR fit", longest.substr(0, 4000) + "\r" + longest.substr(4000) + "\r\n",
          {{Line, longest}, {End, ""}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<ReadStep> steps = ReadAll(c.bytes);
-        ASSERT_EQ(steps.size(), c.expected.size());
-        for (std::size_t i = 0; i < steps.size(); ++i) {
-            EXPECT_EQ(steps[i].result, c.expected[i].result) << "read " << i;
-            if (steps[i].result == Line) {
-                EXPECT_EQ(steps[i].line, c.expected[i].line) << "read " << i;
+    // Tiny read buffers put every rule across a refill.
+    for (std::size_t bufferSize : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64 * 1024}}) {
+        SCOPED_TRACE(bufferSize);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::vector<ReadStep> steps = ReadAll(c.bytes, bufferSize);
+            ASSERT_EQ(steps.size(), c.expected.size());
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                EXPECT_EQ(steps[i].result, c.expected[i].result) << "read " << i;
+                if (steps[i].result == Line) {
+                    EXPECT_EQ(steps[i].line, c.expected[i].line) << "read " << i;
+                }
             }
         }
+        SCOPED_TRACE("rows across many buffer fills");
+        const std::vector<ReadStep> steps = ReadAll(blocks, bufferSize);
+        ASSERT_EQ(steps.size(), 1001u);
+        EXPECT_EQ(steps[999].line, std::string(99, static_cast<char>('a' + 999 % 26)));
     }
-    SCOPED_TRACE("rows across many buffer fills");
-    const std::vector<ReadStep> steps = ReadAll(blocks);
-    ASSERT_EQ(steps.size(), 1001u);
-    EXPECT_EQ(steps[999].line, std::string(99, static_cast<char>('a' + 999 % 26)));
 }
 
 TEST_F(ReaderTest, ReadErrorFails) {
     WriteWholeFile(Path("in.iif"), "a\n");
-    IifInput input;
+    char readBuffer[64];
+    IifInput input(readBuffer, sizeof readBuffer);
     input.Attach(::open(Path("in.iif").c_str(), O_WRONLY));
     char buffer[LineBufferSize];
     EXPECT_EQ(ReadIifLine(converter, input, buffer, LineBufferSize), ConversionResult::Failed);
 }
 
 TEST_F(ReaderTest, FolderIsNoInput) {
-    IifInput input;
+    char readBuffer[64];
+    IifInput input(readBuffer, sizeof readBuffer);
     EXPECT_EQ(input.Open(m_folder.c_str()), 0);
 }
 
@@ -206,7 +213,8 @@ TEST_F(ReaderTest, ChecksTheExportHeader) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteWholeFile(Path("in.iif"), c.bytes);
-        IifInput input;
+        char readBuffer[64];
+        IifInput input(readBuffer, sizeof readBuffer);
         ASSERT_EQ(input.Open(Path("in.iif").c_str()), 1);
         AccountsConverter fresh(sink);
         EXPECT_EQ(CheckExportHeader(fresh, input), c.result);
