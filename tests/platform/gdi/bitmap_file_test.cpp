@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "Canvas.h"
@@ -150,6 +151,33 @@ TEST(Bmp, RefusesDamagedFiles) {
         EXPECT_EQ(CreateBitmapFromBmp(bad.data(), static_cast<std::uint32_t>(bad.size())), nullptr);
     }
     EXPECT_EQ(CreateBitmapFromBmp(nullptr, 100), nullptr);
+}
+
+TEST(Bmp, MutatedFilesDecodeOrFailButNeverReadOutside) {
+    // Under the sanitizer build this catches any read past the bytes given.
+    const std::vector<std::uint8_t> good = MakeBmp(5, 3, 4, Vga, Indices());
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245U + 12345U;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::uint8_t> bytes = good;
+        const int changes = 1 + static_cast<int>(next() % 4);
+        for (int i = 0; i < changes; ++i) bytes[next() % bytes.size()] = static_cast<std::uint8_t>(next());
+        bytes.resize(bytes.size() - next() % 8);
+        // An exact-size heap copy, so a read past the end is caught.
+        auto copy = std::make_unique<std::uint8_t[]>(bytes.size());
+        std::memcpy(copy.get(), bytes.data(), bytes.size());
+        HBITMAP bitmap = CreateBitmapFromBmp(copy.get(), static_cast<std::uint32_t>(bytes.size()));
+        if (bitmap != nullptr) {
+            BITMAP info{};
+            GetObject(bitmap, sizeof info, &info);
+            EXPECT_GT(info.bmWidth, 0);
+            EXPECT_GT(info.bmHeight, 0);
+            DeleteObject(bitmap);
+        }
+    }
 }
 
 class ResourceTest : public ::testing::Test {
