@@ -33,7 +33,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLISTXFR_FUZZ=ON -DBUILD_TESTING=OFF -DLISTXFR_ONLY="support;format;convert" >/dev/null
 targets=${*:-convert format}
 for target in $targets; do
-    cmake --build "$build" -j"${LISTXFR_BUILD_JOBS:-6}" --target "fuzz_$target"
+    cmake --build "$build" -j"${LISTXFR_BUILD_JOBS:-$(nproc)}" --target "fuzz_$target"
 done
 
 # Lines of up to 8191 characters must be reachable; value texts stay short.

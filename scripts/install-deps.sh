@@ -9,4 +9,5 @@ $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recomme
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev \
     libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev \
     fonts-liberation fonts-dejavu-core \
-    xvfb xdotool x11-apps
+    xvfb xdotool x11-apps \
+    clang-14 libclang-rt-14-dev

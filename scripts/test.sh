@@ -1,8 +1,17 @@
 #!/bin/sh
-# Installs what is needed, builds everything and runs every test.
+# Installs what is needed, builds everything and runs every test; then the
+# reliability checks: the whole suite again under ASan and UBSan, and a
+# short fuzz run of every target.
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+./scripts/sanitize.sh
+# The fuzz targets run side by side; on few cores each gets less time so
+# that the whole run stays short.
+cores=$(nproc)
+if [ "$cores" -ge 8 ]; then fuzz_seconds=60; elif [ "$cores" -ge 4 ]; then fuzz_seconds=40; else fuzz_seconds=20; fi
+./scripts/fuzz.sh -t "$fuzz_seconds"

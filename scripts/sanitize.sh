@@ -1,0 +1,33 @@
+#!/bin/sh
+# Builds the whole test suite under AddressSanitizer (with LeakSanitizer)
+# and UndefinedBehaviorSanitizer in build-asan/ and runs it headless.
+#
+#   scripts/sanitize.sh [LAYERS]
+#
+# LAYERS: a ;-separated list of layer folders as for LISTXFR_ONLY (default:
+# every layer). Uses clang-14 when present, else g++. LISTXFR_BUILD_JOBS
+# sets the parallel jobs (default: the number of cores).
+set -eu
+cd "$(dirname "$0")/.."
+layers=${1:-}
+jobs=${LISTXFR_BUILD_JOBS:-$(nproc)}
+if command -v clang++-14 >/dev/null 2>&1; then
+    CC=${CC:-clang-14}
+    CXX=${CXX:-clang++-14}
+else
+    CC=${CC:-gcc}
+    CXX=${CXX:-g++}
+fi
+flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DLISTXFR_ONLY="$layers"
+# Test discovery runs the test programs, so the options apply from here on.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="print_suppressions=0"
+export LISTXFR_BACKEND=headless
+cmake --build build-asan -j"$jobs"
+ctest --test-dir build-asan --output-on-failure -j"$jobs"
