@@ -100,7 +100,10 @@ void Combo::OnCreate(const CREATESTRUCT* create) {
         m_dropHeight = requested - fieldHeight;
     }
     const int width = create != nullptr ? create->cx : 0;
-    SetWindowPos(m_window, nullptr, 0, 0, width, fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // WS_VSCROLL belongs to the dropped list, not to the closed field.
+    const LONG style = GetWindowLong(m_window, GWL_STYLE);
+    SetWindowLong(m_window, GWL_STYLE, style & ~static_cast<LONG>(WS_VSCROLL | WS_HSCROLL));
+    SetWindowPos(m_window, nullptr, 0, 0, width, fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void Combo::OnPaint() {

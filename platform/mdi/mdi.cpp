@@ -259,12 +259,15 @@ LRESULT DefMDIChildProc(HWND child, UINT message, WPARAM wParam, LPARAM lParam) 
                     if ((GetWindowLong(child, GWL_STYLE) & static_cast<LONG>(WS_MAXIMIZEBOX)) == 0) return 0;
                     SendMessage(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
                     return 0;
-                case SC_RESTORE:
-                    if (IsZoomed(child)) {
+                case SC_RESTORE: {
+                    BOOL maximized = FALSE;
+                    const HWND active = reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized)));
+                    if (active == child && maximized) {
                         SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(child), 0);
                         return 0;
                     }
                     break;
+                }
                 case SC_NEXTWINDOW: SendMessage(client, WM_MDINEXT, reinterpret_cast<WPARAM>(child), 0); return 0;
                 default: break;
             }

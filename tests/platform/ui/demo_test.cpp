@@ -1,0 +1,57 @@
+// A window with one of each control, saved as a PNG in the build folder
+// (docs/controls.png is a reviewed copy).
+#include <string>
+
+#include "fixture.h"
+#include "platform/dialogs.h"
+#include "platform/menu.h"
+
+namespace {
+
+class DemoTest : public UiTest {};
+
+TEST_F(DemoTest, OneOfEachControl) {
+    const std::string text = "POPUP \"&File\"\n MENUITEM \"E&xit\", 1032\nEND\nPOPUP \"&Edit\"\n MENUITEM \"&Undo\\tCtrl+Z\", 1033\nEND\n";
+    HMENU menu = LoadMenuText(text.c_str(), static_cast<int>(text.size()));
+    ASSERT_NE(menu, nullptr);
+    SetMenu(m_parent, menu);
+    SetWindowText(m_parent, "Controls");
+    Child("BUTTON", "Options", BS_GROUPBOX, 16, 12, 250, 128, 1);
+    HWND check = Child("BUTTON", "&Create job cards", BS_CHECKBOX | WS_TABSTOP, 30, 34, 200, 18, 2);
+    HWND radio = Child("BUTTON", "&Numbered accounts", BS_RADIOBUTTON | WS_TABSTOP, 30, 58, 200, 18, 3);
+    Child("BUTTON", "&Plain accounts", BS_RADIOBUTTON, 30, 82, 200, 18, 4);
+    HWND disabled = Child("BUTTON", "&Disabled choice", BS_CHECKBOX, 30, 106, 200, 18, 5);
+    SendMessage(check, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessage(radio, BM_SETCHECK, BST_CHECKED, 0);
+    EnableWindow(disabled, FALSE);
+    Child("STATIC", "&Account number:", SS_LEFT, 290, 16, 120, 16, 6);
+    HWND edit = Child("EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, 292, 36, 160, 18, 7);
+    SetWindowText(edit, "4000 Sales");
+    Child("STATIC", "A static text that wraps inside its rectangle, centred.", SS_CENTER, 290, 64, 170, 44, 8);
+    HWND list = Child("LISTBOX", "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER, 16, 156, 250, 110, 9);
+    for (const char* text : {"Accounts", "Customers", "Vendors", "Employees", "Other names", "Items", "Jobs", "Classes"})
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    SendMessage(list, LB_SETCURSEL, 1, 0);
+    HWND combo = Child("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL, 292, 156, 160, 120, 10);
+    for (const char* text : {"QuickBooks Export File (*.iif)", "All Files (*.*)"})
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    SendMessage(combo, CB_SETCURSEL, 0, 0);
+    HWND multi = Child("EDIT", "", ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL | WS_BORDER, 292, 196, 160, 70, 11);
+    SetWindowText(multi, "Line one\r\nLine two is a longer line that wraps\r\nLine three");
+    HWND ok = Child("BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 470, 20, 90, 26, IDOK);
+    Child("BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 470, 54, 90, 26, IDCANCEL);
+    HWND pressed = Child("BUTTON", "&Pressed", BS_PUSHBUTTON, 470, 88, 90, 26, 12);
+    HWND off = Child("BUTTON", "Disabled", BS_PUSHBUTTON, 470, 122, 90, 26, 13);
+    EnableWindow(off, FALSE);
+    SetFocus(edit);
+    SendMessage(edit, EM_SETSEL, 0, 4);
+    (void)ok;
+    DrawMenuBar(m_parent);
+    InvalidateRect(m_parent, nullptr, TRUE);
+    Pump();
+    SendMessage(pressed, BM_SETSTATE, 1, 0);
+    const std::string path = std::string(LISTXFR_TEST_OUTPUT_DIR) + "/controls.png";
+    EXPECT_EQ(SaveDesktopPng(path.c_str()), 1);
+}
+
+}  // namespace
