@@ -26,15 +26,14 @@ int CountedText(const SourceFile& source, const SourceLine& line, const std::str
     return 1;
 }
 
-int AddCustom(const SourceFile& source, const SourceLine& line, const char* kind, int id, ByteWriter* out,
-              std::vector<Resource>* resources) {
+void AddCustom(const SourceFile& source, const SourceLine& line, const char* kind, int id, ByteWriter* out,
+               std::vector<Resource>* resources) {
     Resource resource;
     resource.kind = kind;
     resource.id = id;
     resource.bytes = std::move(out->Bytes());
     resource.origin = Origin(source, line.number);
     resources->push_back(std::move(resource));
-    return 1;
 }
 
 // "1 MENU" or "1 ACCELERATORS": the id of the table a file holds.
