@@ -116,6 +116,7 @@ struct BITMAP {
     void* bmBits;  // the 32-bit pixels (0x00RRGGBB), row after row
 };
 
+// FIXME: pens wider than one pixel draw one pixel wide; nothing here asks for more.
 HPEN CreatePen(int style, int width, COLORREF colour);
 HPEN CreatePenIndirect(const LOGPEN* pen);
 HBRUSH CreateSolidBrush(COLORREF colour);
