@@ -17,6 +17,7 @@
 #include "screen/MemoryStream.h"
 #include "screen/PictureObject.h"
 #include "screen/Screen.h"
+#include "screen_fixture.h"
 
 namespace {
 
@@ -284,6 +285,27 @@ TEST(EmbeddedResources, PicturesMatchTheirTable) {
         EXPECT_STREQ(picture.Name(), row.name);
         EXPECT_STREQ(picture.FileName(), row.fileName);
     }
+}
+
+using EmbeddedScreens = FrameworkTest;
+
+TEST_F(EmbeddedScreens, EveryScreenLoadsWithItsFontsAndPictures) {
+    RegisterListxfrResources();
+    ASSERT_TRUE(LoadFonts());
+    ASSERT_TRUE(LoadPictures());
+    EXPECT_EQ(FontTable().Count(), 7);
+    EXPECT_EQ(PictureTable().Count(), 6);
+    for (const ScreenRow& row : ExpectedScreens()) {
+        SCOPED_TRACE("screen " + std::to_string(row.id));
+        Screen* screen = ScrLoadScreen(row.id, 0);
+        ASSERT_NE(screen, nullptr);
+        for (std::int16_t i = 0; i < screen->ObjectCount(); ++i) {
+            const ScreenObject* object = screen->ObjectAt(i);
+            ASSERT_NE(object->WindowHandle(), nullptr) << "object " << object->Id();
+            EXPECT_EQ(GetParent(object->WindowHandle()), screen->WindowHandle());
+        }
+    }
+    EXPECT_EQ(ScreenRegistry().Count(), 7);
 }
 
 }  // namespace
