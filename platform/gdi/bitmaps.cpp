@@ -150,6 +150,11 @@ HBITMAP LoadBitmap(HINSTANCE instance, int id) {
     return bitmap;
 }
 
+void gdi::ForgetResourceIcons() {
+    auto& byId = Icons().byId;
+    for (auto it = byId.begin(); it != byId.end();) it = it->first == IDI_APPLICATION ? std::next(it) : byId.erase(it);
+}
+
 HICON LoadIcon(HINSTANCE instance, int id) {
     IconRegistry& registry = Icons();
     auto found = registry.byId.find(id);

@@ -77,6 +77,9 @@ void RetainObject(HGDIOBJ handle);
 void ReleaseObject(HGDIOBJ handle);
 HGDIOBJ StockObject(int index);
 HGDIOBJ DefaultBitmap();  // the 1 by 1 bitmap of a fresh memory context
+// A new resource table: later loads by id read it, while icons already
+// handed out stay valid.
+void ForgetResourceIcons();
 
 // The pixels a context draws into (null when there are none).
 Framebuffer* ContextTarget(DeviceContext& dc);

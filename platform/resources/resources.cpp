@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/internal.h"
 #include "support/text.h"
 
 struct ResourceInfo {
@@ -38,6 +39,7 @@ bool IsRegistered(HRSRC resource) {
 void RegisterResources(const ResourceEntry* entries, int count) {
     std::vector<ResourceInfo>& table = Table();
     table.clear();
+    gdi::ForgetResourceIcons();
     if (entries == nullptr || count <= 0) return;
     table.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) table.push_back(ResourceInfo{entries[i]});

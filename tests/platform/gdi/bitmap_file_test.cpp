@@ -295,6 +295,10 @@ TEST_F(ResourceTest, BitmapsAndIconsLoadByIdAndDraw) {
     EXPECT_EQ(canvas.At(3, 3), Sentinel);
     EXPECT_TRUE(DestroyIcon(icon));
     EXPECT_EQ(LoadIcon(nullptr, 1), icon);  // shared icons stay
+    // A new table is read afresh; the icon already given out still draws.
+    RegisterResources(m_entries, 5);
+    EXPECT_EQ(LoadIcon(nullptr, 1), nullptr);
+    EXPECT_TRUE(DrawIcon(canvas.dc, 0, 0, icon));
 
     HICON application = LoadIcon(nullptr, IDI_APPLICATION);
     ASSERT_NE(application, nullptr);
