@@ -217,10 +217,22 @@ void FieldReader::IndexTabs(int wanted) {
             m_quotedFields |= std::uint64_t{1} << (m_tabCount + CountBits(before));
             quotes &= quotes - 1;
         }
-        while (tabs != 0) {
-            m_tabs[m_tabCount++] = offset + __builtin_ctz(tabs);
+        // Four positions per step, written whether or not they are tabs (the
+        // array has room), so the loop seldom mispredicts; the count moves
+        // by the real number only.
+        const int found = CountBits(tabs);
+        int* out = m_tabs + m_tabCount;
+        for (int written = 0; written < found; written += 4) {
+            out[written] = offset + __builtin_ctz(tabs | 0x10000u);
+            tabs &= tabs - 1;
+            out[written + 1] = offset + __builtin_ctz(tabs | 0x10000u);
+            tabs &= tabs - 1;
+            out[written + 2] = offset + __builtin_ctz(tabs | 0x10000u);
+            tabs &= tabs - 1;
+            out[written + 3] = offset + __builtin_ctz(tabs | 0x10000u);
             tabs &= tabs - 1;
         }
+        m_tabCount += found;
     }
 #endif
     for (; offset < length && m_tabCount < wanted; ++offset) {
