@@ -4,7 +4,9 @@
 
 #include "objects/ScreenObject.h"
 #include "platform/window.h"
+#include "screen/Screen.h"
 #include "screen/framework.h"
+#include "screen/screenproc.h"
 
 namespace {
 
@@ -91,21 +93,51 @@ WNDPROC PreviousProcedureOf(HWND window) {
     return reinterpret_cast<WNDPROC>(ReadPair(window, PropertyAtom::ProcedureLow, PropertyAtom::ProcedureHigh));
 }
 
+namespace {
+
+LRESULT CallPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // A handler run by the screen may have destroyed the control meanwhile.
+    if (!IsWindow(window)) return 0;
+    const WNDPROC previous = PreviousProcedureOf(window);
+    if (previous == nullptr || previous == &SCRBUTTONPROC) return DefWindowProc(window, message, wParam, lParam);
+    return CallWindowProc(previous, window, message, wParam, lParam);
+}
+
+// Keys and clicks reach the screen before the control sees them.
+LRESULT OnControlInput(ScreenObject& object, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Screen& screen = object.OwnerScreen();
+    if (IsScreenKeyMessage(message, wParam)) {
+        if (screen.Key(KeyEventOf(message, wParam)) != 0) return message == WM_SYSCHAR ? 1 : 0;
+        return CallPrevious(window, message, wParam, lParam);
+    }
+    POINT point{static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam))),
+                static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lParam)))};
+    MapWindowPoints(window, screen.WindowHandle(), &point, 1);
+    if (screen.Click(&object, ClickEventOf(message, wParam, point)) != 0) return 0;
+    return CallPrevious(window, message, wParam, lParam);
+}
+
+}  // namespace
+
 LRESULT SCRBUTTONPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ScreenObject* object = ObjectOfWindow(window);
-    if (object == nullptr) {
-        const WNDPROC previous = PreviousProcedureOf(window);
-        if (previous != nullptr) return CallWindowProc(previous, window, message, wParam, lParam);
-        return DefWindowProc(window, message, wParam, lParam);
-    }
-    if (message == WM_DESTROY) {
+    if (object == nullptr) return CallPrevious(window, message, wParam, lParam);
+    switch (message) {
+    case WM_DESTROY: {
         const WNDPROC restored = DetachControl(*object);
         if (restored != nullptr && restored != &SCRBUTTONPROC) {
             return CallWindowProc(restored, window, message, wParam, lParam);
         }
         return DefWindowProc(window, message, wParam, lParam);
     }
-    const WNDPROC previous = PreviousProcedureOf(window);
-    if (previous == nullptr) return DefWindowProc(window, message, wParam, lParam);
-    return CallWindowProc(previous, window, message, wParam, lParam);
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        if (!IsScreenKeyMessage(message, wParam)) break;
+        return OnControlInput(*object, window, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return OnControlInput(*object, window, message, wParam, lParam);
+    default: break;
+    }
+    return CallPrevious(window, message, wParam, lParam);
 }

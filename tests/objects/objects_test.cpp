@@ -328,6 +328,12 @@ public:
         if (typeCode == static_cast<std::int16_t>(ObjectType::StaticText)) return std::make_unique<FocusableText>(*this);
         return Screen::CreateObject(typeCode);
     }
+    // Records every key and consumes x in either case.
+    int Key(const ScrEvent& event) override {
+        keys.push_back(event);
+        return event.character == 'x' || event.character == 'X' ? 1 : 0;
+    }
+    std::vector<ScrEvent> keys;
 };
 
 TEST_F(ObjectTest, DisablingOrHidingTheFocusedObjectDropsTheFocus) {
@@ -369,6 +375,42 @@ TEST_F(ObjectTest, DisablingOrHidingTheFocusedObjectDropsTheFocus) {
     three->refuseToLeave = false;
     EXPECT_EQ(screen.Click(two, ScrEvent{}), 0);
     EXPECT_EQ(screen.FocusedObject(), two);
+}
+
+TEST_F(ObjectTest, ControlInputReachesTheScreenFirst) {
+    RecordBuilder record;
+    record.Header5(2, EveryScreen, "Input", 2);
+    record.Object(7, 1, 5, 5, 20, 100, 0, 0, 0, 0, "One");
+    record.Object(7, 2, 25, 5, 40, 100, 0, 0, 0, 0, "Two");
+    MemoryBlock block(record.Bytes().data(), static_cast<std::uint32_t>(record.Size()));
+    MemoryStream stream(block, MemoryStream::DefaultGrowStep);
+    FocusScreen screen;
+    ASSERT_TRUE(screen.Read(stream));
+    ASSERT_TRUE(screen.Open());
+    ShowWindow(screen.WindowHandle(), SW_SHOW);
+    auto* one = static_cast<FocusableText*>(screen.ObjectWithId(1));
+    auto* two = static_cast<FocusableText*>(screen.ObjectWithId(2));
+
+    // A click on a control moves the focus to it, unless the holder refuses.
+    ASSERT_TRUE(screen.SetFocusObject(one, SelectNone));
+    one->refuseToLeave = true;
+    SendMessage(two->WindowHandle(), WM_LBUTTONDOWN, 0, MAKELPARAM(3, 3));
+    EXPECT_EQ(screen.FocusedObject(), one);
+    one->refuseToLeave = false;
+    SendMessage(two->WindowHandle(), WM_LBUTTONDOWN, 0, MAKELPARAM(3, 3));
+    EXPECT_EQ(screen.FocusedObject(), two);
+
+    SendMessage(two->WindowHandle(), WM_CHAR, 'x', 0);
+    EXPECT_EQ(SendMessage(two->WindowHandle(), WM_SYSCHAR, 'q', 0), 0);
+    EXPECT_EQ(SendMessage(two->WindowHandle(), WM_SYSCHAR, 'x', 0), 1);
+    SendMessage(two->WindowHandle(), WM_KEYDOWN, VK_LEFT, 0);
+    SendMessage(two->WindowHandle(), WM_KEYDOWN, VK_RETURN, 0);  // not a screen key
+    ASSERT_EQ(screen.keys.size(), 4u);
+    EXPECT_EQ(screen.keys[0].character, 'x');
+    EXPECT_EQ(screen.keys[1].character, 'Q');
+    EXPECT_EQ(screen.keys[1].modifiers, EvAlt);
+    EXPECT_EQ(screen.keys[3].character, VK_LEFT);
+    EXPECT_EQ(screen.keys[3].arrowKey, 1);
 }
 
 TEST_F(ObjectTest, EnableAndShowMirrorTheRequestInTheFlags) {
