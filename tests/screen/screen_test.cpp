@@ -154,6 +154,40 @@ TEST_F(ScreenTest, BadColumnTypeOrTruncatedRecordFailsTheScreen) {
     EXPECT_EQ(ScreenRegistry().Count(), 0);
 }
 
+TEST_F(ScreenTest, RefusedAllocationsLeaveNothingBehind) {
+    RecordBuilder record;
+    record.Header5(3, EveryScreen | ScreenSysMenu, "Memory", 4);
+    record.Object(0, 1, 5, 5, 22, 100, 0, 0, 0, 0, "Field").U8(1).U8(0).I16(20).U8(1).U8(0).U8(0).U8(0);
+    record.Object(6, 2, 25, 5, 50, 100).I16(4).I16(2).Str("one").Str("two");
+    record.Object(5, 3, 55, 5, 95, 100).I16(0).I16(1).I16(0).Rect(0, 0, 16, 50).I16(0).I16(0).Str("Head").U8(1).U8(0).U8(0).U8(0).I16(0);
+    record.Object(1, 4, 100, 5, 125, 100, 0, 0, 0, 0, "OK");
+    m_resources.Add("SCRS", 2, record);
+    m_resources.Install();
+    // Let the platform make whatever it keeps for good first.
+    ASSERT_NE(ScrLoadScreen(2, 12), nullptr);
+    ScrCloseAll(0);
+    const std::int64_t liveBefore = MemLiveBlocks();
+    int refusedLoads = 0;
+    for (int attempt = 1;; ++attempt) {
+        SCOPED_TRACE(attempt);
+        MemSetFaultPlan(MemFaultPlan{attempt, -1, 0});
+        Screen* screen = ScrLoadScreen(2, 12);
+        const bool refused = MemRefusedCount() > 0;
+        MemClearFaults();
+        if (screen == nullptr) {
+            ++refusedLoads;
+            EXPECT_TRUE(refused);
+            EXPECT_EQ(ScreenRegistry().Count(), 0);
+            EXPECT_EQ(CountWindowsOfClass(ScrScreenClassName()), 0);
+        } else {
+            ScrCloseAll(0);
+        }
+        EXPECT_EQ(MemLiveBlocks(), liveBefore);
+        if (!refused) break;
+    }
+    EXPECT_GT(refusedLoads, 3);
+}
+
 TEST_F(ScreenTest, WriteReproducesTheRecord) {
     RecordBuilder record;
     record.Header5(3, EveryScreen | ScreenSysMenu, "Every kind", 9, 40, 50, 340, 450, 3, 4);
