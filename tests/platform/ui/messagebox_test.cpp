@@ -1,0 +1,125 @@
+#include <functional>
+
+#include "fixture.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+class MessageBoxTest : public UiTest {
+protected:
+    HWND Box() const { return FindWindow(MessageBoxClassName, nullptr); }
+};
+
+struct AnswerCase {
+    const char* name;
+    UINT style;
+    std::function<void()> script;
+    int expected;
+};
+
+TEST_F(MessageBoxTest, AnswersForEveryButtonSet) {
+    const AnswerCase cases[] = {
+        {"OK by Enter", MB_OK, [] { ScriptKey(VK_RETURN); }, IDOK},
+        {"OK by Escape", MB_OK, [] { ScriptKey(VK_ESCAPE); }, IDOK},
+        {"OK of OK and Cancel", MB_OKCANCEL, [] { ScriptKey(VK_RETURN); }, IDOK},
+        {"Cancel by Escape", MB_OKCANCEL, [] { ScriptKey(VK_ESCAPE); }, IDCANCEL},
+        {"Cancel by click", MB_OKCANCEL, [] { ScriptClickWindow("BUTTON", "Cancel"); }, IDCANCEL},
+        {"Yes by Enter", MB_YESNO, [] { ScriptKey(VK_RETURN); }, IDYES},
+        {"No by letter", MB_YESNO, [] { ScriptType("n"); }, IDNO},
+        {"No by Alt+N", MB_YESNO, [] { ScriptAltKey('N'); }, IDNO},
+        {"No by arrow and space", MB_YESNO, [] { ScriptKey(VK_RIGHT); ScriptKey(VK_SPACE); }, IDNO},
+        {"Escape ignored without Cancel", MB_YESNO, [] { ScriptKey(VK_ESCAPE); ScriptType("y"); }, IDYES},
+        {"Yes of three", MB_YESNOCANCEL, [] { ScriptClickWindow("BUTTON", "&Yes"); }, IDYES},
+        {"No of three", MB_YESNOCANCEL, [] { ScriptClickWindow("BUTTON", "&No"); }, IDNO},
+        {"Cancel of three", MB_YESNOCANCEL, [] { ScriptKey(VK_ESCAPE); }, IDCANCEL},
+        {"second default", MB_YESNO | MB_DEFBUTTON2, [] { ScriptKey(VK_RETURN); }, IDNO},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.script();
+        EXPECT_EQ(MessageBox(m_parent, "Question?", "Caption", c.style), c.expected);
+        EXPECT_EQ(Box(), nullptr);
+        // Let the rest of the keys (releases) play.
+        Pump();
+    }
+}
+
+TEST_F(MessageBoxTest, OwnerIsDisabledWhileShownAndTheBoxIsCentred) {
+    ScriptCall([&] {
+        HWND box = Box();
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(IsWindowEnabled(m_parent));
+        char caption[32] = {};
+        GetWindowText(box, caption, sizeof caption);
+        EXPECT_STREQ(caption, "Note");
+        RECT owner{};
+        RECT frame{};
+        GetWindowRect(m_parent, &owner);
+        GetWindowRect(box, &frame);
+        EXPECT_NEAR((frame.left + frame.right) / 2, (owner.left + owner.right) / 2, 1);
+        EXPECT_NEAR((frame.top + frame.bottom) / 2, (owner.top + owner.bottom) / 2, 1);
+    });
+    ScriptKey(VK_RETURN);
+    EXPECT_EQ(MessageBox(m_parent, "Done.", "Note", MB_OK | MB_ICONASTERISK), IDOK);
+    EXPECT_TRUE(IsWindowEnabled(m_parent));
+}
+
+TEST_F(MessageBoxTest, LineBreaksAndWrappingMakeItTaller) {
+    int heights[3] = {};
+    const char* texts[3] = {
+        "One line.",
+        "The export file has not been converted yet. \n\nClick OK to return to Main Window. \nClick Cancel to resume converting.",
+        "A long text without line breaks that goes on and on, well past half the width of the screen, so that the box "
+        "has to wrap it onto several lines to show all of it to the person reading it.",
+    };
+    for (int i = 0; i < 3; ++i) {
+        ScriptCall([&, i] {
+            RECT frame{};
+            GetWindowRect(Box(), &frame);
+            heights[i] = frame.bottom - frame.top;
+            // Wrapped at about half the screen's width.
+            EXPECT_LE(frame.right - frame.left, 460);
+        });
+        ScriptKey(VK_RETURN);
+        MessageBox(m_parent, texts[i], "", MB_OKCANCEL);
+    }
+    EXPECT_GT(heights[1], heights[0] + 30);
+    EXPECT_GT(heights[2], heights[0] + 10);
+}
+
+TEST_F(MessageBoxTest, IconsAreDrawn) {
+    struct Case {
+        const char* name;
+        UINT icon;
+        std::uint32_t colour;
+    };
+    const Case cases[] = {
+        {"hand", MB_ICONHAND, 0xFF0000},
+        {"asterisk", MB_ICONASTERISK, 0x0000FF},
+        {"question", MB_ICONQUESTION, 0x000080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int found = 0;
+        ScriptCall([&] {
+            HWND box = Box();
+            for (int y = 16; y < 48; ++y)
+                for (int x = 16; x < 48; ++x) found += ClientPixel(box, x, y) == c.colour ? 1 : 0;
+        });
+        ScriptKey(VK_RETURN);
+        MessageBox(m_parent, "Text", "Caption", MB_OK | c.icon);
+        EXPECT_GT(found, 20);
+    }
+}
+
+TEST_F(MessageBoxTest, WaitsInsteadOfSpinning) {
+    // The box takes its input through GetMessage; with nothing to play the
+    // script's end makes the platform post a quit, which ends the box as
+    // its cancel answer and leaves the quit for the program.
+    EXPECT_EQ(MessageBox(m_parent, "Nothing will answer.", "Caption", MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(ScriptExhaustedCount(), 1);
+    MSG message{};
+    EXPECT_TRUE(PeekMessage(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+}  // namespace
