@@ -179,7 +179,8 @@ bool Dialog::PressMnemonic(char letter) {
         if (ClassIs(control, "STATIC")) {
             // A label's letter goes to the control after it.
             for (std::size_t j = i + 1; j < m_controls.size(); ++j) {
-                if (IsWindowEnabled(m_controls[j]) && IsWindowVisible(m_controls[j])) {
+                const bool stop = (GetWindowLong(m_controls[j], GWL_STYLE) & static_cast<LONG>(WS_TABSTOP)) != 0;
+                if (stop && IsWindowEnabled(m_controls[j]) && IsWindowVisible(m_controls[j])) {
                     SetFocus(m_controls[j]);
                     if (ClassIs(m_controls[j], "EDIT")) SendMessage(m_controls[j], EM_SETSEL, 0, -1);
                     return true;

@@ -1,0 +1,214 @@
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "fixture.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char Filter[] = "QuickBooks Export File (*.iif)\0*.iif\0All Files (*.*)\0*.*\0";
+
+class FileDialogTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        m_previous = fs::current_path();
+        char pattern[] = "listxfr-dialog-XXXXXX";
+        const fs::path base = fs::temp_directory_path();
+        const std::string templ = (base / pattern).string();
+        std::vector<char> name(templ.begin(), templ.end());
+        name.push_back('\0');
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        m_folder = fs::path(name.data());
+        for (const char* file : {"accounts.IIF", "notes.txt", ".hidden.iif", "A long file name with spaces.iif"})
+            std::ofstream(m_folder / file) << "x";
+        fs::create_directory(m_folder / "sub");
+        fs::create_directory(m_folder / ".secret");
+        std::ofstream(m_folder / "sub" / "inner.iif") << "x";
+        std::memset(m_file, 0, sizeof m_file);
+        m_request.hwndOwner = m_parent;
+        m_request.lpstrFilter = Filter;
+        m_request.nFilterIndex = 1;
+        m_request.lpstrFile = m_file;
+        m_request.nMaxFile = sizeof m_file;
+        m_request.lpstrInitialDir = m_initial.c_str();
+        m_initial = m_folder.string();
+        m_request.lpstrInitialDir = m_initial.c_str();
+        m_request.lpstrTitle = "Choose";
+    }
+    void TearDown() override {
+        fs::current_path(m_previous);
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+        UiTest::TearDown();
+    }
+    static HWND DialogWindow() { return FindWindow(FileDialogClassName, nullptr); }
+    // The texts of every list box of the dialog, in creation order.
+    static std::vector<std::vector<std::string>> Lists() {
+        std::vector<std::vector<std::string>> lists;
+        for (int id = 100; id < 120; ++id) {
+            HWND control = GetDlgItem(DialogWindow(), id);
+            char name[32] = {};
+            if (control == nullptr || GetClassName(control, name, sizeof name) == 0 || std::string(name) != "LISTBOX") continue;
+            std::vector<std::string> texts;
+            const int count = static_cast<int>(SendMessage(control, LB_GETCOUNT, 0, 0));
+            for (int i = 0; i < count; ++i) {
+                char text[256] = {};
+                SendMessage(control, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+                texts.emplace_back(text);
+            }
+            lists.push_back(texts);
+        }
+        return lists;
+    }
+    static void Retype(const char* text) {
+        ScriptKey(VK_HOME);
+        ScriptKey(VK_END, ScriptShift);
+        ScriptType(text);
+        ScriptKey(VK_RETURN);
+    }
+
+    fs::path m_previous;
+    fs::path m_folder;
+    std::string m_initial;
+    char m_file[1024];
+    OPENFILENAME m_request{};
+};
+
+TEST_F(FileDialogTest, OpenListsByTypeAndNeedsAnExistingFile) {
+    m_request.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    ScriptCall([&] {
+        const auto lists = Lists();
+        ASSERT_EQ(lists.size(), 2u);
+        EXPECT_EQ(lists[0], (std::vector<std::string>{"A long file name with spaces.iif", "accounts.IIF"}));
+        EXPECT_EQ(lists[1], (std::vector<std::string>{"[..]", "[sub]"}));
+        EXPECT_FALSE(IsWindowEnabled(m_parent));
+    });
+    ScriptType("missing.iif");
+    ScriptKey(VK_RETURN);
+    ScriptCall([&] { EXPECT_NE(FindWindow(MessageBoxClassName, nullptr), nullptr); });
+    ScriptKey(VK_RETURN);
+    ScriptCall([&] { EXPECT_NE(DialogWindow(), nullptr); });
+    Retype("A long file name with spaces.iif");
+    ASSERT_TRUE(GetOpenFileName(&m_request));
+    const fs::path chosen = m_folder / "A long file name with spaces.iif";
+    EXPECT_EQ(std::string(m_file), chosen.string());
+    EXPECT_EQ(std::string(m_file + m_request.nFileOffset), "A long file name with spaces.iif");
+    EXPECT_EQ(fs::current_path(), m_folder);
+    EXPECT_TRUE(IsWindowEnabled(m_parent));
+    EXPECT_EQ(DialogWindow(), nullptr);
+}
+
+TEST_F(FileDialogTest, CancelChangesNothing) {
+    std::strcpy(m_file, "keep");
+    const fs::path before = fs::current_path();
+    ScriptType("accounts.IIF");
+    ScriptKey(VK_ESCAPE);
+    EXPECT_FALSE(GetOpenFileName(&m_request));
+    EXPECT_STREQ(m_file, "keep");
+    EXPECT_EQ(fs::current_path(), before);
+}
+
+TEST_F(FileDialogTest, TypedFoldersAndPathsMove) {
+    m_request.Flags = OFN_FILEMUSTEXIST;
+    ScriptType("sub");
+    ScriptKey(VK_RETURN);
+    ScriptCall([&] {
+        const auto lists = Lists();
+        ASSERT_EQ(lists.size(), 2u);
+        EXPECT_EQ(lists[0], std::vector<std::string>{"inner.iif"});
+        char line[1024] = {};
+        GetWindowText(GetDlgItem(DialogWindow(), 106), line, sizeof line);
+        EXPECT_EQ(std::string(line), (m_folder / "sub").string());
+    });
+    ScriptType("../notes.txt");
+    ScriptKey(VK_RETURN);
+    ASSERT_TRUE(GetOpenFileName(&m_request));
+    EXPECT_EQ(std::string(m_file), (m_folder / "notes.txt").string());
+}
+
+TEST_F(FileDialogTest, DoubleClickOpensAFolderAndTheTypeListFilters) {
+    ScriptCall([&] {
+        HWND folders = GetDlgItem(DialogWindow(), 107);
+        RECT row{};
+        SendMessage(folders, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+        POINT point{row.left + 10, (row.top + row.bottom) / 2};
+        ClientToScreen(folders, &point);
+        ScriptDoubleClickAt(point);
+        ScriptCall([&] { EXPECT_EQ(Lists()[0], std::vector<std::string>{"inner.iif"}); });
+        ScriptAltKey('T');
+        ScriptKey(VK_DOWN);  // All Files
+        ScriptCall([&] { EXPECT_EQ(Lists()[0], std::vector<std::string>{"inner.iif"}); });
+        ScriptAltKey('D');
+        ScriptKey(VK_HOME);
+        ScriptKey(VK_RETURN);  // [..]
+        ScriptCall([&] {
+            EXPECT_EQ(Lists()[0], (std::vector<std::string>{"A long file name with spaces.iif", "accounts.IIF", "notes.txt"}));
+        });
+        ScriptKey(VK_ESCAPE);
+    });
+    EXPECT_FALSE(GetOpenFileName(&m_request));
+}
+
+TEST_F(FileDialogTest, SaveProposesTheNameAndAsksBeforeReplacing) {
+    m_request.lpstrFilter = "All Files (*.*)\0*.*\0";
+    m_request.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+    std::strcpy(m_file, "notes.txt");
+    ScriptCall([&] {
+        char name[64] = {};
+        GetWindowText(GetFocus(), name, sizeof name);
+        EXPECT_STREQ(name, "notes.txt");
+    });
+    ScriptKey(VK_RETURN);
+    ScriptCall([&] { EXPECT_NE(FindWindow(MessageBoxClassName, nullptr), nullptr); });
+    ScriptType("n");  // No: the dialog stays
+    ScriptCall([&] { EXPECT_NE(DialogWindow(), nullptr); });
+    Retype("notes.txt");
+    ScriptType("y");  // Yes: replace
+    ASSERT_TRUE(GetSaveFileName(&m_request));
+    EXPECT_EQ(std::string(m_file), (m_folder / "notes.txt").string());
+    EXPECT_EQ(fs::current_path(), m_folder);
+}
+
+TEST_F(FileDialogTest, SaveNeedsAnExistingFolder) {
+    m_request.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+    m_request.lpstrDefExt = "txt";
+    ScriptType("nowhere/out");
+    ScriptKey(VK_RETURN);
+    ScriptCall([&] { EXPECT_NE(FindWindow(MessageBoxClassName, nullptr), nullptr); });
+    ScriptKey(VK_RETURN);
+    Retype("out");
+    ASSERT_TRUE(GetSaveFileName(&m_request));
+    EXPECT_EQ(std::string(m_file), (m_folder / "out.txt").string());
+    EXPECT_FALSE(fs::exists(m_folder / "out.txt"));
+}
+
+TEST_F(FileDialogTest, NextDialogOpensInTheChosenFolder) {
+    m_request.lpstrInitialDir = nullptr;
+    fs::current_path(m_folder / "sub");
+    ScriptType("../accounts.IIF");
+    ScriptKey(VK_RETURN);
+    ASSERT_TRUE(GetOpenFileName(&m_request));
+    EXPECT_EQ(fs::current_path(), m_folder);
+    ScriptCall([&] { EXPECT_EQ(Lists()[1], (std::vector<std::string>{"[..]", "[sub]"})); });
+    ScriptKey(VK_ESCAPE);
+    EXPECT_FALSE(GetSaveFileName(&m_request));
+}
+
+TEST_F(FileDialogTest, TooSmallABufferFails) {
+    char small[8] = {};
+    m_request.lpstrFile = small;
+    m_request.nMaxFile = sizeof small;
+    ScriptType("accounts.IIF");
+    ScriptKey(VK_RETURN);
+    EXPECT_FALSE(GetOpenFileName(&m_request));
+    EXPECT_STREQ(small, "");
+}
+
+}  // namespace
