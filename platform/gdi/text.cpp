@@ -217,6 +217,30 @@ std::vector<TextLine> LayOut(FontInstance* font, const char* text, int count, co
     return lines;
 }
 
+// The top-left corner of a run's cell from the reference point and the text
+// alignment; with TA_UPDATECP the current position is the reference point
+// and moves past the run.
+POINT PlaceRun(DeviceContext& dc, int x, int y, int width, const FontMetrics& m) {
+    const UINT align = dc.state.textAlign;
+    if ((align & TA_UPDATECP) != 0) {
+        x = dc.state.position.x;
+        y = dc.state.position.y;
+        if ((align & TA_CENTER) != TA_CENTER) dc.state.position.x += (align & TA_RIGHT) != 0 ? -width : width;
+    }
+    POINT cell{x, y};
+    if ((align & TA_CENTER) == TA_CENTER) {
+        cell.x = x - width / 2;
+    } else if ((align & TA_RIGHT) != 0) {
+        cell.x = x - width;
+    }
+    if ((align & TA_BASELINE) == TA_BASELINE) {
+        cell.y = y - m.ascent;
+    } else if ((align & TA_BOTTOM) != 0) {
+        cell.y = y - m.height;
+    }
+    return cell;
+}
+
 }  // namespace
 
 BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char* text, int count,
@@ -225,33 +249,13 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char
     if (context == nullptr || count < 0) return FALSE;
     if (text == nullptr) count = 0;
     FontInstance* font = ContextFont(*context);
-    const FontMetrics& m = MetricsOf(font);
     int width = 0;
     if (advances != nullptr) {
         for (int i = 0; i < count; ++i) width += advances[i];
     } else {
         width = RunWidth(font, text, count, false);
     }
-    const UINT align = context->state.textAlign;
-    if ((align & TA_UPDATECP) != 0) {
-        x = context->state.position.x;
-        y = context->state.position.y;
-    }
-    int left = x;
-    if ((align & TA_CENTER) == TA_CENTER) {
-        left = x - width / 2;
-    } else if ((align & TA_RIGHT) != 0) {
-        left = x - width;
-    }
-    int top = y;
-    if ((align & TA_BASELINE) == TA_BASELINE) {
-        top = y - m.ascent;
-    } else if ((align & TA_BOTTOM) != 0) {
-        top = y - m.height;
-    }
-    if ((align & TA_UPDATECP) != 0 && (align & TA_CENTER) != TA_CENTER) {
-        context->state.position.x += (align & TA_RIGHT) != 0 ? -width : width;
-    }
+    const POINT cell = PlaceRun(*context, x, y, width, MetricsOf(font));
     Framebuffer* target = ContextTarget(*context);
     if (target == nullptr) return TRUE;
     std::vector<RECT> clipped;
@@ -262,7 +266,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const char
         clipped = ClipWithin(*context, *rect);
         clip = AsClip(clipped);
     }
-    const POINT at = ToTarget(*context, left, top);
+    const POINT at = ToTarget(*context, cell.x, cell.y);
     Run run;
     run.text = text;
     run.count = count;

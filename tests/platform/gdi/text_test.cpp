@@ -166,6 +166,53 @@ TEST_F(TextTest, OpaqueBackgroundFillsTheCell) {
     DeleteObject(font);
 }
 
+TEST_F(TextTest, TextAlignPlacesTheCellAroundTheReferencePoint) {
+    // An opaque background makes the cell itself visible.
+    Canvas probe(4, 4);
+    HFONT font = Font(-11);
+    SelectObject(probe.dc, font);
+    SIZE e{};
+    GetTextExtentPoint32(probe.dc, "Items", 5, &e);
+    TEXTMETRIC tm{};
+    GetTextMetrics(probe.dc, &tm);
+    struct Case {
+        const char* name;
+        UINT align;
+        RECT cell;  // expected, for the reference point (60, 30)
+    };
+    const Case cases[] = {
+        {"left top", TA_LEFT | TA_TOP, {60, 30, 60 + e.cx, 30 + e.cy}},
+        {"right", TA_RIGHT | TA_TOP, {60 - e.cx, 30, 60, 30 + e.cy}},
+        {"centre", TA_CENTER | TA_TOP, {60 - e.cx / 2, 30, 60 - e.cx / 2 + e.cx, 30 + e.cy}},
+        {"baseline", TA_LEFT | TA_BASELINE, {60, 30 - tm.tmAscent, 60 + e.cx, 30 - tm.tmAscent + e.cy}},
+        {"bottom", TA_LEFT | TA_BOTTOM, {60, 30 - e.cy, 60 + e.cx, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(120, 60);
+        SelectObject(canvas.dc, font);
+        SetBkMode(canvas.dc, OPAQUE);
+        SetBkColor(canvas.dc, RGB(255, 255, 255));
+        SetTextAlign(canvas.dc, c.align);
+        TextOut(canvas.dc, 60, 30, "Items", 5);
+        const RECT ink = InkBounds(canvas);
+        EXPECT_EQ(ink.left, c.cell.left);
+        EXPECT_EQ(ink.top, c.cell.top);
+        EXPECT_EQ(ink.right, c.cell.right);
+        EXPECT_EQ(ink.bottom, c.cell.bottom);
+        SelectObject(canvas.dc, GetStockObject(SYSTEM_FONT));
+    }
+    // With TA_UPDATECP the current position is used and moves on.
+    SetTextAlign(probe.dc, TA_UPDATECP);
+    MoveToEx(probe.dc, 5, 0, nullptr);
+    TextOut(probe.dc, 99, 99, "Items", 5);
+    POINT position{};
+    GetCurrentPositionEx(probe.dc, &position);
+    EXPECT_EQ(position.x, 5 + e.cx);
+    SelectObject(probe.dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+}
+
 TEST_F(TextTest, ExtentsAddUpAndFitCounts) {
     Canvas canvas(4, 4);
     HFONT font = Font(-11);
