@@ -255,6 +255,9 @@ COLORREF GetPixel(HDC dc, int x, int y) {
     if (context == nullptr || !PtVisible(dc, x, y)) return CLR_INVALID;
     Framebuffer* target = ContextTarget(*context);
     const POINT at = ToTarget(*context, x, y);
+    // The target may have shrunk since the clip was worked out.
+    if (target == nullptr || at.x < 0 || at.y < 0 || at.x >= target->width || at.y >= target->height)
+        return CLR_INVALID;
     return ToColorRef(target->Row(at.y)[at.x]);
 }
 
