@@ -58,13 +58,6 @@ int ResultOf(int answer) {
     }
 }
 
-int ShowFormatted(std::uint16_t flags, const char* format, std::va_list arguments) {
-    char text[TextSize] = {};
-    // vsnprintf cuts at the buffer and always terminates.
-    if (format != nullptr) std::vsnprintf(text, TextSize, format, arguments);
-    return ScrMessageBox(flags, text);
-}
-
 }  // namespace
 
 int ScrMessageBox(std::uint16_t flags, const char* text) {
@@ -74,10 +67,8 @@ int ScrMessageBox(std::uint16_t flags, const char* text) {
 }
 
 int ScrMessageBoxIdV(std::uint16_t flags, int stringId, std::va_list arguments) {
-    char format[TextSize] = {};
-    ScrLoadText(stringId, format, TextSize);
-    if (format[0] == '\0') return ScrMessageBox(flags, MissingText);
-    return ShowFormatted(flags, format, arguments);
+    char text[TextSize] = {};
+    return ScrMessageBox(flags, ScrFormatStringIdV(text, TextSize, stringId, arguments));
 }
 
 int ScrMessageBoxId(std::uint16_t flags, int stringId, ...) {
@@ -89,11 +80,31 @@ int ScrMessageBoxId(std::uint16_t flags, int stringId, ...) {
 }
 
 int ScrMessageBoxFormat(std::uint16_t flags, const char* format, ...) {
+    char text[TextSize] = {};
     std::va_list arguments;
     va_start(arguments, format);
-    const int result = ShowFormatted(flags, format, arguments);
+    // vsnprintf cuts at the buffer and always terminates.
+    if (format != nullptr) std::vsnprintf(text, TextSize, format, arguments);
     va_end(arguments);
-    return result;
+    return ScrMessageBox(flags, text);
+}
+
+char* ScrFormatStringIdV(char* buffer, int size, int stringId, std::va_list arguments) {
+    if (buffer == nullptr || size <= 0) return buffer;
+    const int limit = size < TextSize ? size : TextSize;
+    char format[TextSize] = {};
+    ScrLoadText(stringId, format, TextSize);
+    if (format[0] == '\0') return CopyText(buffer, limit, MissingText);
+    std::vsnprintf(buffer, static_cast<std::size_t>(limit), format, arguments);
+    return buffer;
+}
+
+char* ScrFormatStringId(char* buffer, int size, int stringId, ...) {
+    std::va_list arguments;
+    va_start(arguments, stringId);
+    ScrFormatStringIdV(buffer, size, stringId, arguments);
+    va_end(arguments);
+    return buffer;
 }
 
 char* ScrLoadText(int stringId, char* buffer, int size) {

@@ -32,6 +32,11 @@ int ScrMessageBoxId(std::uint16_t flags, int stringId, ...);
 int ScrMessageBoxIdV(std::uint16_t flags, int stringId, std::va_list arguments);
 int ScrMessageBoxFormat(std::uint16_t flags, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// The text ScrMessageBoxId shows, into buffer (size bytes, at most 256
+// used): the string formatted with the arguments, or "Unknown error.".
+char* ScrFormatStringId(char* buffer, int size, int stringId, ...);
+char* ScrFormatStringIdV(char* buffer, int size, int stringId, std::va_list arguments);
+
 // Loads string resource id into buffer (at most size - 1 characters and a
 // terminator); leaves the buffer alone when there is no such string.
 // Returns buffer.

@@ -83,7 +83,7 @@ void ScrRunModal(Screen* screen) {
     while (!RunIsOver(screen)) {
         ScrSweepScreens();
         // Sleep until input arrives rather than polling an empty queue.
-        if (!DispatchWaiting(screen)) WaitMessage();
+        if (!DispatchWaiting(screen) && !RunIsOver(screen)) WaitMessage();
     }
     EndRun(screen);
 }

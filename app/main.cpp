@@ -1,0 +1,54 @@
+// The program listxfr: starts the platform and hands over to the shell.
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "app/shell.h"
+#include "platform/backend.h"
+#include "platform/kernel.h"
+#include "platform/window.h"
+#include "resources/embedded.h"
+
+namespace {
+
+// The single-instance lock's name: one per user for this program.
+constexpr const char* InstanceName = "LISTXFR";
+
+std::string JoinArguments(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line.push_back(' ');
+        line.append(argv[i]);
+    }
+    return line;
+}
+
+int RunProgram(int argc, char** argv) {
+    if (!StartPlatform(0, 0)) {
+        std::fprintf(stderr, "listxfr: no display available: %s\n", PlatformStartError());
+        return 1;
+    }
+    RegisterListxfrResources();
+    HINSTANCE previous = nullptr;
+    const HINSTANCE instance = InitInstance(InstanceName, &previous);
+    const std::string commandLine = JoinArguments(argc, argv);
+    const ShellOutcome outcome = RunShell(instance, previous, commandLine.c_str(), SW_SHOWDEFAULT);
+    ReleaseInstance();
+    StopPlatform();
+    if (outcome == ShellOutcome::StartFailed) {
+        std::fputs("listxfr: the program could not be started.\n", stderr);
+        return 1;
+    }
+    return outcome == ShellOutcome::ScreenFailed ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return RunProgram(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("listxfr: out of memory.\n", stderr);
+        return 1;
+    }
+}

@@ -1,0 +1,38 @@
+// The application shell's start and end, and the handlers of the main
+// screen and the frame menu. Owned by the application.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+#include "screen/handlers.h"
+
+class Screen;
+
+// The main screen's resource id and its objects.
+constexpr int MainScreenId = 128;
+constexpr int MainScreenUserDataSize = 2;
+constexpr std::int16_t QuitButtonId = 1;
+constexpr std::int16_t FirstListButtonId = 2;
+constexpr std::int16_t LastListButtonId = 7;
+
+// The menu command that closes the active screen.
+constexpr std::uint16_t CommandCloseScreen = 1027;
+
+// How a run of the program ended.
+enum class ShellOutcome {
+    Finished,         // the main screen ran and was closed
+    SecondInstance,   // another copy was raised instead
+    StartFailed,      // the framework or the menu could not be set up
+    ScreenFailed,     // the main screen could not be loaded (the user was told)
+};
+
+// Starts the framework, runs the main screen until it closes and shuts
+// everything down again.
+ShellOutcome RunShell(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine, int showCommand);
+
+// The activation handler of objects 1 to 7; 1 when it closed the screen.
+std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord a, ScrWord b, ScrWord c, ScrWord d);
+// The frame menu's command handler and menu-state handler.
+int MainCommandHandler(Screen* screen, std::uint16_t commandId);
+int MainMenuStateHandler(Screen* screen, std::uint16_t commandId);

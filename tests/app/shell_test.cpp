@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <strings.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "objects/ScreenObject.h"
+#include "platform/backend.h"
+#include "platform/dialogs.h"
+#include "platform/kernel.h"
+#include "platform/window.h"
+#include "resources/embedded.h"
+#include "screen/frame.h"
+#include "screen/modal.h"
+#include "screen/framework.h"
+#include "screen/screens.h"
+
+namespace {
+
+constexpr const char* FrameTitle = "Talvero/QuickBooks Conversion Utility: Version 1.0.1";
+constexpr const char* MainTitle = "Talvero Conversion Utility";
+
+struct RunView {
+    bool sawMain = false;
+    HWND frame = nullptr;
+    int closeScreenEnabled = -1;
+    std::string boxCaption;
+};
+RunView g_run;
+
+Screen* MainScreen() {
+    Screen* screen = ScrActiveScreen();
+    return screen != nullptr && screen->ResourceId() == MainScreenId ? screen : nullptr;
+}
+
+void LookAtTheMainScreen() {
+    g_run.frame = ScrFrameWindow();
+    Screen* screen = MainScreen();
+    ASSERT_NE(screen, nullptr);
+    g_run.sawMain = IsWindowVisible(screen->WindowHandle()) != 0;
+    for (std::int16_t id = QuitButtonId; id <= LastListButtonId; ++id) {
+        ASSERT_NE(ScrFindObject(screen, id), nullptr) << id;
+        EXPECT_EQ(ScrFindObject(screen, id)->ActivationHandler(), &MainScreenHandler) << id;
+    }
+    g_run.closeScreenEnabled = MainMenuStateHandler(nullptr, CommandCloseScreen);
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_run = RunView{};
+        ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
+        RegisterListxfrResources();
+    }
+    void TearDown() override {
+        ScriptClear();
+        StopPlatform();
+        RegisterResources(nullptr, 0);
+    }
+
+    static ShellOutcome Run(HINSTANCE previous = nullptr) {
+        return RunShell(GetModuleInstance(), previous, "", SW_SHOWDEFAULT);
+    }
+
+    static void ExpectEverythingReleased() {
+        EXPECT_FALSE(IsWindow(g_run.frame));
+        EXPECT_EQ(ScreenRegistry().Count(), 0);
+        EXPECT_EQ(GlobalFindAtom("TrellisBaseObjAtomLow"), 0);
+    }
+};
+
+TEST_F(ShellTest, QuitButtonEndsTheProgram) {
+    ScriptWaitVisible(MainTitle);
+    ScriptCall(&LookAtTheMainScreen);
+    ScriptCall([] { static_cast<void>(ScrFindObject(MainScreen(), QuitButtonId)->Fire(0, 0, 0, 0)); });
+    EXPECT_EQ(Run(), ShellOutcome::Finished);
+    EXPECT_TRUE(g_run.sawMain);
+    EXPECT_EQ(g_run.closeScreenEnabled, 1);
+    ExpectEverythingReleased();
+}
+
+TEST_F(ShellTest, ListButtonsDoNothingYetAndKeepTheScreen) {
+    ScriptWaitVisible(MainTitle);
+    ScriptCall([] {
+        Screen* screen = MainScreen();
+        ASSERT_NE(screen, nullptr);
+        for (std::int16_t id = FirstListButtonId; id <= LastListButtonId; ++id) {
+            EXPECT_EQ(ScrFindObject(screen, id)->Fire(0, 0, 0, 0), 0) << id;
+        }
+        EXPECT_FALSE(screen->HasFlag(ScreenClosed));
+        static_cast<void>(ScrFindObject(screen, QuitButtonId)->Fire(0, 0, 0, 0));
+    });
+    EXPECT_EQ(Run(), ShellOutcome::Finished);
+}
+
+TEST_F(ShellTest, MenuCommandsCloseTheMainScreen) {
+    struct Case {
+        const char* name;
+        std::uint16_t command;
+    };
+    for (const Case c : {Case{"File Exit", CommandExit}, Case{"close the active screen", CommandCloseScreen}}) {
+        SCOPED_TRACE(c.name);
+        g_run = RunView{};
+        static std::uint16_t command;
+        command = c.command;
+        ScriptWaitVisible(MainTitle);
+        ScriptCall(&LookAtTheMainScreen);
+        ScriptCall([] { PostMessage(ScrFrameWindow(), WM_COMMAND, MAKEWPARAM(command, 0), 0); });
+        EXPECT_EQ(Run(), ShellOutcome::Finished);
+        EXPECT_TRUE(g_run.sawMain);
+        ExpectEverythingReleased();
+        StopPlatform();
+        ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
+    }
+}
+
+TEST_F(ShellTest, CommandHandlersOnlyKnowTheCloseCommand) {
+    EXPECT_EQ(MainCommandHandler(nullptr, CommandExit), 0);
+    EXPECT_EQ(MainCommandHandler(nullptr, 1035), 0);
+    EXPECT_EQ(MainMenuStateHandler(nullptr, 1035), 0);
+    // Without an active screen the close command is greyed.
+    EXPECT_EQ(MainMenuStateHandler(nullptr, CommandCloseScreen), 0);
+}
+
+TEST_F(ShellTest, MissingMainScreenIsReportedInANoteBox) {
+    int count = 0;
+    const ResourceEntry* all = ListxfrResources(&count);
+    static std::vector<ResourceEntry> withoutMain;
+    withoutMain.clear();
+    for (int i = 0; i < count; ++i) {
+        const bool isMain = all[i].kind != nullptr && strcasecmp(all[i].kind, "SCRS") == 0 && all[i].id == MainScreenId;
+        if (!isMain) withoutMain.push_back(all[i]);
+    }
+    RegisterResources(withoutMain.data(), static_cast<int>(withoutMain.size()));
+    ScriptCall([] {
+        const HWND box = FindWindow(MessageBoxClassName, nullptr);
+        ASSERT_NE(box, nullptr);
+        char caption[32] = {};
+        GetWindowText(box, caption, sizeof caption);
+        g_run.boxCaption = caption;
+        g_run.frame = ScrFrameWindow();
+        ScriptKey(VK_RETURN);
+    });
+    EXPECT_EQ(Run(), ShellOutcome::ScreenFailed);
+    EXPECT_EQ(g_run.boxCaption, "Note");
+    ExpectEverythingReleased();
+}
+
+LRESULT FirstCopyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(ShellTest, SecondCopyRaisesTheFirstAndEnds) {
+    WNDCLASS firstClass{};
+    firstClass.lpfnWndProc = &FirstCopyProc;
+    firstClass.lpszClassName = "LISTXFR";
+    ASSERT_NE(RegisterClass(&firstClass), 0);
+    const HWND first = CreateWindowEx(0, "LISTXFR", FrameTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
+                                      nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(first, nullptr);
+    ShowWindow(first, SW_SHOWMINIMIZED);
+    EXPECT_EQ(Run(GetModuleInstance()), ShellOutcome::SecondInstance);
+    EXPECT_FALSE(IsIconic(first));
+    EXPECT_EQ(ScreenRegistry().Count(), 0);
+    EXPECT_EQ(ScrFrameWindow(), nullptr);
+}
+
+// Writes the main screen as the program shows it, for the documentation.
+TEST_F(ShellTest, MainScreenScreenshot) {
+    static const std::string path = std::string(LISTXFR_SCREENSHOT_DIR) + "/main-screen.png";
+    static int saved = 0;
+    saved = 0;
+    ScriptWaitVisible(MainTitle);
+    ScriptCall([] {
+        Screen* screen = MainScreen();
+        ASSERT_NE(screen, nullptr);
+        UpdateWindow(ScrFrameWindow());
+        UpdateWindow(screen->WindowHandle());
+        static_cast<void>(ScrPumpMessages());
+        saved = SaveDesktopPng(path.c_str());
+        static_cast<void>(ScrFindObject(screen, QuitButtonId)->Fire(0, 0, 0, 0));
+    });
+    EXPECT_EQ(Run(), ShellOutcome::Finished);
+    EXPECT_EQ(saved, 1) << path;
+}
+
+}  // namespace
