@@ -215,7 +215,8 @@ HBITMAP LoadBitmap(HINSTANCE instance, int id);
 
 constexpr int IDI_APPLICATION = 32512;
 // The RT_ICON resource id (a BMP; with 32 bits, alpha below 128 is
-// transparent), or the built-in IDI_APPLICATION. Icons are shared: loading the
+// transparent unless every alpha byte is 0; other depths are opaque), or the
+// built-in IDI_APPLICATION. Icons are shared: loading the
 // same id again gives the same handle.
 HICON LoadIcon(HINSTANCE instance, int id);
 // Makes an icon of its own from a BMP file; free it with DestroyIcon.
