@@ -11,6 +11,8 @@ namespace {
 
 constexpr std::int16_t PointerItem = static_cast<std::int16_t>(sizeof(char*));
 constexpr int ItemTextSize = 256;
+// The height that asks the platform for its own dropped-list size.
+constexpr int DefaultListHeight = 0x8000;
 
 }  // namespace
 
@@ -93,7 +95,7 @@ int ComboBoxObject::CreateControl() {
     ControlSpec spec = StandardSpec("COMBOBOX", WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST);
     // The height is that of the dropped-down list.
     const int rowHeight = font != nullptr ? font->Height() : 16;
-    spec.height = HasFrameworkFlag(FlagPlatform3D) ? CW_USEDEFAULT : (m_visibleRows + 1) * rowHeight + 8;
+    spec.height = HasFrameworkFlag(FlagPlatform3D) ? DefaultListHeight : (m_visibleRows + 1) * rowHeight + 8;
     if (!CreateWindowed(spec)) return 0;
     const int inserted = InsertPendingItems();
     FreePendingItems();

@@ -287,6 +287,32 @@ TEST(EmbeddedResources, PicturesMatchTheirTable) {
     }
 }
 
+// Writing what was read gives the embedded bytes back.
+template <typename Record>
+void ExpectWrittenBack(const char* kind, int id) {
+    SCOPED_TRACE(std::string(kind) + " " + std::to_string(id));
+    const ResourceEntry* entry = FindEntry(kind, id);
+    ASSERT_NE(entry, nullptr);
+    MemoryBlock source(entry->data, entry->size);
+    MemoryStream reader(source, MemoryStream::DefaultGrowStep);
+    Record record;
+    ASSERT_TRUE(record.Read(reader));
+    MemoryBlock target;
+    MemoryStream writer(target, MemoryStream::DefaultGrowStep);
+    ASSERT_TRUE(record.Write(writer));
+    ASSERT_EQ(writer.Size(), static_cast<int>(entry->size));
+    std::vector<unsigned char> written(entry->size);
+    writer.Seek(0);
+    ASSERT_TRUE(writer.ReadBytes(written.data(), writer.Size()));
+    EXPECT_EQ(written, std::vector<unsigned char>(entry->data, entry->data + entry->size));
+}
+
+TEST(EmbeddedResources, WritingEveryRecordReproducesItsBytes) {
+    for (int id : IdsOfKind("SCRS")) ExpectWrittenBack<Screen>("SCRS", id);
+    for (int id : IdsOfKind("SCRF")) ExpectWrittenBack<FontObject>("SCRF", id);
+    for (int id : IdsOfKind("SCRB")) ExpectWrittenBack<PictureObject>("SCRB", id);
+}
+
 using EmbeddedScreens = FrameworkTest;
 
 TEST_F(EmbeddedScreens, EveryScreenLoadsWithItsFontsAndPictures) {
