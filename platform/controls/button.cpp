@@ -217,7 +217,6 @@ void Button::RedrawNow(UINT ownerAction) {
     else
         Paint(dc);
     ReleaseDC(m_window, dc);
-    ValidateRect(m_window, nullptr);
 }
 
 void Button::OnPaint() {

@@ -76,7 +76,7 @@ bool Dialog::CreateFrame(const char* className, const char* caption, int clientW
     m_owner = owner;
     m_font = DefaultControlFont();
     m_faceBrush.Reset(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     RECT frame{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
     const int width = frame.right - frame.left;

@@ -55,3 +55,37 @@ TEST_F(DemoTest, OneOfEachControl) {
 }
 
 }  // namespace
+
+namespace {
+
+class DialogDemoTest : public UiTest {};
+
+TEST_F(DialogDemoTest, MessageBoxMenuAndFileDialog) {
+    const std::string folder = LISTXFR_TEST_OUTPUT_DIR;
+    ScriptCall([&] { EXPECT_EQ(SaveDesktopPng((folder + "/messagebox.png").c_str()), 1); });
+    ScriptKey(VK_ESCAPE);
+    MessageBox(m_parent, "The export file has not been converted yet. \n\nClick OK to return to Main Window. \nClick Cancel to resume converting.",
+               "Caution", MB_OKCANCEL | MB_ICONQUESTION);
+    char file[1024] = {};
+    OPENFILENAME request{};
+    request.hwndOwner = m_parent;
+    request.lpstrFilter = "QuickBooks Export File (*.iif)\0*.iif\0All Files (*.*)\0*.*\0";
+    request.lpstrFile = file;
+    request.nMaxFile = sizeof file;
+    request.lpstrInitialDir = LISTXFR_TEST_OUTPUT_DIR;
+    request.lpstrTitle = "Open QuickBooks Export File";
+    ScriptCall([&] { EXPECT_EQ(SaveDesktopPng((folder + "/filedialog.png").c_str()), 1); });
+    ScriptKey(VK_ESCAPE);
+    EXPECT_FALSE(GetOpenFileName(&request));
+    const std::string text = "POPUP \"&File\"\n MENUITEM \"E&xit\", 1032\nEND\nPOPUP \"&Edit\"\n MENUITEM \"&Undo\\tCtrl+Z\", 1033\n"
+                             " MENUITEM SEPARATOR\n MENUITEM \"Cu&t\\tCtrl+X\", 1034, GRAYED\n MENUITEM \"&Paste\\tCtrl+V\", 1036\nEND\n";
+    SetMenu(m_parent, LoadMenuText(text.c_str(), static_cast<int>(text.size())));
+    ScriptAltKey('E');
+    ScriptKey(VK_DOWN);
+    ScriptCall([&] { EXPECT_EQ(SaveDesktopPng((folder + "/menu.png").c_str()), 1); });
+    ScriptKey(VK_ESCAPE);
+    ScriptKey(VK_ESCAPE);
+    Pump();
+}
+
+}  // namespace
