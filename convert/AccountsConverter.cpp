@@ -77,7 +77,7 @@ ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output
     char name[124];
     char type[16];
     char balance[16];
-    FieldReader fields(*this, line, 6);
+    FieldReader fields(*this, line);
     fields.Take(2, name, sizeof name);
     fields.Take(5, type, sizeof type);
     fields.Take(6, balance, sizeof balance);

@@ -5,7 +5,6 @@
 #include "convert/TextOutput.h"
 #include "convert/iif_reader.h"
 #include "convert/name_lists.h"
-#include "support/text.h"
 
 void CustomersConverter::WriteColumnHeader(TextOutput& output) { output.Write(CardColumnHeader); }
 
@@ -16,52 +15,40 @@ ConversionResult CustomersConverter::FindListSection(IifInput& input) {
 bool CustomersConverter::IsRecordTag(const char* text) const { return std::strcmp(text, "CUST") == 0; }
 
 ConversionResult CustomersConverter::ConvertRecord(const char* line, char* output, int size) {
-    // The whole name is read so that the job rule sees its last colon.
-    char name[FieldBufferSize];
-    char billing[AddressLines][AddressSize];
-    char shipping[AddressLines][AddressSize];
-    char phone1[PhoneSize];
-    char phone2[PhoneSize];
-    char fax[PhoneSize];
-    char contact[ContactSize];
-    char notes[NotesSize];
-    char salutation[SalutationSize] = "";
     // Version 5 inserts one field after the fax number.
     const int shift = isVersion5 == 1 ? 1 : 0;
-
-    FieldReader fields(*this, line, 28 + shift);
-    fields.Take(2, name, sizeof name);
-    for (int i = 0; i < AddressLines; ++i) fields.Take(5 + i, billing[i], AddressSize);
-    for (int i = 0; i < AddressLines; ++i) fields.Take(10 + i, shipping[i], AddressSize);
-    fields.Take(15, phone1, PhoneSize);
-    fields.Take(16, phone2, PhoneSize);
-    fields.Take(17, fax, PhoneSize);
-    fields.Take(18 + shift, contact, ContactSize);
-    fields.Take(27 + shift, notes, NotesSize);
-    if (isPro == 1) fields.Take(28 + shift, salutation, SalutationSize);
+    FieldReader fields(*this, line);
+    // The whole name is read so that the job rule sees its last colon.
+    const FieldText name = fields.Text(2, FieldBufferSize - 1);
+    FieldText billing[AddressLines];
+    FieldText shipping[AddressLines];
+    for (int i = 0; i < AddressLines; ++i) billing[i] = fields.Text(5 + i, AddressWidth);
+    for (int i = 0; i < AddressLines; ++i) shipping[i] = fields.Text(10 + i, AddressWidth);
+    const FieldText phone1 = fields.Text(15, PhoneWidth);
+    const FieldText phone2 = fields.Text(16, PhoneWidth);
+    const FieldText fax = fields.Text(17, PhoneWidth);
+    const FieldText contact = fields.Text(18 + shift, ContactWidth);
+    const FieldText notes = fields.Text(27 + shift, NotesRead);
+    const FieldText salutation = isPro == 1 ? fields.Text(28 + shift, SalutationWidth) : FieldText{};
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
 
-    char job[32] = "";
-    if (LastNameComponent(*this, name, job, sizeof job) != ConversionResult::Converted) {
-        return ConversionResult::Skipped;
-    }
+    if (name.IsEmpty()) return ConversionResult::Skipped;
     // Text after the last colon names a job under its customer.
-    if (job[0] != '\0' && jobCards != 1) return ConversionResult::Skipped;
-    const char* cardName = job[0] != '\0' ? job : name;
+    const FieldText job = LastNamePart(name);
+    if (!job.IsEmpty() && jobCards != 1) return ConversionResult::Skipped;
+    // The job's own name was taken into a 32-byte destination.
+    const FieldText cardName = job.IsEmpty() ? name : FieldText{job.text, job.length < 31 ? job.length : 31};
 
     char billingFourth[JoinedLineSize];
     char shippingFourth[JoinedLineSize];
-    JoinWhenPresent(billingFourth, billing[3], billing[4]);
-    JoinWhenPresent(shippingFourth, shipping[3], shipping[4]);
-
     OutputLine out(output, size);
     out.Column(cardName, NameWidth);
     out.EmptyColumns(1);
     for (int i = 0; i < 3; ++i) out.Column(billing[i], AddressWidth);
-    out.Column(billingFourth, JoinedWidth);
+    out.Column(JoinWhenPresent(billingFourth, billing[3], billing[4]), JoinedWidth);
     out.EmptyColumns(3);
     for (int i = 0; i < 3; ++i) out.Column(shipping[i], AddressWidth);
-    out.Column(shippingFourth, JoinedWidth);
+    out.Column(JoinWhenPresent(shippingFourth, shipping[3], shipping[4]), JoinedWidth);
     out.EmptyColumns(3);
     out.Column(phone1, PhoneWidth);
     out.Column(phone2, PhoneWidth);

@@ -8,9 +8,8 @@
 
 namespace {
 
-constexpr int PersonNameSize = 26;
+constexpr int PersonNameRead = 25;
 constexpr int PersonNameWidth = 15;
-constexpr int MiddleSize = 4;
 
 }  // namespace
 
@@ -27,38 +26,26 @@ ConversionResult EmployeesConverter::FindListSection(IifInput& input) {
 bool EmployeesConverter::IsRecordTag(const char* text) const { return std::strcmp(text, "EMP") == 0; }
 
 ConversionResult EmployeesConverter::ConvertRecord(const char* line, char* output, int size) {
-    char fullName[NameSize];
-    char address[AddressLines][AddressSize];
-    char phone1[PhoneSize];
-    char phone2[PhoneSize];
-    char notes[NotesSize];
-    char firstName[PersonNameSize];
-    char middle[MiddleSize];
-    char lastName[PersonNameSize];
-    char salutation[SalutationSize] = "";
     // Version 5 inserts one field after the second phone.
     const int shift = isVersion5 == 1 ? 1 : 0;
-
-    FieldReader fields(*this, line, 18 + shift);
-    fields.Take(2, fullName, sizeof fullName);
-    for (int i = 0; i < AddressLines; ++i) fields.Take(6 + i, address[i], AddressSize);
-    fields.Take(12, phone1, PhoneSize);
-    fields.Take(13, phone2, PhoneSize);
-    fields.Take(14 + shift, notes, NotesSize);
-    fields.Take(15 + shift, firstName, PersonNameSize);
-    fields.Take(16 + shift, middle, MiddleSize);
-    fields.Take(17 + shift, lastName, PersonNameSize);
-    if (isPro == 1) fields.Take(18 + shift, salutation, SalutationSize);
+    FieldReader fields(*this, line);
+    // The full name (field 2) and the middle initial are not written.
+    FieldText address[AddressLines];
+    for (int i = 0; i < AddressLines; ++i) address[i] = fields.Text(6 + i, AddressWidth);
+    const FieldText phone1 = fields.Text(12, PhoneWidth);
+    const FieldText phone2 = fields.Text(13, PhoneWidth);
+    const FieldText notes = fields.Text(14 + shift, NotesRead);
+    const FieldText firstName = fields.Text(15 + shift, PersonNameRead);
+    const FieldText lastName = fields.Text(17 + shift, PersonNameRead);
+    const FieldText salutation = isPro == 1 ? fields.Text(18 + shift, SalutationWidth) : FieldText{};
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
 
     char fourth[JoinedLineSize];
-    JoinAlways(fourth, address[3], address[4]);
-
     OutputLine out(output, size);
     out.Column(lastName, PersonNameWidth);
     out.Column(firstName, PersonNameWidth);
     for (int i = 0; i < 3; ++i) out.Column(address[i], AddressWidth);
-    out.Column(fourth, JoinedWidth);
+    out.Column(JoinAlways(fourth, address[3], address[4]), JoinedWidth);
     out.EmptyColumns(3);
     out.Column(phone1, PhoneWidth);
     out.Column(phone2, PhoneWidth);

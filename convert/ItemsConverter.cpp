@@ -83,7 +83,7 @@ void CleanNumber(const char* text, char* destination, int size, int mostInteger)
 ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, int size) {
     char name[ItemNameSize];
     char type[ItemTypeSize];
-    FieldReader fields(*this, line, isVersion5 == 1 ? 20 : 18);
+    FieldReader fields(*this, line);
     fields.Take(2, name, sizeof name);
     fields.Take(5, type, sizeof type);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();

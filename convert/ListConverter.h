@@ -16,10 +16,14 @@ constexpr int LineBufferSize = 8192;    // a line holds at most 8191 characters
 constexpr int OutputBufferSize = 8192;  // one converted line
 constexpr int FieldBufferSize = 5116;   // at most 5115 characters of a field
 
+// Room for every field of one line without its quotes, each terminated.
+constexpr int UnquotedBufferSize = 2 * LineBufferSize;
+
 struct WorkBuffers {
     char line[LineBufferSize];
     char output[OutputBufferSize];
     char field[FieldBufferSize];
+    char unquoted[UnquotedBufferSize];
 };
 
 class ListConverter {

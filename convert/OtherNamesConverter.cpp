@@ -21,32 +21,23 @@ bool OtherNamesConverter::IsRecordTag(const char* text) const {
 }
 
 ConversionResult OtherNamesConverter::ConvertRecord(const char* line, char* output, int size) {
-    char name[NameSize];
-    char address[AddressLines][AddressSize];
-    char phone1[PhoneSize];
-    char phone2[PhoneSize];
-    char fax[PhoneSize];
-    char notes[NotesSize];
-    char salutation[SalutationSize] = "";
-
-    FieldReader fields(*this, line, 15);
-    fields.Take(2, name, sizeof name);
-    for (int i = 0; i < AddressLines; ++i) fields.Take(5 + i, address[i], AddressSize);
-    fields.Take(10, phone1, PhoneSize);
-    fields.Take(11, phone2, PhoneSize);
-    fields.Take(12, fax, PhoneSize);
-    fields.Take(14, notes, NotesSize);
-    if (isPro == 1) fields.Take(15, salutation, SalutationSize);
+    FieldReader fields(*this, line);
+    const FieldText name = fields.Text(2, NameSize - 1);
+    FieldText address[AddressLines];
+    for (int i = 0; i < AddressLines; ++i) address[i] = fields.Text(5 + i, AddressWidth);
+    const FieldText phone1 = fields.Text(10, PhoneWidth);
+    const FieldText phone2 = fields.Text(11, PhoneWidth);
+    const FieldText fax = fields.Text(12, PhoneWidth);
+    const FieldText notes = fields.Text(14, NotesRead);
+    const FieldText salutation = isPro == 1 ? fields.Text(15, SalutationWidth) : FieldText{};
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
 
     char fourth[JoinedLineSize];
-    JoinAlways(fourth, address[3], address[4]);
-
     OutputLine out(output, size);
     out.Column(name, NameWidth);
     out.EmptyColumns(1);
     for (int i = 0; i < 3; ++i) out.Column(address[i], AddressWidth);
-    out.Column(fourth, JoinedWidth);
+    out.Column(JoinAlways(fourth, address[3], address[4]), JoinedWidth);
     out.EmptyColumns(3);
     out.Column(phone1, PhoneWidth);
     out.Column(phone2, PhoneWidth);

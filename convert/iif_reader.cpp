@@ -78,14 +78,6 @@ void StoreField(char* destination, int size, const char* text, std::size_t count
     destination[kept] = '\0';
 }
 
-// Set bits of a 16-bit mask, without a library call on plain x86-64.
-int CountBits(unsigned mask) {
-    mask = mask - ((mask >> 1) & 0x5555u);
-    mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
-    mask = (mask + (mask >> 4)) & 0x0F0Fu;
-    return static_cast<int>((mask + (mask >> 8)) & 0x1Fu);
-}
-
 bool IsWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
@@ -190,93 +182,111 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
     return output.HasFailed() ? ConversionResult::Failed : ConversionResult::Converted;
 }
 
-FieldReader::FieldReader(ListConverter& converter, const char* line, int lastPosition)
+FieldReader::FieldReader(ListConverter& converter, const char* line)
     : m_converter(converter), m_line(line), m_cursor(line) {
     const std::size_t length = std::strlen(line);
-    m_end = line + length;
+    m_length = static_cast<int>(length);
     m_lineFeeds = std::memchr(line, '\n', length) != nullptr;
-    if (converter.Buffers() == nullptr) m_status = ConversionResult::Failed;
-    if (lastPosition > MostIndexedFields) lastPosition = MostIndexedFields;
-    if (!m_lineFeeds) IndexTabs(lastPosition < 1 ? 1 : lastPosition);
+    WorkBuffers* buffers = converter.Buffers();
+    if (buffers == nullptr) m_status = ConversionResult::Failed;
+    if (buffers != nullptr) m_unquoted = buffers->unquoted;
+    if (!m_lineFeeds) LoadBlock();
 }
 
-void FieldReader::IndexTabs(int wanted) {
-    const int length = static_cast<int>(m_end - m_line);
-    int offset = 0;
+// Masks of the block at m_blockOffset; the last block is copied first so
+// that nothing past the terminator is read.
+void FieldReader::LoadBlock() {
+    const char* bytes = m_line + m_blockOffset;
+    char tail[16] = {};
+    if (m_length - m_blockOffset < 16) {
+        std::memcpy(tail, bytes, static_cast<std::size_t>(m_length - m_blockOffset));
+        bytes = tail;
+    }
 #if defined(__SSE2__)
-    // Sixteen bytes at a time; each block adds at most 16 tabs, hence the
-    // array's slack. A quote marks the field it falls in.
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i quote = _mm_set1_epi8('"');
-    for (; offset + 16 <= length && m_tabCount < wanted; offset += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_line + offset));
-        unsigned tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, tab)));
-        unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)));
-        while (quotes != 0) {
-            const unsigned before = tabs & ((1u << __builtin_ctz(quotes)) - 1);
-            m_quotedFields |= std::uint64_t{1} << (m_tabCount + CountBits(before));
-            quotes &= quotes - 1;
-        }
-        // Four positions per step, written whether or not they are tabs (the
-        // array has room), so the loop seldom mispredicts; the count moves
-        // by the real number only.
-        const int found = CountBits(tabs);
-        int* out = m_tabs + m_tabCount;
-        for (int written = 0; written < found; written += 4) {
-            out[written] = offset + __builtin_ctz(tabs | 0x10000u);
-            tabs &= tabs - 1;
-            out[written + 1] = offset + __builtin_ctz(tabs | 0x10000u);
-            tabs &= tabs - 1;
-            out[written + 2] = offset + __builtin_ctz(tabs | 0x10000u);
-            tabs &= tabs - 1;
-            out[written + 3] = offset + __builtin_ctz(tabs | 0x10000u);
-            tabs &= tabs - 1;
-        }
-        m_tabCount += found;
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    m_tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t'))));
+    m_quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('"'))));
+#else
+    m_tabs = 0;
+    m_quotes = 0;
+    for (unsigned i = 0; i < 16; ++i) {
+        if (bytes[i] == '\t') m_tabs |= 1u << i;
+        if (bytes[i] == '"') m_quotes |= 1u << i;
     }
 #endif
-    for (; offset < length && m_tabCount < wanted; ++offset) {
-        const char c = m_line[offset];
-        if (c == '"') m_quotedFields |= std::uint64_t{1} << m_tabCount;
-        if (c == '\t') m_tabs[m_tabCount++] = offset;
+}
+
+__attribute__((always_inline)) inline int FieldReader::NextTab(bool& quoted) {
+    for (;;) {
+        if (m_tabs != 0) {
+            const int bit = __builtin_ctz(m_tabs);
+            const unsigned passed = (2u << bit) - 1;
+            quoted = quoted || (m_quotes & passed) != 0;
+            m_tabs &= ~passed;
+            m_quotes &= ~passed;
+            return m_blockOffset + bit;
+        }
+        quoted = quoted || m_quotes != 0;
+        m_blockOffset += 16;
+        if (m_blockOffset >= m_length) {
+            m_tabs = m_quotes = 0;
+            return m_length;
+        }
+        LoadBlock();
     }
-    m_indexedAll = offset >= length;
-    if (!m_indexedAll) {
-        m_cursor = m_line + m_tabs[m_tabCount - 1] + 1;
-        m_cursorField = m_tabCount + 1;
+}
+
+FieldText FieldReader::TextOneByOne(int position, int width) {
+    for (; m_field < position && m_status == ConversionResult::Converted; ++m_field) {
+        m_status = NextIifField(m_converter, nullptr, 0, m_cursor);
     }
+    ++m_field;
+    const int room = UnquotedBufferSize - m_unquotedUsed;
+    if (m_status != ConversionResult::Converted || room <= 1) return {};
+    char* destination = m_unquoted + m_unquotedUsed;
+    m_status = NextIifField(m_converter, destination, width + 1 < room ? width + 1 : room, m_cursor);
+    const int length = static_cast<int>(std::strlen(destination));
+    m_unquotedUsed += length + 1;
+    return {destination, length};
+}
+
+// Fields never overlap, so their unquoted texts fit side by side.
+FieldText FieldReader::Unquoted(const char* start, std::size_t count, int width) {
+    const int room = UnquotedBufferSize - m_unquotedUsed;
+    if (room <= 1) return {};
+    char* destination = m_unquoted + m_unquotedUsed;
+    StoreField(destination, width + 1 < room ? width + 1 : room, start, count);
+    const int length = static_cast<int>(std::strlen(destination));
+    m_unquotedUsed += length + 1;
+    return {destination, length};
+}
+
+FieldText FieldReader::Text(int position, int width) {
+    if (m_status != ConversionResult::Converted || width <= 0) return {};
+    if (m_lineFeeds) return TextOneByOne(position, width);
+    bool quoted = false;
+    for (; m_field < position && !m_atEnd; ++m_field) {
+        const int tab = NextTab(quoted);
+        m_atEnd = tab >= m_length;
+        m_fieldStart = tab + 1;
+    }
+    if (m_atEnd) return {};  // past the end of a short row
+    quoted = false;
+    const int stop = NextTab(quoted);
+    const char* start = m_line + m_fieldStart;
+    std::size_t count = static_cast<std::size_t>(stop - m_fieldStart);
+    m_atEnd = stop >= m_length;
+    m_fieldStart = stop + 1;
+    ++m_field;
+    if (count > MostFieldCharacters) count = MostFieldCharacters;
+    if (quoted) return Unquoted(start, count, width);
+    return {start, static_cast<int>(count < static_cast<std::size_t>(width) ? count : width)};
 }
 
 void FieldReader::Take(int position, char* destination, int size) {
-    if (m_status != ConversionResult::Converted) return;
-    const bool indexed = position - 1 < m_tabCount || (m_indexedAll && position - 1 == m_tabCount);
-    if (m_lineFeeds || (!indexed && !m_indexedAll)) {
-        // Rows with LF inside, and fields past the indexed tabs: field by field.
-        for (; m_cursorField < position && m_status == ConversionResult::Converted; ++m_cursorField) {
-            m_status = NextIifField(m_converter, nullptr, 0, m_cursor);
-        }
-        if (m_status == ConversionResult::Converted) {
-            m_status = NextIifField(m_converter, destination, size, m_cursor);
-        }
-        ++m_cursorField;
-        return;
-    }
-    if (!indexed) {
-        destination[0] = '\0';  // past the end of a short row
-        return;
-    }
-    const char* start = position == 1 ? m_line : m_line + m_tabs[position - 2] + 1;
-    const char* stop = position - 1 < m_tabCount ? m_line + m_tabs[position - 1] : m_end;
-    std::size_t count = static_cast<std::size_t>(stop - start);
-    if (count > MostFieldCharacters) count = MostFieldCharacters;
-    if (position <= 64 && ((m_quotedFields >> (position - 1)) & 1) != 0) {
-        StoreField(destination, size, start, count);
-        return;
-    }
-    const std::size_t room = static_cast<std::size_t>(size) - 1;
-    const std::size_t kept = count < room ? count : room;
-    CopyBytes(destination, start, kept);
-    destination[kept] = '\0';
+    const FieldText field = Text(position, size - 1);
+    CopyBytes(destination, field.text, static_cast<std::size_t>(field.length));
+    destination[field.length] = '\0';
 }
 
 OutputLine::OutputLine(char* buffer, int size) : m_buffer(buffer), m_size(size) {
@@ -302,6 +312,12 @@ void OutputLine::Column(const char* value, int width) {
     Append(value, static_cast<int>(strnlen(value, static_cast<std::size_t>(width))));
 }
 
+void OutputLine::Column(FieldText value, int width) {
+    if (!m_first) AppendCharacter('\t');
+    m_first = false;
+    Append(value.text, value.length < width ? value.length : width);
+}
+
 void OutputLine::EmptyColumns(int count) {
     for (int i = 0; i < count; ++i) {
         if (!m_first) AppendCharacter('\t');
@@ -314,15 +330,39 @@ void OutputLine::End() {
     if (m_size > 0) m_buffer[m_length] = '\0';
 }
 
-void JoinWhenPresent(char* destination, const char* fourth, const char* fifth) {
-    CopyText(destination, JoinedLineSize, fourth);
-    if (fifth[0] == '\0') return;
-    AppendText(destination, JoinedLineSize, " ");
-    AppendText(destination, JoinedLineSize, fifth);
+// Bounded appends into a 64-byte joined line.
+namespace {
+
+int AppendJoined(char* destination, int length, const char* text, int count) {
+    const int room = JoinedLineSize - 1 - length;
+    if (count > room) count = room;
+    if (count > 0) CopyBytes(destination + length, text, static_cast<std::size_t>(count));
+    return length + (count > 0 ? count : 0);
 }
 
-void JoinAlways(char* destination, const char* fourth, const char* fifth) {
-    CopyText(destination, JoinedLineSize, fourth);
-    AppendText(destination, JoinedLineSize, " ");
-    AppendText(destination, JoinedLineSize, fifth);
+}  // namespace
+
+FieldText JoinWhenPresent(char* destination, FieldText fourth, FieldText fifth) {
+    int length = AppendJoined(destination, 0, fourth.text, fourth.length);
+    if (!fifth.IsEmpty()) {
+        length = AppendJoined(destination, length, " ", 1);
+        length = AppendJoined(destination, length, fifth.text, fifth.length);
+    }
+    destination[length] = '\0';
+    return {destination, length};
+}
+
+FieldText JoinAlways(char* destination, FieldText fourth, FieldText fifth) {
+    int length = AppendJoined(destination, 0, fourth.text, fourth.length);
+    length = AppendJoined(destination, length, " ", 1);
+    length = AppendJoined(destination, length, fifth.text, fifth.length);
+    destination[length] = '\0';
+    return {destination, length};
+}
+
+FieldText LastNamePart(FieldText name) {
+    const void* colon = memrchr(name.text, ':', static_cast<std::size_t>(name.length));
+    if (colon == nullptr) return {};
+    const char* after = static_cast<const char*>(colon) + 1;
+    return {after, static_cast<int>(name.text + name.length - after)};
 }

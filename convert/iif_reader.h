@@ -40,35 +40,49 @@ class TextOutput;
 [[nodiscard]] ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input,
                                                TextOutput& output);
 
+// A field's text, not terminated: in the line itself, or in the work
+// buffers when quotes had to be taken out. Valid while its reader lives.
+struct FieldText {
+    const char* text = "";
+    int length = 0;
+    bool IsEmpty() const { return length == 0; }
+};
+
 // Reads a row's fields by position, in row order, for a converter. The
-// row's separators are found in one pass when the reader is made, since
-// splitting fields is the engine's innermost loop; the results are those
-// of NextIifField.
+// separators are found sixteen bytes at a time, since splitting fields is
+// the engine's innermost loop; the results are those of NextIifField.
 class FieldReader {
 public:
-    // Fields up to lastPosition are found in the one pass.
-    FieldReader(ListConverter& converter, const char* line, int lastPosition = MostIndexedFields);
+    FieldReader(ListConverter& converter, const char* line);
     // Reads field position (from 1; the record tag is 1) into destination.
     // Positions must grow.
     void Take(int position, char* destination, int size);
+    // The same field, at most width characters, without a copy where the
+    // field holds no quote.
+    FieldText Text(int position, int width);
     ConversionResult Status() const { return m_status; }
 
 private:
-    // Later fields are found one by one from the last indexed tab.
-    static constexpr int MostIndexedFields = 32;
-
-    void IndexTabs(int wanted);
+    // The offset of the next tab from the scan point (the line's length
+    // when there is none); notes whether a quote came before it.
+    int NextTab(bool& quoted);
+    void LoadBlock();
+    FieldText TextOneByOne(int position, int width);
+    FieldText Unquoted(const char* start, std::size_t count, int width);
 
     ListConverter& m_converter;
     const char* m_line;
-    const char* m_end;        // the line's terminator
-    const char* m_cursor;     // past the indexed tabs, and for rows with LF
-    bool m_lineFeeds = false; // a line from the reader has none
-    std::uint64_t m_quotedFields = 0;  // bit n: field n + 1 holds a quote
-    int m_cursorField = 1;    // the field number at m_cursor
-    int m_tabCount = 0;
-    bool m_indexedAll = true;          // every tab of the row is in m_tabs
-    int m_tabs[MostIndexedFields + 16];
+    const char* m_cursor;       // rows with LF inside go field by field
+    int m_length;
+    bool m_lineFeeds = false;   // a line from the reader has none
+    int m_field = 1;            // the field that starts at m_fieldStart
+    int m_fieldStart = 0;
+    bool m_atEnd = false;       // the last field was read: the rest are empty
+    int m_blockOffset = 0;      // the block the masks describe
+    unsigned m_tabs = 0;        // tabs of the block not yet passed
+    unsigned m_quotes = 0;      // quotes of the block not yet passed
+    char* m_unquoted = nullptr; // the work buffers' room for unquoted fields
+    int m_unquotedUsed = 0;
     ConversionResult m_status = ConversionResult::Converted;
 };
 
@@ -78,6 +92,7 @@ class OutputLine {
 public:
     OutputLine(char* buffer, int size);
     void Column(const char* value, int width);
+    void Column(FieldText value, int width);
     void EmptyColumns(int count);
     // Appends "\n" and terminates.
     void End();
@@ -95,6 +110,10 @@ private:
 // Fourth and fifth address lines: the fifth with a space only when present
 // (customers, vendors), or always with the space (employees, other names).
 // destination holds 64 bytes: at most 63 characters.
-void JoinWhenPresent(char* destination, const char* fourth, const char* fifth);
-void JoinAlways(char* destination, const char* fourth, const char* fifth);
 constexpr int JoinedLineSize = 64;
+FieldText JoinWhenPresent(char* destination, FieldText fourth, FieldText fifth);
+FieldText JoinAlways(char* destination, FieldText fourth, FieldText fifth);
+
+// The text after the last colon (empty when there is none); for an empty
+// name the caller skips the record, as LastNameComponent answers Skipped.
+FieldText LastNamePart(FieldText name);

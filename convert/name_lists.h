@@ -6,6 +6,9 @@ constexpr const char* CardColumnHeader =
     "ADDR1STATE\tADDR1ZIP\tADDR2LINE1\tADDR2LINE2\tADDR2LINE3\tADDR2LINE4\tADDR2CITY\t"
     "ADDR2STATE\tADDR2ZIP\tPHONE1\tPHONE2\tFAXNUM\tIDENTIFIER\tSALU\tCONTACT\tNOTES\n";
 
+// Notes are read with 399 characters and written with 255.
+constexpr int NotesRead = 399;
+
 // Read widths plus the terminator.
 constexpr int NameSize = 42;
 constexpr int AddressSize = 44;

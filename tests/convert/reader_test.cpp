@@ -151,8 +151,8 @@ TEST_F(ReaderTest, FieldReaderMatchesNextIifField) {
     for (const std::string& line : lines) {
         SCOPED_TRACE(line.substr(0, 40));
         // Every subset that skips fields is a prefix walk: check each start.
-        for (int from : {1, 3, 33, 49}) for (int last : {1, 5, 32, 200}) {
-            FieldReader reader(converter, line.c_str(), last);
+        for (int from : {1, 3, 33, 49}) {
+            FieldReader reader(converter, line.c_str());
             const char* cursor = line.c_str();
             int next = 1;
             for (int position : positions) {
@@ -163,7 +163,7 @@ TEST_F(ReaderTest, FieldReaderMatchesNextIifField) {
                 ++next;
                 char actual[FieldBufferSize];
                 reader.Take(position, actual, FieldBufferSize);
-                EXPECT_STREQ(actual, expected) << "field " << position << " from " << from << " last " << last;
+                EXPECT_STREQ(actual, expected) << "field " << position << " from " << from;
             }
             EXPECT_EQ(reader.Status(), Line);
         }
