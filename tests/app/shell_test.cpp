@@ -41,6 +41,10 @@ void LookAtTheMainScreen() {
     Screen* screen = MainScreen();
     ASSERT_NE(screen, nullptr);
     g_run.sawMain = IsWindowVisible(screen->WindowHandle()) != 0;
+    // Keys reach the main screen: its window, or one of its controls, has the focus.
+    const HWND focus = GetFocus();
+    EXPECT_TRUE(focus == screen->WindowHandle() || IsChild(screen->WindowHandle(), focus));
+    EXPECT_FALSE(IsWindowEnabled(ScrFrameWindow()));
     for (std::int16_t id = QuitButtonId; id <= LastListButtonId; ++id) {
         ASSERT_NE(ScrFindObject(screen, id), nullptr) << id;
         EXPECT_EQ(ScrFindObject(screen, id)->ActivationHandler(), &MainScreenHandler) << id;
