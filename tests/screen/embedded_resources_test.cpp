@@ -313,6 +313,19 @@ TEST(EmbeddedResources, WritingEveryRecordReproducesItsBytes) {
     for (int id : IdsOfKind("SCRB")) ExpectWrittenBack<PictureObject>("SCRB", id);
 }
 
+TEST(EmbeddedResources, EveryTruncatedScreenRecordFailsToRead) {
+    for (int id : IdsOfKind("SCRS")) {
+        SCOPED_TRACE("screen " + std::to_string(id));
+        const ResourceEntry* entry = FindEntry("SCRS", id);
+        for (std::uint32_t length = 0; length < entry->size; ++length) {
+            MemoryBlock block(entry->data, length);
+            MemoryStream stream(block, MemoryStream::DefaultGrowStep);
+            Screen screen;
+            EXPECT_FALSE(screen.Read(stream)) << "read with " << length << " bytes";
+        }
+    }
+}
+
 using EmbeddedScreens = FrameworkTest;
 
 TEST_F(EmbeddedScreens, EveryScreenLoadsWithItsFontsAndPictures) {
