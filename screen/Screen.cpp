@@ -1,5 +1,7 @@
 #include "screen/Screen.h"
 
+#include <utility>
+
 #include "objects/ComboBoxObject.h"
 #include "objects/CheckBoxObject.h"
 #include "objects/EditFieldObject.h"
@@ -15,7 +17,6 @@
 #include "screen/ResourceStream.h"
 #include "screen/framework.h"
 #include "screen/resource_tables.h"
-#include "screen/screens.h"
 #include "support/memory.h"
 
 namespace {
