@@ -202,12 +202,19 @@ int Edit::IndexAt(int x, int y) {
     const int left = LineLeft(dc, line);
     int best = line.start;
     int bestDistance = x > left ? x - left : left - x;
-    for (int i = line.start + 1; i <= line.end; ++i) {
-        const int at = left + Measure(dc, line.start, i);
-        const int distance = x > at ? x - at : at - x;
-        if (distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
+    const std::string shown = Shown(line.start, line.end);
+    if (!shown.empty()) {
+        // One measurement gives the running width after every character.
+        std::vector<int> widths(shown.size());
+        SIZE size{};
+        GetTextExtentExPoint(dc, shown.c_str(), static_cast<int>(shown.size()), 0, nullptr, widths.data(), &size);
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            const int at = left + widths[i];
+            const int distance = x > at ? x - at : at - x;
+            if (distance < bestDistance) {
+                best = line.start + static_cast<int>(i) + 1;
+                bestDistance = distance;
+            }
         }
     }
     if (previous != nullptr) SelectObject(dc, previous);

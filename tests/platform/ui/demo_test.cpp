@@ -5,6 +5,7 @@
 #include "fixture.h"
 #include "platform/dialogs.h"
 #include "platform/menu.h"
+#include "platform/raster/png.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ TEST_F(DemoTest, OneOfEachControl) {
     ASSERT_NE(menu, nullptr);
     SetMenu(m_parent, menu);
     SetWindowText(m_parent, "Controls");
+    MoveWindow(m_parent, 20, 20, 580, 330, TRUE);
     Child("BUTTON", "Options", BS_GROUPBOX, 16, 12, 250, 128, 1);
     HWND check = Child("BUTTON", "&Create job cards", BS_CHECKBOX | WS_TABSTOP, 30, 34, 200, 18, 2);
     HWND radio = Child("BUTTON", "&Numbered accounts", BS_RADIOBUTTON | WS_TABSTOP, 30, 58, 200, 18, 3);
@@ -25,7 +27,7 @@ TEST_F(DemoTest, OneOfEachControl) {
     SendMessage(radio, BM_SETCHECK, BST_CHECKED, 0);
     EnableWindow(disabled, FALSE);
     Child("STATIC", "&Account number:", SS_LEFT, 290, 16, 120, 16, 6);
-    HWND edit = Child("EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, 292, 36, 160, 18, 7);
+    HWND edit = Child("EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER, 292, 36, 160, 20, 7);
     SetWindowText(edit, "4000 Sales");
     Child("STATIC", "A static text that wraps inside its rectangle, centred.", SS_CENTER, 290, 64, 170, 44, 8);
     HWND list = Child("LISTBOX", "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER, 16, 156, 250, 110, 9);
@@ -50,8 +52,17 @@ TEST_F(DemoTest, OneOfEachControl) {
     InvalidateRect(m_parent, nullptr, TRUE);
     Pump();
     SendMessage(pressed, BM_SETSTATE, 1, 0);
+    // Only the window, for the documentation.
+    RECT frame{};
+    GetWindowRect(m_parent, &frame);
+    const Framebuffer* desktop = GetDesktopFramebuffer();
+    ASSERT_NE(desktop, nullptr);
+    Framebuffer window;
+    window.Resize(frame.right - frame.left, frame.bottom - frame.top);
+    for (int y = 0; y < window.height; ++y)
+        for (int x = 0; x < window.width; ++x) window.Row(y)[x] = desktop->Row(frame.top + y)[frame.left + x];
     const std::string path = std::string(LISTXFR_TEST_OUTPUT_DIR) + "/controls.png";
-    EXPECT_EQ(SaveDesktopPng(path.c_str()), 1);
+    EXPECT_EQ(WritePng(window, path.c_str()), 1);
 }
 
 }  // namespace

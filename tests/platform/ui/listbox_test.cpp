@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "platform/detail/nonclient.h"
 
 namespace {
 
@@ -169,6 +170,14 @@ TEST_F(ListBoxTest, ScrollBarScrollsTheRows) {
     GetScrollRange(list, SB_VERT, &minimum, &maximum);
     EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), maximum);
     EXPECT_GT(maximum, 20);
+    // A click on the bar's up arrow scrolls one row back.
+    const RECT bar = NonClientScrollBarRect(list, 1);
+    RECT frame{};
+    GetWindowRect(list, &frame);
+    ScriptClickAt(POINT{frame.left + (bar.left + bar.right) / 2, frame.top + bar.top + 4});
+    Pump();
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), maximum - 1);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), maximum - 1);
 }
 
 }  // namespace

@@ -195,6 +195,24 @@ TEST_F(MenuTest, SystemMenuFromAltSpaceSendsSysCommand) {
     EXPECT_TRUE(moved);
 }
 
+TEST_F(MenuTest, CloseFromAltF4AndTheSystemMenuReachesTheProcedureFirst) {
+    ScriptKey(VK_F4, ScriptAlt);
+    Pump();
+    ASSERT_FALSE(Of(WM_SYSCOMMAND).empty());
+    EXPECT_EQ(Of(WM_SYSCOMMAND)[0].wParam & 0xFFF0, SC_CLOSE);
+    EXPECT_FALSE(IsWindow(m_parent));
+    HWND other = CreateWindowEx(0, "UiTestParent", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+    SetActiveWindow(other);
+    records.clear();
+    ScriptAltKey(VK_SPACE);
+    ScriptType("c");
+    Pump();
+    ASSERT_FALSE(Of(WM_SYSCOMMAND).empty());
+    EXPECT_EQ(Of(WM_SYSCOMMAND).back().wParam & 0xFFF0, SC_CLOSE);
+    EXPECT_FALSE(IsWindow(other));
+}
+
 TEST_F(MenuTest, TrackPopupMenuReturnsTheCommand) {
     HMENU popup = CreatePopupMenu();
     AppendMenu(popup, MF_STRING, 7, "&Seven");
