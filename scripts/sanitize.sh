@@ -27,7 +27,15 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 # Test discovery runs the test programs, so the options apply from here on.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="print_suppressions=0"
+# System libraries that keep one-time state for the whole process
+# (fontconfig's default configuration, D-Bus under SDL) and free it never;
+# only allocations made inside them are passed over.
+mkdir -p build-asan
+cat >build-asan/lsan.supp <<'SUPPRESSIONS'
+leak:libfontconfig.so
+leak:libdbus-1.so
+SUPPRESSIONS
+export LSAN_OPTIONS="suppressions=$(pwd)/build-asan/lsan.supp:print_suppressions=0"
 export LISTXFR_BACKEND=headless
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
