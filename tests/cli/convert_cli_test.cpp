@@ -188,17 +188,17 @@ TEST_F(CliTest, InterruptCancelsAndLeavesThePartialOutput) {
     // Opening blocks until the converter opens its end; its handler is in place by then.
     const int pipe = ::open(Path("in.iif").c_str(), O_WRONLY);
     ASSERT_GE(pipe, 0);
-    auto send = [pipe](const std::string& bytes) {
-        ASSERT_EQ(::write(pipe, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    };
     std::string before = Header + "!CUST\n";
     for (int i = 1; i <= 30; ++i) before += "CUST\tBefore " + std::to_string(i) + "\n";
-    send(before);
+    ASSERT_EQ(::write(pipe, before.data(), before.size()), static_cast<ssize_t>(before.size()));
     ASSERT_EQ(::kill(child, SIGINT), 0);
     std::string after;
     for (int i = 1; i <= 100; ++i) after += "CUST\tAfter " + std::to_string(i) + "\n";
-    send(after);
+    // The converter may already have stopped reading: a broken pipe is fine.
+    const auto oldHandler = ::signal(SIGPIPE, SIG_IGN);
+    (void)::write(pipe, after.data(), after.size());
     ::close(pipe);
+    ::signal(SIGPIPE, oldHandler);
     const Outcome run = Finish(child);
     EXPECT_EQ(run.status, 130);
     EXPECT_NE(run.err.find("Conversion has been canceled.\n"), std::string::npos);
