@@ -319,6 +319,29 @@ TEST_F(ScreenProcTest, ThreeDimensionalScreensColourButtonsAndStatics) {
     ReleaseDC(control, dc);
 }
 
+// A platform older than 3.90 leaves the colours to the 3D-controls library.
+TEST_F(ScreenProcTest, OlderPlatformsTakeControlColoursFromTheLibrary) {
+    static_cast<void>(ScrShutdown());
+    StopPlatform();
+    ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, DesktopWidth, DesktopHeight));
+    SetReportedVersion(3, 10);
+    Start();
+    ASSERT_EQ(m_started, 1);
+    ASSERT_FALSE(HasFrameworkFlag(FlagPlatform3D));
+    ASSERT_TRUE(HasFrameworkFlag(FlagCtl3d));
+    Screen* screen = ScrLoadScreen(ThreeDId, 0);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->HasFlag(Screen3D));
+    const HWND control = screen->ObjectWithId(1)->WindowHandle();
+    const HDC dc = GetDC(control);
+    const WPARAM wParam = reinterpret_cast<WPARAM>(dc);
+    const LPARAM lParam = reinterpret_cast<LPARAM>(control);
+    const HBRUSH library = Ctl3dCtlColorEx(WM_CTLCOLOR, wParam, lParam);
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(SendMessage(screen->WindowHandle(), WM_CTLCOLOR, wParam, lParam)), library);
+    ReleaseDC(control, dc);
+}
+
 std::int16_t g_closeAnswer = 1;
 std::vector<ScrWord> g_closeCalls;
 std::int16_t AnsweringCloseHandler(Screen*, std::int16_t, ScrWord a, ScrWord, ScrWord, ScrWord) {
