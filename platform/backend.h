@@ -14,7 +14,10 @@
 // One input event in desktop coordinates. Text carries one typed character
 // in our 8-bit code page (Latin-1); keys carry virtual-key codes.
 struct InputEvent {
-    enum class Kind { None, MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, Text, Resize, Quit, Expose };
+    enum class Kind {
+        None, MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, Text, Resize, Quit, Expose,
+        FocusGained, FocusLost  // the display's window gained or lost the keyboard
+    };
     Kind kind = Kind::None;
     POINT point{};        // mouse kinds
     int button = 0;       // 1 left, 2 right, 3 middle
@@ -39,6 +42,8 @@ public:
     // Waits up to timeoutMs (negative: no limit) for an event; 1 when taken.
     [[nodiscard]] virtual int WaitEvent(InputEvent* event, int timeoutMs) = 0;
     virtual void SetTitle(const char* title) = 0;
+    // Brings the display's window to the front (a second copy asked for it).
+    virtual void Raise() {}
     // Clipboard text in UTF-8 on the display's side.
     virtual int SetClipboardText(const std::string& text) = 0;
     virtual int GetClipboardText(std::string* text) = 0;

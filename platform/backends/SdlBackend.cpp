@@ -166,6 +166,12 @@ public:
         if (m_window != nullptr) SDL_SetWindowTitle(m_window, Latin1ToUtf8(title != nullptr ? title : "").c_str());
     }
 
+    void Raise() override {
+        if (m_window == nullptr) return;
+        SDL_RestoreWindow(m_window);
+        SDL_RaiseWindow(m_window);
+    }
+
     int SetClipboardText(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0 ? 1 : 0; }
 
     int GetClipboardText(std::string* text) override {
@@ -249,6 +255,11 @@ private:
                 int height = 0;
                 SDL_GetRendererOutputSize(m_renderer, &width, &height);
                 Resized(width, height);
+            }
+            if (raw.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || raw.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                event.kind = raw.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? InputEvent::Kind::FocusGained
+                                                                              : InputEvent::Kind::FocusLost;
+                Push(event);
             }
             if (raw.window.event == SDL_WINDOWEVENT_EXPOSED || raw.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 event.kind = InputEvent::Kind::Expose;

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/detail/services.h"
 #include "platform/kernel.h"
 #include "platform/window.h"
@@ -122,15 +123,33 @@ void WriteAll(int fd, const std::string& text) {
     }
 }
 
+struct PopupSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL FindEnabledPopup(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<PopupSearch*>(data);
+    if (GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 int RaiseLocalWindow(const std::string& className) {
     HWND window = FindWindow(className.c_str(), nullptr);
     if (window == nullptr) return 0;
+    if (Backend* backend = GetBackend(); backend != nullptr) backend->Raise();
     if (IsIconic(window)) {
         ShowWindow(window, SW_RESTORE);
-    } else {
-        if (!IsWindowVisible(window)) ShowWindow(window, SW_SHOW);
-        SetActiveWindow(window);
+        return 1;
     }
+    if (!IsWindowVisible(window)) ShowWindow(window, SW_SHOW);
+    // A frame disabled under a modal window hands the activation to it.
+    PopupSearch search{window, nullptr};
+    if (!IsWindowEnabled(window)) EnumWindows(FindEnabledPopup, reinterpret_cast<LPARAM>(&search));
+    SetActiveWindow(search.found != nullptr ? search.found : window);
     return 1;
 }
 

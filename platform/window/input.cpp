@@ -216,6 +216,26 @@ void ResizeDesktop(SIZE size) {
     MarkDirty(RECT{0, 0, size.cx, size.cy});
 }
 
+// The program as a whole gains or loses the keyboard: every top-level
+// window hears of it, and the active one shows it in its caption.
+void ActivateApplication(bool active) {
+    WindowManager& manager = Manager();
+    if (manager.appActive == active) return;
+    manager.appActive = active;
+    std::vector<HWND> topLevel;
+    for (WindowData* window : manager.desktopWindow->children) topLevel.push_back(window->handle);
+    for (HWND window : topLevel) SendMessage(window, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+    if (FindWindowData(manager.active) != nullptr) SendMessage(manager.active, WM_NCACTIVATE, active ? TRUE : FALSE, 0);
+    if (!active) {
+        // Keys held when the keyboard went elsewhere will never come up here.
+        for (int i = 0; i < 256; ++i) {
+            manager.keyState[i] &= 0x01;
+            manager.asyncKeyState[i] &= 0x01;
+        }
+        manager.altAlone = false;
+    }
+}
+
 }  // namespace
 
 void NoteAsyncInput(const InputEvent& event) { ApplyToState(Manager().asyncKeyState, event); }
@@ -249,6 +269,10 @@ void ProcessInputEvent(const InputEvent& event, MSG* out, bool* produced) {
         break;
     case InputEvent::Kind::Resize:
         ResizeDesktop(event.size);
+        break;
+    case InputEvent::Kind::FocusGained:
+    case InputEvent::Kind::FocusLost:
+        ActivateApplication(event.kind == InputEvent::Kind::FocusGained);
         break;
     case InputEvent::Kind::Expose:
         MarkDirty(RECT{0, 0, manager.desktop.width, manager.desktop.height});

@@ -512,6 +512,8 @@ void ActivateWindow(HWND handle, WORD how) {
         SendMessage(old, WM_KILLFOCUS, 0, 0);
     }
     BringWindowToTop(handle);
+    if (previous == nullptr) SendMessage(handle, WM_ACTIVATEAPP, TRUE, 0);
+    if (manager.active != handle) return;
     SendMessage(handle, WM_NCACTIVATE, TRUE, 0);
     SendMessage(handle, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(handle) ? 1 : 0), reinterpret_cast<LPARAM>(previous));
     UpdateDisplayTitle();
