@@ -26,7 +26,7 @@ constexpr const char* NoCustomersText =
     "The file you have chosen does not contain QuickBooks Customers list information.";
 
 constexpr int NoOutput = -1;      // the output path must not exist afterwards
-constexpr int OutputIsInput = -2;  // the output path names the input
+constexpr int OutputExisted = -2;  // the output path names the input or a folder
 
 struct ProgramRun {
     int status = -1;
@@ -107,12 +107,12 @@ struct Case {
     const char* list;
     std::string input;       // bytes of in.iif, written unless the case makes its own paths
     const char* inputName;   // the INPUT argument, relative to the case's folder
-    const char* outputName;  // the OUTPUT argument
+    std::string outputName;  // the OUTPUT argument
     bool force;
     bool unprivileged;
     int status;
     const char* message;  // on stdout for status 0, else on stderr
-    int outputLines;      // whole lines expected in the output, or NoOutput / OutputIsInput
+    int outputLines;      // whole lines expected in the output, or NoOutput / OutputExisted
     std::string mustContain = {};  // bytes the output must hold
 };
 
@@ -158,18 +158,24 @@ std::vector<Case> Cases() {
         {"a folder as input", "customers", "", "folder", "out.txt", false, false, 7, OpenFailedText, NoOutput},
         {"an input without read permission", "customers", CustomersExport("CUST\tAnn\n"), "locked.iif",
          "out.txt", false, true, 7, OpenFailedText, NoOutput},
+        {"a folder as output", "customers", CustomersExport("CUST\tAnn\n"), "in.iif", "out-folder", true,
+         false, 7, OpenFailedText, OutputExisted},
+        {"an output path too long for the request", "customers", CustomersExport("CUST\tAnn\n"), "in.iif",
+         "long/" + std::string(250, 'o') + "/" + std::string(250, 'o') + "/" + std::string(250, 'o') + "/" +
+             std::string(250, 'o') + ".txt",
+         false, false, 7, OpenFailedText, NoOutput},
         {"an output in a missing folder", "customers", CustomersExport("CUST\tAnn\n"), "in.iif",
          "missing/out.txt", false, false, 7, OpenFailedText, NoOutput},
         {"an output in a read-only folder", "customers", CustomersExport("CUST\tAnn\n"), "in.iif",
          "read-only/out.txt", false, true, 7, OpenFailedText, NoOutput},
         {"the input as its own output", "customers", CustomersExport("CUST\tAnn\n"), "in.iif", "in.iif", true,
-         false, 7, OpenFailedText, OutputIsInput},
+         false, 7, OpenFailedText, OutputExisted},
         {"the input as output through a hard link", "customers", CustomersExport("CUST\tAnn\n"), "in.iif",
-         "hard-link.iif", true, false, 7, OpenFailedText, OutputIsInput},
+         "hard-link.iif", true, false, 7, OpenFailedText, OutputExisted},
         {"the input as output through a symbolic link", "customers", CustomersExport("CUST\tAnn\n"), "in.iif",
-         "symbolic-link.iif", true, false, 7, OpenFailedText, OutputIsInput},
+         "symbolic-link.iif", true, false, 7, OpenFailedText, OutputExisted},
         {"a hard link to the input, without --force", "customers", CustomersExport("CUST\tAnn\n"), "in.iif",
-         "hard-link.iif", false, false, 64, "exists", OutputIsInput},
+         "hard-link.iif", false, false, 64, "exists", OutputExisted},
     };
 }
 
@@ -192,6 +198,9 @@ protected:
         const std::string outputName = c.outputName;
         if (outputName == "hard-link.iif") fs::create_hard_link(folder / inputName, folder / outputName);
         if (outputName == "symbolic-link.iif") fs::create_symlink(inputName, folder / outputName);
+        if (outputName == "out-folder") fs::create_directory(folder / outputName);
+        // Every folder of the long path exists, so only its length can refuse it.
+        if (outputName.rfind("long/", 0) == 0) fs::create_directories((folder / outputName).parent_path());
         if (outputName.rfind("read-only/", 0) == 0) {
             fs::create_directory(folder / "read-only");
             fs::permissions(folder / "read-only", fs::perms::owner_read | fs::perms::owner_exec |
@@ -203,7 +212,7 @@ protected:
 };
 
 void CheckOutput(const Case& c, const fs::path& output, const ProgramRun& run) {
-    if (c.outputLines == OutputIsInput) return;
+    if (c.outputLines == OutputExisted) return;
     if (c.outputLines == NoOutput) {
         EXPECT_FALSE(fs::exists(output)) << "an output was left behind";
         EXPECT_FALSE(fs::exists(output.parent_path()) && output.parent_path().filename() == "missing");

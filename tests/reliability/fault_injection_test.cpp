@@ -200,4 +200,17 @@ TEST_F(FaultInjectionTest, UnreadableInputsEndWithOpenFailed) {
     }
 }
 
+// A file that opens but cannot be read (reading the process's own memory
+// at offset 0 fails with EIO) ends with Failed, not as an empty export.
+TEST_F(FaultInjectionTest, ReadErrorEndsWithFailed) {
+    const char* unreadable = "/proc/self/mem";
+    if (!fs::exists(unreadable)) GTEST_SKIP() << "no /proc on this machine";
+    for (const ListSample& sample : ListSamples) {
+        SCOPED_TRACE(sample.name);
+        QuietSink sink;
+        EXPECT_EQ(ConvertFile(sample, unreadable, Path("out.txt"), sink), ConversionResult::Failed);
+        EXPECT_FALSE(fs::exists(Path("out.txt")));
+    }
+}
+
 }  // namespace
