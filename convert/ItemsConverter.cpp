@@ -8,13 +8,13 @@
 
 namespace {
 
-constexpr int ItemNameSize = 42;
+// Read widths; sizes hold the terminator too.
+constexpr int ItemNameRead = 41;
 constexpr int ItemTypeSize = 12;
-constexpr int DescriptionSize = 256;
-constexpr int AccountFieldSize = 32;
+constexpr int DescriptionRead = 255;
+constexpr int AccountFieldRead = 31;
 constexpr int AmountSize = 24;
 constexpr int TaxableSize = 4;
-constexpr int ItemNumberSize = 14;  // at most 13 characters
 
 bool IsConvertedItemType(const char* type) {
     return std::strncmp(type, "INVENTORY", 9) == 0 || std::strncmp(type, "PART", 4) == 0 ||
@@ -81,42 +81,35 @@ void CleanNumber(const char* text, char* destination, int size, int mostInteger)
 }
 
 ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, int size) {
-    char name[ItemNameSize];
-    char type[ItemTypeSize];
     FieldReader fields(*this, line);
-    fields.Take(2, name, sizeof name);
+    const FieldText name = fields.Text(2, ItemNameRead);
+    char type[ItemTypeSize];
     fields.Take(5, type, sizeof type);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
     if (!IsConvertedItemType(type)) return ConversionResult::Skipped;
 
-    char description[DescriptionSize];
-    char sold[AccountFieldSize];
-    char held[AccountFieldSize];
-    char bought[AccountFieldSize];
+    // Version 5 inserts two fields after the third account field.
+    const int shift = isVersion5 == 1 ? 2 : 0;
+    const FieldText description = fields.Text(6, DescriptionRead);
+    const bool isSold = !fields.Text(8, AccountFieldRead).IsEmpty();
+    const bool isHeld = !fields.Text(9, AccountFieldRead).IsEmpty();
+    const bool isBought = !fields.Text(10, AccountFieldRead).IsEmpty();
     char price[AmountSize];
     char taxable[TaxableSize];
     char reorder[AmountSize];
-    // Version 5 inserts two fields after the third account field.
-    const int shift = isVersion5 == 1 ? 2 : 0;
-    fields.Take(6, description, sizeof description);
-    fields.Take(8, sold, sizeof sold);
-    fields.Take(9, held, sizeof held);
-    fields.Take(10, bought, sizeof bought);
     fields.Take(11 + shift, price, sizeof price);
     fields.Take(13 + shift, taxable, sizeof taxable);
     fields.Take(18 + shift, reorder, sizeof reorder);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
 
-    char itemNumber[ItemNumberSize] = "";
-    (void)LastNameComponent(*this, name, itemNumber, sizeof itemNumber);
-    if (itemNumber[0] == '\0') CopyText(itemNumber, sizeof itemNumber, name);
+    // The part after the last colon, taken into a 14-byte destination; the
+    // whole name when that is empty.
+    const FieldText last = LastNamePart(name);
+    const FieldText itemNumber = last.IsEmpty() ? name : last;
     char minimum[CleanNumberSize];
     char sellPrice[CleanNumberSize];
     CleanNumber(reorder, minimum, sizeof minimum, 7);
     CleanNumber(price, sellPrice, sizeof sellPrice, 11);
-    const bool isSold = sold[0] != '\0';
-    const bool isHeld = held[0] != '\0';
-    const bool isBought = bought[0] != '\0';
 
     OutputLine out(output, size);
     out.Column(itemNumber, 13);

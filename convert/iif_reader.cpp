@@ -55,7 +55,7 @@ const char* FieldEnd(const char* cursor) {
 
 // Stores text without its double quotes, at most size - 1 characters, and
 // terminates. Only the terminated text is ever read, so the bytes after it
-// are left alone: a 5116-byte name would otherwise be cleared per row.
+// are left alone rather than cleared for every field.
 void StoreField(char* destination, int size, const char* text, std::size_t count) {
     const std::size_t room = static_cast<std::size_t>(size) - 1;
     if (std::memchr(text, '"', count) == nullptr) {
@@ -67,7 +67,8 @@ void StoreField(char* destination, int size, const char* text, std::size_t count
     std::size_t kept = 0;
     const char* end = text + count;
     while (text < end && kept < room) {
-        const char* quote = static_cast<const char*>(std::memchr(text, '"', static_cast<std::size_t>(end - text)));
+        const auto* quote =
+            static_cast<const char*>(std::memchr(text, '"', static_cast<std::size_t>(end - text)));
         const char* runEnd = quote != nullptr ? quote : end;
         std::size_t run = static_cast<std::size_t>(runEnd - text);
         if (run > room - kept) run = room - kept;
@@ -197,8 +198,9 @@ FieldReader::FieldReader(ListConverter& converter, const char* line)
 // that nothing past the terminator is read.
 void FieldReader::LoadBlock() {
     const char* bytes = m_line + m_blockOffset;
-    char tail[16] = {};
+    char tail[16];
     if (m_length - m_blockOffset < 16) {
+        std::memset(tail, 0, sizeof tail);
         std::memcpy(tail, bytes, static_cast<std::size_t>(m_length - m_blockOffset));
         bytes = tail;
     }
