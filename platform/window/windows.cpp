@@ -519,24 +519,28 @@ void ActivateWindow(HWND handle, WORD how) {
     UpdateDisplayTitle();
 }
 
-// After the active window hides, is destroyed or minimized: its owner, else
-// the topmost visible, enabled top-level window.
+// After the active window hides, is destroyed or minimized: its owner when
+// that can take input, else the topmost visible, enabled top-level window
+// (a modal window above a disabled frame), else the owner anyway.
 void ChooseNewActiveWindow(HWND leaving) {
     WindowManager& manager = Manager();
     WindowData* window = FindWindowData(leaving);
+    auto usable = [leaving](const WindowData* other) {
+        return other != nullptr && other->handle != leaving && IsVisibleChain(other) && !other->destroying &&
+               !other->minimized && (other->exStyle & WS_EX_TOPMOST) == 0;
+    };
+    WindowData* owner = window != nullptr ? window->owner : nullptr;
     WindowData* next = nullptr;
-    if (window != nullptr && window->owner != nullptr && IsVisibleChain(window->owner) && !window->owner->destroying) {
-        next = window->owner;
-    }
+    if (usable(owner) && (owner->style & WS_DISABLED) == 0) next = owner;
     if (next == nullptr) {
         for (WindowData* other : manager.desktopWindow->children) {
-            if (other->handle != leaving && IsVisibleChain(other) && !other->destroying && !other->minimized &&
-                (other->exStyle & WS_EX_TOPMOST) == 0) {
+            if (usable(other) && (other->style & WS_DISABLED) == 0) {
                 next = other;
                 break;
             }
         }
     }
+    if (next == nullptr && usable(owner)) next = owner;
     if (manager.focus != nullptr && (manager.focus == leaving || IsChild(leaving, manager.focus))) {
         HWND old = manager.focus;
         manager.focus = nullptr;

@@ -236,3 +236,25 @@ TEST_F(Windows, ScreenAndClientCoordinatesMap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Windows, HidingAnInnerModalWindowActivatesTheOuterOne) {
+    HWND frame = Frame();
+    auto popup = [frame](const char* title) {
+        return CreateWindowEx(0, "RECORD", title, WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 100, 80, frame, nullptr,
+                              nullptr, nullptr);
+    };
+    HWND outer = popup("Outer");
+    EnableWindow(frame, FALSE);
+    HWND inner = popup("Inner");
+    ASSERT_EQ(inner, GetActiveWindow());
+    ShowWindow(inner, SW_HIDE);
+    EXPECT_EQ(outer, GetActiveWindow()) << "not the disabled frame";
+    EXPECT_EQ(outer, GetFocus());
+    ShowWindow(outer, SW_HIDE);
+    EXPECT_EQ(frame, GetActiveWindow()) << "with nothing else left, the owner";
+    EnableWindow(frame, TRUE);
+}
+
+}  // namespace
