@@ -9,6 +9,7 @@ build=${1:-build}
 megabytes=${2:-100}
 runs=5
 
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target listxfr-convert listxfr-generate -j"$(nproc)" >/dev/null
 convert="$build/cli/listxfr-convert"
 generate="$build/bench/listxfr-generate"
