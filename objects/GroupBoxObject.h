@@ -1,4 +1,5 @@
-// GroupBoxObject: a "BUTTON" group frame around other objects.
+// GroupBoxObject: a "BUTTON" group frame around other objects. It never
+// takes the focus.
 #pragma once
 
 #include "objects/ScreenObject.h"
@@ -8,5 +9,6 @@ public:
     explicit GroupBoxObject(Screen& screen) : ScreenObject(screen) {}
 
     ObjectType TypeCode() const override { return ObjectType::GroupBox; }
+    int InitNew(int y, int x) override;
     [[nodiscard]] int CreateControl() override;
 };

@@ -1,7 +1,62 @@
 #include "objects/PictureButtonObject.h"
 
+#include "objects/picture_images.h"
 #include "platform/controls.h"
+#include "platform/gdi.h"
+#include "platform/window.h"
 #include "screen/ResourceStream.h"
+#include "screen/Screen.h"
+#include "screen/frame.h"
+
+namespace {
+
+// Lines exclude their end point.
+void Line(HDC dc, int x0, int y0, int x1, int y1) {
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+}
+
+void FrameWhole(HDC dc, const ScrRect& rect) {
+    const RECT frame = ToRECT(rect);
+    FrameRect(dc, &frame, FrameworkBrush(COLOR_WINDOWFRAME));
+}
+
+void DrawRaisedBevel(HDC dc, const ScrRect& rect) {
+    const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+    FrameWhole(dc, rect);
+    const ScopedSelect pen(dc, FrameworkPen(COLOR_BTNHIGHLIGHT));
+    Line(dc, l + 1, b - 3, l + 1, t + 1);
+    LineTo(dc, r - 2, t + 1);
+    SelectObject(dc, FrameworkPen(COLOR_BTNSHADOW));
+    Line(dc, r - 2, t + 2, r - 2, b - 2);
+    LineTo(dc, l + 1, b - 2);
+    // Face clears the two corners where highlight and shadow meet.
+    SelectObject(dc, FrameworkPen(COLOR_BTNFACE));
+    Line(dc, l + 1, b - 2, l + 2, b - 2);
+    Line(dc, r - 2, t + 1, r - 3, t + 1);
+}
+
+void DrawSunkenBevel(HDC dc, const ScrRect& rect) {
+    const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+    FrameWhole(dc, rect);
+    const ScopedSelect pen(dc, FrameworkPen(COLOR_BTNSHADOW));
+    Line(dc, l + 1, b - 2, l + 1, t + 1);
+    LineTo(dc, r - 1, t + 1);
+    SelectObject(dc, FrameworkPen(COLOR_BTNFACE));
+    Line(dc, l + 2, b - 2, l + 2, t + 2);
+    LineTo(dc, r - 1, t + 2);
+}
+
+// Button face with a cross from corner to corner.
+void DrawPlaceholder(HDC dc, const ScrRect& inner) {
+    const RECT area = ToRECT(inner);
+    FillRect(dc, &area, FrameworkBrush(COLOR_BTNFACE));
+    const ScopedSelect pen(dc, FrameworkPen(COLOR_WINDOWFRAME));
+    Line(dc, inner.left, inner.top, inner.right, inner.bottom - 1);
+    Line(dc, inner.right - 1, inner.top, inner.left - 1, inner.bottom - 1);
+}
+
+}  // namespace
 
 int PictureButtonObject::Read(ResourceStream& stream) {
     int ok = ScreenObject::Read(stream);
@@ -20,4 +75,26 @@ int PictureButtonObject::CreateControl() {
     ControlSpec spec = StandardSpec("BUTTON", BS_OWNERDRAW);
     spec.subclass3D = Subclass3D::Never;
     return CreateWindowed(spec);
+}
+
+void PictureButtonObject::DrawButton(HDC dc, const ScrRect& rect, int state) {
+    PictureObject* picture = OwnerScreen().FindPicture(m_pictureId);
+    ScrRect inner = rect;
+    InsetRect(inner, 2, 2);
+    if (state == Pressed) {
+        DrawSunkenBevel(dc, rect);
+        MoveRect(inner, inner.left + 1, inner.top + 1);
+    } else {
+        DrawRaisedBevel(dc, rect);
+    }
+    const int disabled = state == Disabled ? 1 : 0;
+    if (picture == nullptr || !DrawPicture(*picture, dc, inner, disabled)) DrawPlaceholder(dc, inner);
+}
+
+void PictureButtonObject::DrawFocus(HDC dc, const ScrRect& rect, int state) {
+    ScrRect focus = rect;
+    InsetRect(focus, 3, 3);
+    if (state == Pressed) MoveRect(focus, focus.left + 1, focus.top + 1);
+    const RECT mark = ToRECT(focus);
+    DrawFocusRect(dc, &mark);
 }

@@ -1,10 +1,12 @@
 #include "objects/RadioButtonObject.h"
 
+#include "objects/button_api.h"
 #include "platform/controls.h"
 #include "screen/ResourceStream.h"
 
 int RadioButtonObject::Read(ResourceStream& stream) {
     if (!ScreenObject::Read(stream)) return 0;
+    // Older screens have no group byte: every radio button is in group 0.
     if (ScreenVersion() < 3) return 1;
     std::uint8_t pad = 0;
     int ok = stream.ReadInt8(m_group);
@@ -21,4 +23,14 @@ int RadioButtonObject::Write(ResourceStream& stream) {
 int RadioButtonObject::CreateControl() {
     if (!ScreenObject::CreateControl()) return 0;
     return CreateWindowed(StandardSpec("BUTTON", BS_RADIOBUTTON));
+}
+
+std::int16_t RadioButtonObject::Fire(ScrWord a, ScrWord b, ScrWord c, ScrWord d) {
+    static_cast<void>(ScrSelectRadio(&OwnerScreen(), Id()));
+    return ButtonObject::Fire(a, b, c, d);
+}
+
+RadioButtonObject* AsRadioButton(ScreenObject* object) {
+    if (object == nullptr || object->TypeCode() != ObjectType::RadioButton) return nullptr;
+    return static_cast<RadioButtonObject*>(object);
 }

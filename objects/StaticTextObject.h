@@ -1,4 +1,4 @@
-// StaticTextObject: a left-aligned "STATIC" text.
+// StaticTextObject: a left-aligned "STATIC" text. It never takes the focus.
 #pragma once
 
 #include "objects/ScreenObject.h"
@@ -8,5 +8,6 @@ public:
     explicit StaticTextObject(Screen& screen) : ScreenObject(screen) {}
 
     ObjectType TypeCode() const override { return ObjectType::StaticText; }
+    int InitNew(int y, int x) override;
     [[nodiscard]] int CreateControl() override;
 };

@@ -162,8 +162,6 @@ int Screen::Click(ScreenObject* object, const ScrEvent&) {
     return SetFocusObject(object, SelectNone) ? 0 : 1;
 }
 
-int Screen::Key(const ScrEvent&) { return 0; }
-
 int Screen::MenuCommand(std::uint16_t commandId) {
     if (m_handlers[HandlerCommand] != nullptr &&
         m_handlers[HandlerCommand](this, 0, LowWord(commandId), HighWord(commandId), 0, 0) != 0) {
