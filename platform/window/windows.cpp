@@ -258,6 +258,7 @@ void DestroyAllWindows() {
 }
 
 BOOL BringWindowToTop(HWND handle) {
+    if (IsInstanceProxy(handle)) return RaiseInstanceProxy(handle) != 0 ? TRUE : FALSE;
     WindowData* window = FindWindowData(handle);
     if (window == nullptr || window->parent == nullptr) return FALSE;
     PlaceAtTop(window);
