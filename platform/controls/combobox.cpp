@@ -415,10 +415,16 @@ LRESULT Combo::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if ((wParam == static_cast<WPARAM>(VK_DOWN) || wParam == static_cast<WPARAM>(VK_UP)) && OnKeyDown(wParam, true)) return 0;
             break;
         case WM_CHAR: OnChar(wParam); return 0;
-        case WM_SETFONT:
+        case WM_SETFONT: {
             m_font = reinterpret_cast<HFONT>(wParam);
+            // The closed field follows the font's height.
+            RECT frame{};
+            GetWindowRect(m_window, &frame);
+            SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, ui::FontCellHeight(Font()) + 8,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             if (lParam != 0) InvalidateRect(m_window, nullptr, FALSE);
             return 0;
+        }
         case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
         case WM_GETTEXT: {
             if (wParam == 0 || lParam == 0) return 0;

@@ -103,6 +103,18 @@ void ListBox::OnCreate() {
         if (parent != nullptr) SendMessage(parent, WM_MEASUREITEM, static_cast<WPARAM>(measure.CtlID), reinterpret_cast<LPARAM>(&measure));
         if (measure.itemHeight > 0 && measure.itemHeight < 256) m_itemHeight = static_cast<int>(measure.itemHeight);
     }
+    if ((Style() & LBS_NOINTEGRALHEIGHT) == 0) {
+        // A whole number of rows: the part of a row that would show goes.
+        RECT client{};
+        GetClientRect(m_window, &client);
+        const int extra = (client.bottom - client.top) % m_itemHeight;
+        if (extra != 0 && client.bottom - client.top > m_itemHeight) {
+            RECT frame{};
+            GetWindowRect(m_window, &frame);
+            SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top - extra,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
     UpdateScrollBar();
 }
 

@@ -109,6 +109,8 @@ void Dialog::End(int result) {
 }
 
 int Dialog::RunModal(HWND focus) {
+    // The focus comes back where it was, as after any dialog.
+    HWND previousFocus = GetFocus();
     const bool disableOwner = m_owner != nullptr && IsWindowEnabled(m_owner);
     if (disableOwner) EnableWindow(m_owner, FALSE);
     ShowWindow(m_window, SW_SHOW);
@@ -138,6 +140,8 @@ int Dialog::RunModal(HWND focus) {
         DestroyWindow(m_window);
     }
     m_window = nullptr;
+    if (previousFocus != nullptr && IsWindow(previousFocus) && IsWindowEnabled(previousFocus) && IsWindowVisible(previousFocus))
+        SetFocus(previousFocus);
     return m_result;
 }
 

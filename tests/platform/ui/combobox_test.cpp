@@ -27,6 +27,13 @@ TEST_F(ComboBoxTest, ClosedFieldKeepsItsOwnHeight) {
     GetWindowRect(combo, &rect);
     EXPECT_LT(rect.bottom - rect.top, 40);
     EXPECT_EQ(rect.right - rect.left, 160);
+    // A larger font makes the field taller.
+    const int before = rect.bottom - rect.top;
+    UniqueGdiObject font(CreateFont(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif"));
+    SendMessage(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+    GetWindowRect(combo, &rect);
+    EXPECT_GT(rect.bottom - rect.top, before + 8);
+    DestroyWindow(combo);
 }
 
 TEST_F(ComboBoxTest, DropPickAndNotify) {

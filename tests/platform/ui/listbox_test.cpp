@@ -53,6 +53,24 @@ TEST_F(ListBoxTest, OwnerDrawMeasuresOnceAndDrawsEachVisibleRow) {
     EXPECT_TRUE(selectedDrawn);
 }
 
+TEST_F(ListBoxTest, IntegralHeightDropsThePartialRow) {
+    measureHeight = 20;
+    struct Case {
+        const char* name;
+        DWORD style;
+        int expected;
+    };
+    const Case cases[] = {{"integral", 0, 100}, {"not integral", LBS_NOINTEGRALHEIGHT, 110}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND list = Child("LISTBOX", "", LBS_OWNERDRAWFIXED | c.style, 20, 20, 200, 110, ListId);
+        RECT client{};
+        GetClientRect(list, &client);
+        EXPECT_EQ(client.bottom, c.expected);
+        DestroyWindow(list);
+    }
+}
+
 TEST_F(ListBoxTest, CharacterGoesToTheOwnerAsCharToItem) {
     HWND list = Child("LISTBOX", "", LBS_OWNERDRAWFIXED | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT, 20, 20, 200, 100, ListId);
     for (int i = 0; i < 5; ++i) SendMessage(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), 0);

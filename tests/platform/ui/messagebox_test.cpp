@@ -64,6 +64,14 @@ TEST_F(MessageBoxTest, OwnerIsDisabledWhileShownAndTheBoxIsCentred) {
     EXPECT_TRUE(IsWindowEnabled(m_parent));
 }
 
+TEST_F(MessageBoxTest, FocusComesBackToTheControlThatHadIt) {
+    HWND edit = Child("EDIT", "", ES_AUTOHSCROLL, 10, 10, 100, 20, 5);
+    SetFocus(edit);
+    ScriptKey(VK_RETURN);
+    MessageBox(m_parent, "Bad Date Format. (MM/DD/YY)", "", MB_OK);
+    EXPECT_EQ(GetFocus(), edit);
+}
+
 TEST_F(MessageBoxTest, LineBreaksAndWrappingMakeItTaller) {
     int heights[3] = {};
     const char* texts[3] = {
