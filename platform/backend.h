@@ -44,6 +44,8 @@ public:
     virtual void SetTitle(const char* title) = 0;
     // Brings the display's window to the front (a second copy asked for it).
     virtual void Raise() {}
+    // Sounds the default beep where the display can.
+    virtual void Beep() {}
     // Clipboard text in UTF-8 on the display's side.
     virtual int SetClipboardText(const std::string& text) = 0;
     virtual int GetClipboardText(std::string* text) = 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/backends/backends.h"
 #include "platform/kernel.h"
@@ -85,6 +86,8 @@ int ScaleFromEnvironment() {
 class SdlBackend final : public Backend {
 public:
     ~SdlBackend() override {
+        if (m_audio != 0) SDL_CloseAudioDevice(m_audio);
+        if (m_audioTried) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         if (m_texture != nullptr) SDL_DestroyTexture(m_texture);
         if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
         if (m_window != nullptr) SDL_DestroyWindow(m_window);
@@ -164,6 +167,29 @@ public:
 
     void SetTitle(const char* title) override {
         if (m_window != nullptr) SDL_SetWindowTitle(m_window, Latin1ToUtf8(title != nullptr ? title : "").c_str());
+    }
+
+    // A short square-wave tone, queued so the caller never waits for it.
+    void Beep() override {
+        if (!m_audioTried) {
+            m_audioTried = true;
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+                SDL_AudioSpec wanted{};
+                wanted.freq = BeepRate;
+                wanted.format = AUDIO_S16SYS;
+                wanted.channels = 1;
+                wanted.samples = 512;
+                m_audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+            }
+        }
+        if (m_audio == 0 || SDL_GetQueuedAudioSize(m_audio) > 0) return;
+        std::vector<std::int16_t> tone(BeepRate / 12);
+        const int period = BeepRate / 880;
+        for (std::size_t i = 0; i < tone.size(); ++i) {
+            tone[i] = static_cast<std::int16_t>((static_cast<int>(i) % period) < period / 2 ? 3000 : -3000);
+        }
+        SDL_QueueAudio(m_audio, tone.data(), static_cast<Uint32>(tone.size() * sizeof(std::int16_t)));
+        SDL_PauseAudioDevice(m_audio, 0);
     }
 
     void Raise() override {
@@ -330,6 +356,9 @@ private:
     SIZE m_size{};
     int m_scale = 1;
     std::deque<InputEvent> m_pending;
+    static constexpr int BeepRate = 22050;
+    SDL_AudioDeviceID m_audio = 0;
+    bool m_audioTried = false;
 };
 
 }  // namespace

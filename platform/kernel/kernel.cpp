@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "support/memory.h"
 #include "support/text.h"
 #include "support/ticks.h"
@@ -75,9 +76,10 @@ DWORD GlobalSize(HGLOBAL block) { return block != 0 ? MemSize(block) : 0; }
 
 DWORD GlobalCompact(DWORD wanted) { return MemCompact(wanted); }
 
-// FIXME: no sound yet on either backend; the beep is only counted.
+// Counted for tests; the display sounds it when it has a sound device.
 BOOL MessageBeep(UINT) {
     ++g_beeps;
+    if (Backend* backend = GetBackend(); backend != nullptr) backend->Beep();
     return TRUE;
 }
 
