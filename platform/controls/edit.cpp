@@ -475,7 +475,9 @@ void Edit::OnChar(WPARAM character) {
             return;
         case 0x1A: Undo(); return;
         case 13:
-            if (Multi()) ReplaceSelection("\r\n", true);
+            // Only a field that asks for line breaks takes Enter; a field
+            // that is multi-line for its alignment alone keeps one line.
+            if (Multi() && (Style() & ES_WANTRETURN) != 0) ReplaceSelection("\r\n", true);
             return;
         default: break;
     }

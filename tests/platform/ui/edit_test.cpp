@@ -224,6 +224,16 @@ TEST_F(EditTest, MultiLineTakesEnterAndScrolls) {
     EXPECT_EQ(end, 8u);
 }
 
+TEST_F(EditTest, AlignedFieldWithoutWantReturnIgnoresEnter) {
+    HWND edit = Child("EDIT", "", ES_RIGHT | ES_MULTILINE, 20, 20, 100, 20, EditId);
+    SetFocus(edit);
+    ScriptType("12");
+    ScriptKey(VK_RETURN);
+    ScriptType("3");
+    Pump();
+    EXPECT_EQ(Text(edit), "123");
+}
+
 TEST_F(EditTest, SingleLineWithoutAutoScrollStopsAtTheEdge) {
     HWND edit = Child("EDIT", "", 0, 20, 20, 40, 20, EditId);
     SetFocus(edit);

@@ -111,6 +111,17 @@ TEST_F(MenuTest, EscapeAndLeftRightMoveBetweenPopups) {
     ScriptKey(VK_ESCAPE);
     Pump();
     EXPECT_EQ(Commands(), std::vector<WORD>{1033});
+    // Alt alone selects the bar; a letter then opens its popup.
+    ScriptKey(VK_MENU);
+    ScriptType("f");
+    ScriptKey(VK_RETURN);
+    ScriptKey(VK_F10);
+    ScriptKey(VK_RIGHT);
+    ScriptKey(VK_DOWN);
+    ScriptKey(VK_ESCAPE);
+    ScriptKey(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(Commands(), (std::vector<WORD>{1033, 1032}));
     EXPECT_EQ(FindWindow("#MenuPopup", nullptr), nullptr);
 }
 
