@@ -44,6 +44,9 @@ max_len() {
     esac
 }
 
+# The engine target writes its input and outputs to files: keep them in
+# memory where the machine allows.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 pids=""
