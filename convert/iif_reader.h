@@ -3,8 +3,6 @@
 // ConversionResult: Converted when it succeeded.
 #pragma once
 
-#include <cstdint>
-
 #include "convert/ConversionTypes.h"
 #include "convert/ListConverter.h"
 
