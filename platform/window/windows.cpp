@@ -123,81 +123,104 @@ void FreeTree(WindowData* window) {
 
 }  // namespace
 
-HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
-    WindowManager& manager = Manager();
-    if (!manager.started) return nullptr;
-    auto windowClass = LookUpClass(className);
-    if (windowClass == nullptr) return nullptr;
-    WindowData* parentData = parent != nullptr ? FindWindowData(parent) : nullptr;
-    if ((style & WS_CHILD) != 0 && parentData == nullptr) return nullptr;
+namespace {
 
+struct Creation {
+    DWORD exStyle;
+    const char* className;
+    const char* windowName;
+    DWORD style;
+    RECT rect;
+    WindowData* parent;
+    HMENU menu;
+    HINSTANCE instance;
+};
+
+WindowData* AllocateWindow(const Creation& c, std::shared_ptr<WindowClassData> windowClass) {
+    WindowManager& manager = Manager();
     WindowData* window = NewWindowData();
-    HWND handle = window->handle;
     window->windowClass = windowClass;
     windowClass->windowCount++;
     window->procedure = windowClass->info.lpfnWndProc;
-    window->style = style & ~WS_VISIBLE;
-    window->exStyle = exStyle;
-    window->instance = instance;
-    window->text = windowName != nullptr ? windowName : "";
+    window->style = c.style & ~WS_VISIBLE;
+    window->exStyle = c.exStyle;
+    window->instance = c.instance;
+    window->text = c.windowName != nullptr ? c.windowName : "";
     window->extra.assign(static_cast<std::size_t>(windowClass->info.cbWndExtra) + sizeof(void*), 0);
-    if ((style & WS_CHILD) != 0) {
-        window->parent = parentData;
-        window->id = reinterpret_cast<std::intptr_t>(menu);
-        if (x == CW_USEDEFAULT) x = y = 0;
-        if (width == CW_USEDEFAULT) width = height = 0;
-        window->rect = RECT{x, y, x + width, y + height};
-        parentData->children.push_back(window);
+    window->rect = c.rect;
+    window->normalRect = c.rect;
+    if ((c.style & WS_CHILD) != 0) {
+        window->parent = c.parent;
+        window->id = reinterpret_cast<std::intptr_t>(c.menu);
+        c.parent->children.push_back(window);
     } else {
         window->parent = manager.desktopWindow;
-        window->owner = parentData != nullptr ? TopLevelOf(parentData) : nullptr;
-        window->menu = menu;
-        window->rect = DefaultTopLevelRect(x, y, width, height);
+        window->owner = c.parent != nullptr ? TopLevelOf(c.parent) : nullptr;
+        window->menu = c.menu;
         PlaceAtTop(window);
     }
-    window->normalRect = window->rect;
-    if ((style & WS_CAPTION) == WS_CAPTION && (style & WS_CHILD) == 0) {
-        MINMAXINFO limits{};
-        limits.ptMaxSize = POINT{manager.desktop.width, manager.desktop.height};
-        limits.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-        limits.ptMaxTrackSize = POINT{manager.desktop.width + 2 * GetSystemMetrics(SM_CXFRAME),
-                                      manager.desktop.height + 2 * GetSystemMetrics(SM_CYFRAME)};
-        SendMessage(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-    }
+    return window;
+}
 
-    CREATESTRUCT create{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style),
-                        windowName, className, exStyle};
-    create.x = window->rect.left;
-    create.y = window->rect.top;
-    create.cx = window->rect.right - window->rect.left;
-    create.cy = window->rect.bottom - window->rect.top;
-    if (SendMessage(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) == 0 ||
-        FindWindowData(handle) == nullptr) {
-        if (FindWindowData(handle) != nullptr) DestroyWindow(handle);
-        return nullptr;
-    }
-    if (SendMessage(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1 ||
-        FindWindowData(handle) == nullptr) {
-        if (FindWindowData(handle) != nullptr) DestroyWindow(handle);
-        return nullptr;
-    }
-    window = FindWindowData(handle);
-    SendSizeAndMove(window);
-    window = FindWindowData(handle);
-    if (window == nullptr) return nullptr;
-    if ((style & WS_CHILD) != 0 && (exStyle & WS_EX_NOPARENTNOTIFY) == 0 && parentData != nullptr) {
-        SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, static_cast<WORD>(window->id)),
-                    reinterpret_cast<LPARAM>(handle));
-    }
-    if (FindWindowData(handle) == nullptr) return nullptr;
+void SendCreationLimits(HWND handle) {
+    const WindowManager& manager = Manager();
+    MINMAXINFO limits{};
+    limits.ptMaxSize = POINT{manager.desktop.width, manager.desktop.height};
+    limits.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    limits.ptMaxTrackSize = POINT{manager.desktop.width + 2 * GetSystemMetrics(SM_CXFRAME),
+                                  manager.desktop.height + 2 * GetSystemMetrics(SM_CYFRAME)};
+    SendMessage(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+}
+
+// WM_NCCREATE and WM_CREATE; false (with the window gone) when refused.
+bool SendCreation(HWND handle, const Creation& c, void* param) {
+    const RECT& r = c.rect;
+    CREATESTRUCT create{param, c.instance, c.menu, HandleOf(c.parent), r.bottom - r.top, r.right - r.left,
+                        r.top, r.left, static_cast<LONG>(c.style), c.windowName, c.className, c.exStyle};
+    const bool made = SendMessage(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) != 0 &&
+                      FindWindowData(handle) != nullptr &&
+                      SendMessage(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) != -1 &&
+                      FindWindowData(handle) != nullptr;
+    if (!made && FindWindowData(handle) != nullptr) DestroyWindow(handle);
+    return made;
+}
+
+void ShowAtCreation(HWND handle, DWORD style) {
     if ((style & WS_MAXIMIZE) != 0) {
-        ShowWindow(handle, (style & WS_VISIBLE) != 0 ? SW_SHOWMAXIMIZED : SW_MAXIMIZE);
+        ShowWindow(handle, SW_SHOWMAXIMIZED);
     } else if ((style & WS_MINIMIZE) != 0) {
         ShowWindow(handle, SW_SHOWMINNOACTIVE);
     } else if ((style & WS_VISIBLE) != 0) {
         ShowWindow(handle, SW_SHOW);
     }
+}
+
+}  // namespace
+
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
+    if (!Manager().started) return nullptr;
+    auto windowClass = LookUpClass(className);
+    if (windowClass == nullptr) return nullptr;
+    WindowData* parentData = parent != nullptr ? FindWindowData(parent) : nullptr;
+    const bool child = (style & WS_CHILD) != 0;
+    if (child && parentData == nullptr) return nullptr;
+    if (child && x == CW_USEDEFAULT) x = y = 0;
+    if (child && width == CW_USEDEFAULT) width = height = 0;
+    const RECT rect = child ? RECT{x, y, x + width, y + height} : DefaultTopLevelRect(x, y, width, height);
+    const Creation creation{exStyle, className, windowName, style, rect, parentData, menu, instance};
+    HWND handle = AllocateWindow(creation, windowClass)->handle;
+    if ((style & WS_CAPTION) == WS_CAPTION && !child) SendCreationLimits(handle);
+    if (!SendCreation(handle, creation, param)) return nullptr;
+    SendSizeAndMove(FindWindowData(handle));
+    WindowData* window = FindWindowData(handle);
+    if (window == nullptr) return nullptr;
+    if (child && (exStyle & WS_EX_NOPARENTNOTIFY) == 0) {
+        SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, static_cast<WORD>(window->id)),
+                    reinterpret_cast<LPARAM>(handle));
+        if (FindWindowData(handle) == nullptr) return nullptr;
+    }
+    ShowAtCreation(handle, style);
     return FindWindowData(handle) != nullptr ? handle : nullptr;
 }
 
@@ -422,11 +445,22 @@ void MinimizeWindow(WindowData* window) {
     window->maximized = false;
     window->style |= WS_MINIMIZE;
     window->style &= ~WS_MAXIMIZE;
-    // An iconic window is a bare caption at the bottom left of its parent.
+    // An iconic window is a bare caption along the bottom of its parent,
+    // in the first place no other iconic sibling takes.
     const RECT parent = ClientRectInWindow(window->parent);
     const int height = GetSystemMetrics(SM_CYCAPTION) + 2 * FrameThickness(window->style, window->exStyle);
     const int bottom = parent.bottom - parent.top;
-    SetWindowRectInternal(window, RECT{0, bottom - height, MinimizedWidth, bottom}, SWP_NOZORDER);
+    int left = 0;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const WindowData* sibling : window->parent->children) {
+            if (sibling != window && sibling->minimized && sibling->rect.left == left) {
+                left += MinimizedWidth;
+                moved = true;
+            }
+        }
+    }
+    SetWindowRectInternal(window, RECT{left, bottom - height, left + MinimizedWidth, bottom}, SWP_NOZORDER);
 }
 
 void MaximizeWindow(WindowData* window) {
