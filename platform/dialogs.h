@@ -49,9 +49,14 @@ constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 struct OPENFILENAME {
     DWORD lStructSize = sizeof(OPENFILENAME);
     HWND hwndOwner = nullptr;
+    HINSTANCE hInstance = nullptr;  // not used
+
     // Pairs of zero-terminated strings (shown text, then patterns separated
     // by ';'), ended by an empty string. Null lists every file.
     const char* lpstrFilter = nullptr;
+    // Not used: the chooser keeps no custom filter.
+    char* lpstrCustomFilter = nullptr;
+    DWORD nMaxCustFilter = 0;
     // 1-based pair to select first; 0 also selects the first. Holds the
     // pair in use on return.
     DWORD nFilterIndex = 0;
@@ -65,12 +70,15 @@ struct OPENFILENAME {
     const char* lpstrInitialDir = nullptr;
     // Null: "Open" or "Save As".
     const char* lpstrTitle = nullptr;
+    // Without OFN_HIDEREADONLY a "Read only" check box shows, ticked with
+    // OFN_READONLY; on return OFN_READONLY tells its state.
     DWORD Flags = 0;
     // Offsets of the name and of the extension in lpstrFile on return.
     WORD nFileOffset = 0;
     WORD nFileExtension = 0;
     // Added (without the dot) to a typed name that has no extension.
     const char* lpstrDefExt = nullptr;
+    LPARAM lCustData = 0;  // not used
 };
 
 // Return TRUE with the chosen full path in lpstrFile (and, without

@@ -198,6 +198,8 @@ bool Dialog::PressMnemonic(char letter) {
             return true;
         }
         SetFocus(control);
+        // A check box or radio button is clicked by its letter too.
+        if (ClassIs(control, "BUTTON")) SendMessage(control, BM_CLICK, 0, 0);
         return true;
     }
     return false;

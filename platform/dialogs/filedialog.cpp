@@ -30,6 +30,7 @@ enum ControlId {
     IdFoldersLabel,
     IdFolder,
     IdFolders,
+    IdReadOnly,
 };
 
 constexpr int ClientWidth = 470;
@@ -177,6 +178,7 @@ private:
     HWND m_types = nullptr;
     HWND m_folderLine = nullptr;
     HWND m_folders = nullptr;
+    HWND m_readOnly = nullptr;
 };
 
 bool FileDialog::Build() {
@@ -203,6 +205,10 @@ bool FileDialog::Build() {
     m_folders = AddControl("LISTBOX", "", LBS_NOTIFY | LBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, SecondColumn + 2, 52, ColumnWidth - 4, 154, IdFolders);
     AddControl("BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, ButtonLeft, 24, 75, 23, IDOK);
     AddControl("BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, ButtonLeft, 54, 75, 23, IDCANCEL);
+    if ((m_request->Flags & OFN_HIDEREADONLY) == 0) {
+        m_readOnly = AddControl("BUTTON", "&Read only", BS_AUTOCHECKBOX | WS_TABSTOP, ButtonLeft, 208, 80, 18, IdReadOnly);
+        SendMessage(m_readOnly, BM_SETCHECK, (m_request->Flags & OFN_READONLY) != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
     SetDefaultId(IDOK);
     SetCancelId(IDCANCEL);
     for (const FilterPair& pair : m_filters) SendMessage(m_types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pair.text.c_str()));
@@ -357,6 +363,10 @@ bool FileDialog::Finish(const std::string& path) {
     }
     const int type = static_cast<int>(SendMessage(m_types, CB_GETCURSEL, 0, 0));
     m_request->nFilterIndex = static_cast<DWORD>(type >= 0 ? type + 1 : 1);
+    if (m_readOnly != nullptr) {
+        const bool ticked = SendMessage(m_readOnly, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        m_request->Flags = ticked ? (m_request->Flags | OFN_READONLY) : (m_request->Flags & ~OFN_READONLY);
+    }
     if ((m_request->Flags & OFN_NOCHANGEDIR) == 0 && chdir(Parent(path).c_str()) != 0) return false;
     return true;
 }

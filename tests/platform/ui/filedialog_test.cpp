@@ -201,6 +201,31 @@ TEST_F(FileDialogTest, NextDialogOpensInTheChosenFolder) {
     EXPECT_FALSE(GetSaveFileName(&m_request));
 }
 
+TEST_F(FileDialogTest, ReadOnlyBoxShowsUnlessHidden) {
+    struct Case {
+        const char* name;
+        DWORD flags;
+        bool shown;
+    };
+    const Case cases[] = {{"hidden", OFN_HIDEREADONLY, false}, {"shown", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_request.Flags = c.flags;
+        bool found = false;
+        ScriptCall([&] { found = FindWindow(FileDialogClassName, nullptr) != nullptr && GetDlgItem(DialogWindow(), 108) != nullptr; });
+        if (c.shown) {
+            ScriptAltKey('R');
+            ScriptAltKey('N');
+        }
+        ScriptType("accounts.IIF");
+        ScriptKey(VK_RETURN);
+        ASSERT_TRUE(GetOpenFileName(&m_request));
+        EXPECT_EQ(found, c.shown);
+        EXPECT_EQ((m_request.Flags & OFN_READONLY) != 0, c.shown);
+        Pump();
+    }
+}
+
 TEST_F(FileDialogTest, TooSmallABufferFails) {
     char small[8] = {};
     m_request.lpstrFile = small;
