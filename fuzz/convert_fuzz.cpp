@@ -33,6 +33,7 @@ char g_folder[4096];
 
 void RemoveScratchFolder() {
     ::unlink((std::string(g_folder) + "/in.iif").c_str());
+    ::unlink((std::string(g_folder) + "/plain.iif").c_str());
     ::unlink((std::string(g_folder) + "/out.txt").c_str());
     ::rmdir(g_folder);
 }
@@ -85,8 +86,14 @@ void CheckOutput(const std::string& output, std::int64_t linesWritten) {
     if (lines != linesWritten) std::abort();
 }
 
-void RunOne(ListKind kind, std::int16_t jobCards, const std::string& input,
-            const std::string& output) {
+struct Outcome {
+    ConversionResult result;
+    std::string output;  // empty when no output was created
+    bool created;
+};
+
+Outcome RunOne(ListKind kind, std::int16_t jobCards, const std::string& input,
+               const std::string& output) {
     ::unlink(output.c_str());
     ConversionRequest request;
     if (SetRequestPaths(request, input.c_str(), output.c_str()) != ConversionResult::Converted) {
@@ -110,26 +117,61 @@ void RunOne(ListKind kind, std::int16_t jobCards, const std::string& input,
     }
     const bool exists = ::access(output.c_str(), F_OK) == 0;
     if (exists != (sink.progress.outputOpened == 1)) std::abort();
-    if (!exists) return;
+    if (!exists) return {result, {}, false};
     if (result == ConversionResult::ListMissing || result == ConversionResult::NotExportFile) {
         std::abort();  // header failures come before the output is created
     }
-    CheckOutput(ReadFile(output), sink.progress.linesWritten);
+    std::string bytes = ReadFile(output);
+    CheckOutput(bytes, sink.progress.linesWritten);
+    return {result, std::move(bytes), true};
+}
+
+constexpr struct {
+    ListKind kind;
+    std::int16_t jobCards;
+} Runs[] = {
+    {ListKind::Accounts, 0},  {ListKind::Customers, 0},  {ListKind::Customers, 1}, {ListKind::Vendors, 0},
+    {ListKind::Employees, 0}, {ListKind::OtherNames, 0}, {ListKind::Items, 0},
+};
+constexpr std::size_t RunCount = sizeof Runs / sizeof Runs[0];
+
+// The reader drops every CR and stops at the first Ctrl-Z, so the input
+// without them must convert to the very same bytes.
+std::string WithoutCarriageReturnsAndAfterControlZ(const std::uint8_t* data, std::size_t size) {
+    std::string text;
+    for (std::size_t i = 0; i < size && data[i] != 26; ++i) {
+        if (data[i] != '\r') text += static_cast<char>(data[i]);
+    }
+    return text;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input = std::string(ScratchFolder()) + "/in.iif";
+    const std::string plain = std::string(ScratchFolder()) + "/plain.iif";
     const std::string output = std::string(ScratchFolder()) + "/out.txt";
     if (!WriteFile(input, data, size)) std::abort();
-    RunOne(ListKind::Accounts, 0, input, output);
-    RunOne(ListKind::Customers, 0, input, output);
-    RunOne(ListKind::Customers, 1, input, output);
-    RunOne(ListKind::Vendors, 0, input, output);
-    RunOne(ListKind::Employees, 0, input, output);
-    RunOne(ListKind::OtherNames, 0, input, output);
-    RunOne(ListKind::Items, 0, input, output);
+    const std::string plainBytes = WithoutCarriageReturnsAndAfterControlZ(data, size);
+    if (!WriteFile(plain, reinterpret_cast<const std::uint8_t*>(plainBytes.data()), plainBytes.size())) {
+        std::abort();
+    }
+    Outcome outcomes[RunCount];
+    for (std::size_t i = 0; i < RunCount; ++i) {
+        outcomes[i] = RunOne(Runs[i].kind, Runs[i].jobCards, input, output);
+        const Outcome same = RunOne(Runs[i].kind, Runs[i].jobCards, plain, output);
+        if (same.result != outcomes[i].result || same.output != outcomes[i].output) std::abort();
+    }
+    // The header rows are the same for every list.
+    const bool notExport = outcomes[0].result == ConversionResult::NotExportFile;
+    for (const Outcome& outcome : outcomes) {
+        if ((outcome.result == ConversionResult::NotExportFile) != notExport) std::abort();
+    }
+    // Job cards only ever add cards.
+    if (outcomes[2].output.size() < outcomes[1].output.size() &&
+        outcomes[2].result == ConversionResult::EndOfInput) {
+        std::abort();
+    }
     // The input is only ever read.
     if (ReadFile(input) != std::string(reinterpret_cast<const char*>(data), size)) std::abort();
     return 0;
