@@ -152,27 +152,72 @@ void TrackThumb(HWND window, bool vertical, RECT bar, POINT start) {
     SendScroll(window, vertical, SB_ENDSCROLL, 0);
 }
 
+// The part of a bar under a window point, as the scroll code it sends.
+int PartAt(const BarLayout& layout, bool vertical, POINT point) {
+    if (InRect(layout.first, point)) return SB_LINEUP;
+    if (InRect(layout.second, point)) return SB_LINEDOWN;
+    if (!layout.hasThumb) return -1;
+    if (InRect(layout.thumb, point)) return SB_THUMBTRACK;
+    if (!InRect(layout.track, point)) return -1;
+    const bool before = vertical ? point.y < layout.thumb.top : point.x < layout.thumb.left;
+    return before ? SB_PAGEUP : SB_PAGEDOWN;
+}
+
+constexpr UINT RepeatTimer = 0x5C;
+constexpr UINT FirstRepeatMs = 400;
+constexpr UINT RepeatMs = 60;
+
+// Arrows and the track repeat while the button is held over them.
+void TrackRepeat(HWND window, bool vertical, RECT bar, int part) {
+    SendScroll(window, vertical, static_cast<WORD>(part), 0);
+    SetCapture(window);
+    SetTimer(window, RepeatTimer, FirstRepeatMs, nullptr);
+    POINT mouse{-1, -1};
+    MSG message{};
+    bool quit = false;
+    while (true) {
+        if (!GetMessage(&message, nullptr, 0, 0)) {
+            quit = true;
+            break;
+        }
+        if (message.message == WM_LBUTTONUP) break;
+        if (message.message == WM_MOUSEMOVE) {
+            POINT screen{static_cast<short>(LOWORD(static_cast<std::uintptr_t>(message.lParam))),
+                         static_cast<short>(HIWORD(static_cast<std::uintptr_t>(message.lParam)))};
+            ClientToScreen(message.hwnd, &screen);
+            mouse = ToWindow(window, screen);
+            continue;
+        }
+        if (message.message == WM_TIMER && message.hwnd == window && message.wParam == RepeatTimer) {
+            const BarLayout layout = Layout(StateOf(window, vertical ? SB_VERT : SB_HORZ), bar, vertical);
+            if (mouse.x < 0 || PartAt(layout, vertical, mouse) == part) SendScroll(window, vertical, static_cast<WORD>(part), 0);
+            SetTimer(window, RepeatTimer, RepeatMs, nullptr);
+            continue;
+        }
+        if (message.message == WM_KEYDOWN && message.wParam == static_cast<WPARAM>(VK_ESCAPE)) break;
+        if (message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST) continue;
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+        if (!IsWindow(window)) return;
+    }
+    KillTimer(window, RepeatTimer);
+    if (quit) PostQuitMessage(static_cast<int>(message.wParam));
+    if (GetCapture() == window) ReleaseCapture();
+    SendScroll(window, vertical, SB_ENDSCROLL, 0);
+}
+
 void TrackScrollBar(HWND window, LRESULT hitTest, POINT at) {
+    if (!IsWindowEnabled(window)) return;
     const bool vertical = hitTest == HTVSCROLL;
     const RECT bar = NonClientScrollBarRect(window, vertical ? 1 : 0);
-    const ScrollState& state = StateOf(window, vertical ? SB_VERT : SB_HORZ);
-    const BarLayout layout = Layout(state, bar, vertical);
+    const BarLayout layout = Layout(StateOf(window, vertical ? SB_VERT : SB_HORZ), bar, vertical);
     const POINT point = ToWindow(window, at);
-    if (!IsWindowEnabled(window)) return;
-    if (InRect(layout.first, point)) {
-        SendScroll(window, vertical, SB_LINEUP, 0);
-    } else if (InRect(layout.second, point)) {
-        SendScroll(window, vertical, SB_LINEDOWN, 0);
-    } else if (layout.hasThumb && InRect(layout.thumb, point)) {
+    const int part = PartAt(layout, vertical, point);
+    if (part == SB_THUMBTRACK) {
         TrackThumb(window, vertical, bar, point);
         return;
-    } else if (layout.hasThumb) {
-        const bool before = vertical ? point.y < layout.thumb.top : point.x < layout.thumb.left;
-        SendScroll(window, vertical, before ? SB_PAGEUP : SB_PAGEDOWN, 0);
-    } else {
-        return;
     }
-    SendScroll(window, vertical, SB_ENDSCROLL, 0);
+    if (part >= 0) TrackRepeat(window, vertical, bar, part);
 }
 
 }  // namespace

@@ -198,4 +198,28 @@ TEST_F(ListBoxTest, ScrollBarScrollsTheRows) {
     EXPECT_EQ(GetScrollPos(list, SB_VERT), maximum - 1);
 }
 
+TEST_F(ListBoxTest, DraggingTheThumbScrolls) {
+    HWND list = MakeList(0, 30);
+    const RECT bar = NonClientScrollBarRect(list, 1);
+    RECT frame{};
+    GetWindowRect(list, &frame);
+    const int width = bar.right - bar.left;
+    // The thumb sits just below the up arrow while the first row is on top.
+    const POINT thumb{frame.left + (bar.left + bar.right) / 2, frame.top + bar.top + width + width / 2};
+    const POINT end{thumb.x, frame.top + bar.bottom - 1};
+    ScriptMouseDown(thumb);
+    ScriptMouseMove(POINT{thumb.x, (thumb.y + end.y) / 2});
+    ScriptCall([&] {
+        const int top = static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0));
+        EXPECT_GT(top, 5);
+    });
+    ScriptMouseMove(end);
+    ScriptMouseUp(end);
+    Pump();
+    int maximum = 0;
+    GetScrollRange(list, SB_VERT, nullptr, &maximum);
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), maximum);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), maximum);
+}
+
 }  // namespace
