@@ -2,6 +2,7 @@
 
 #include "CoreFixture.h"
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 
 namespace {
 
@@ -147,6 +148,67 @@ TEST_F(Painting, SystemColourChangesReachTopLevelWindows) {
     SetSysColors(1, &index, &colour);
     EXPECT_EQ(colour, GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(std::vector<UINT>{WM_SYSCOLORCHANGE}, MessagesAmong({WM_SYSCOLORCHANGE}));
+}
+
+}  // namespace
+
+namespace {
+
+LRESULT PlainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(Painting, ControlColoursFollowTheKindAndThePlatformLook) {
+    for (const char* name : {"EDIT", "STATIC", "BUTTON"}) {
+        WNDCLASS control{};
+        control.lpfnWndProc = PlainProcedure;
+        control.lpszClassName = name;
+        ASSERT_NE(0, RegisterClass(&control));
+    }
+    HWND frame = Frame();
+    auto make = [frame](const char* name) {
+        return CreateWindowEx(0, name, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frame, ControlId(1), nullptr, nullptr);
+    };
+    HWND edit = make("EDIT");
+    HWND label = make("STATIC");
+    HWND button = make("BUTTON");
+    EXPECT_EQ(CTLCOLOR_EDIT, GetCtlColorKind(edit));
+    EXPECT_EQ(CTLCOLOR_STATIC, GetCtlColorKind(label));
+    EXPECT_EQ(CTLCOLOR_BTN, GetCtlColorKind(button));
+    SetCtlColorKind(label, CTLCOLOR_MSGBOX);
+    EXPECT_EQ(CTLCOLOR_MSGBOX, GetCtlColorKind(label));
+
+    struct Case {
+        const char* name;
+        int major;
+        int minor;
+        HWND control;
+        int background;
+    };
+    const Case cases[] = {
+        {"edit, 3D platform", 3, 95, edit, COLOR_WINDOW},
+        {"button, 3D platform", 3, 95, button, COLOR_BTNFACE},
+        {"message box text, 3D platform", 3, 95, label, COLOR_BTNFACE},
+        {"button, flat platform", 3, 10, button, COLOR_WINDOW},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetReportedVersion(c.major, c.minor);
+        HDC dc = GetDC(c.control);
+        EXPECT_EQ(GetSysColorBrush(c.background), SendCtlColor(c.control, dc));
+        EXPECT_EQ(GetSysColor(c.background), GetBkColor(dc));
+        ReleaseDC(c.control, dc);
+    }
+    SetReportedVersion(PlatformVersionMajor, PlatformVersionMinor);
+    // A parent that answers decides.
+    s_handler = [](HWND, UINT message, WPARAM, LPARAM, LRESULT* result) {
+        if (message != WM_CTLCOLOR) return false;
+        *result = reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
+        return true;
+    };
+    HDC dc = GetDC(edit);
+    EXPECT_EQ(GetStockObject(BLACK_BRUSH), SendCtlColor(edit, dc));
+    ReleaseDC(edit, dc);
 }
 
 }  // namespace

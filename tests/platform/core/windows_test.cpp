@@ -2,6 +2,7 @@
 
 #include "CoreFixture.h"
 #include "platform/kernel.h"
+#include "support/ticks.h"
 
 namespace {
 
@@ -255,6 +256,36 @@ TEST_F(Windows, HidingAnInnerModalWindowActivatesTheOuterOne) {
     ShowWindow(outer, SW_HIDE);
     EXPECT_EQ(frame, GetActiveWindow()) << "with nothing else left, the owner";
     EnableWindow(frame, TRUE);
+}
+
+}  // namespace
+
+namespace {
+
+std::uint32_t g_now = 1000;
+std::uint32_t FakeTicks() { return g_now; }
+
+TEST_F(Windows, TimersFireWhenDueAndOnlyWhenTheQueueIsEmpty) {
+    const TickSource previous = SetTickSource(FakeTicks);
+    g_now = 1000;
+    HWND frame = Frame();
+    Pump();
+    ASSERT_EQ(7u, SetTimer(frame, 7, 100, nullptr));
+    s_log.clear();
+    Pump();
+    EXPECT_TRUE(MessagesAmong({WM_TIMER}).empty());
+    g_now += 100;
+    PostMessage(frame, WM_USER, 0, 0);
+    Pump();
+    EXPECT_EQ((std::vector<UINT>{WM_USER, WM_TIMER}), MessagesAmong({WM_USER, WM_TIMER}));
+    s_log.clear();
+    Pump();
+    EXPECT_TRUE(MessagesAmong({WM_TIMER}).empty()) << "the next one is due a period later";
+    EXPECT_TRUE(KillTimer(frame, 7));
+    g_now += 1000;
+    Pump();
+    EXPECT_TRUE(MessagesAmong({WM_TIMER}).empty());
+    SetTickSource(previous);
 }
 
 }  // namespace
