@@ -1,13 +1,13 @@
 #!/bin/bash
 # Speed and memory of listxfr-convert on large generated exports, against
 # wc -l and cat > /dev/null on the same cached file in the same run.
-#   bench/run.sh [BUILD_DIR] [MEGABYTES]     (defaults: build, 100)
-# Prints the best of five runs of each and the converter's peak memory.
+#   bench/run.sh [BUILD_DIR] [MEGABYTES]     (defaults: build, 100; RUNS=5)
+# Prints the best of RUNS runs of each and the converter's peak memory.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 megabytes=${2:-100}
-runs=5
+runs=${RUNS:-5}
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target listxfr-convert listxfr-generate -j"$(nproc)" >/dev/null
