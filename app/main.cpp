@@ -1,5 +1,7 @@
 // The program listxfr: starts the platform and hands over to the shell.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -23,7 +25,25 @@ std::string JoinArguments(int argc, char** argv) {
     return line;
 }
 
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+// The real window needs an X or Wayland session; without one the display
+// library would pick a driver that shows nothing, and the program would run
+// unseen.
+bool HasDisplay() {
+    const char* backend = std::getenv("LISTXFR_BACKEND");
+    if (backend != nullptr && std::strcmp(backend, "headless") == 0) return true;
+    return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+}
+
 int RunProgram(int argc, char** argv) {
+    if (!HasDisplay()) {
+        std::fputs("listxfr: no display available: neither DISPLAY nor WAYLAND_DISPLAY is set.\n", stderr);
+        return 1;
+    }
     if (!StartPlatform(0, 0)) {
         std::fprintf(stderr, "listxfr: no display available: %s\n", PlatformStartError());
         return 1;
