@@ -44,6 +44,7 @@ public:
     static std::vector<Record> records;
     static UINT measureHeight;
     static LRESULT charToItemAnswer;
+    static HBRUSH controlBrush;  // answer to WM_CTLCOLOR when set
 };
 
 // COLORREF to the desktop's 0x00RRGGBB.

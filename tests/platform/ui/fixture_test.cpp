@@ -4,6 +4,7 @@
 std::vector<Record> UiTest::records;
 UINT UiTest::measureHeight = 0;
 LRESULT UiTest::charToItemAnswer = -1;
+HBRUSH UiTest::controlBrush = nullptr;
 
 namespace {
 
@@ -30,6 +31,13 @@ LRESULT ParentProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             if (UiTest::measureHeight != 0) measure->itemHeight = UiTest::measureHeight;
             return TRUE;
         }
+        case WM_CTLCOLOR:
+            UiTest::records.push_back(Record{message, wParam, lParam});
+            if (UiTest::controlBrush != nullptr) {
+                SetBkColor(reinterpret_cast<HDC>(wParam), RGB(0, 128, 0));
+                return reinterpret_cast<LRESULT>(UiTest::controlBrush);
+            }
+            break;
         case WM_CHARTOITEM:
             UiTest::records.push_back(Record{message, wParam, lParam});
             return UiTest::charToItemAnswer;
@@ -44,6 +52,7 @@ void UiTest::SetUp() {
     records.clear();
     measureHeight = 0;
     charToItemAnswer = -1;
+    controlBrush = nullptr;
     ASSERT_EQ(StartPlatformWith(BackendKind::Headless, 800, 600), 1) << PlatformStartError();
     GdiSetFontDirectory(LISTXFR_FONT_DIR);
     ASSERT_TRUE(RegisterStandardControls());
