@@ -127,6 +127,11 @@ TEST_F(FaultInjectionTest, OutputThatCannotGrowEndsWithFailed) {
               ConversionResult::EndOfInput);
     const std::string expected = ReadWholeFile(Path("expected.txt"));
     ASSERT_GT(expected.size(), 2u * 65536u);
+    // Whole lines across the output buffer's edges: the column header and
+    // every customer that is no job.
+    std::int64_t lines = 0;
+    EXPECT_EQ(ImportFileProblem(expected, lines), "");
+    EXPECT_EQ(lines, 1 + 5000 - 5000 / 4);
 
     struct Case {
         const char* name;
