@@ -227,7 +227,13 @@ TEST_F(ModalTest, MessageLoopUsesAcceleratorTableOneAndSweepsAfterEveryMessage) 
     });
     ScriptCall([] {
         EXPECT_FALSE(ScrIsScreen(g_view.inner));
-        PostMessage(ScrFrameWindow(), WM_COMMAND, MAKEWPARAM(CommandExit, 0), 0);
+        // The MDI keys come before the accelerators: Ctrl+F4 closes the child.
+        ScrShowScreen(g_view.bystander, 1);
+        ScriptKey(VK_F4, ScriptControl);
+        ScriptCall([] {
+            EXPECT_FALSE(ScrIsScreen(g_view.bystander));
+            PostMessage(ScrFrameWindow(), WM_COMMAND, MAKEWPARAM(CommandExit, 0), 0);
+        });
     });
     ScrMessageLoop();
     EXPECT_EQ(g_commands, std::vector<std::uint16_t>({1034, 1035, 1036, CommandExit}));
