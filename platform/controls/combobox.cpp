@@ -64,6 +64,8 @@ private:
     void OnChar(WPARAM character);
     int Insert(int index, const char* text);
     LRESULT Find(int after, const char* text, bool exact) const;
+    // The CB_ messages.
+    LRESULT OnComboMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND m_window;
     HFONT m_font = nullptr;
@@ -377,7 +379,6 @@ LRESULT Combo::Find(int after, const char* text, bool exact) const {
 }
 
 LRESULT Combo::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    const int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     switch (message) {
         case WM_CREATE: OnCreate(reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
         case WM_DESTROY: CloseUp(false); return 0;
@@ -435,6 +436,15 @@ LRESULT Combo::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return static_cast<LRESULT>(count);
         }
         case WM_GETTEXTLENGTH: return Valid(m_current) ? static_cast<LRESULT>(m_entries[static_cast<std::size_t>(m_current)].text.size()) : 0;
+        default: break;
+    }
+    if (message >= CB_ADDSTRING && message <= CB_FINDSTRINGEXACT) return OnComboMessage(message, wParam, lParam);
+    return DefWindowProc(m_window, message, wParam, lParam);
+}
+
+LRESULT Combo::OnComboMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
+    switch (message) {
         case CB_ADDSTRING: {
             if ((GetWindowLong(m_window, GWL_STYLE) & static_cast<LONG>(CBS_SORT)) != 0) {
                 const char* text = reinterpret_cast<const char*>(lParam);

@@ -71,6 +71,8 @@ private:
     void OnVScroll(WORD code, int position);
     int RowAt(int y) const;
     LRESULT FindString(int after, LPARAM lParam, bool exact) const;
+    // The LB_ messages.
+    LRESULT OnListMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND m_window;
     HFONT m_font = nullptr;
@@ -412,7 +414,6 @@ LRESULT ListBox::FindString(int after, LPARAM lParam, bool exact) const {
 }
 
 LRESULT ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    const int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     switch (message) {
         case WM_CREATE: OnCreate(); return 0;
         case WM_PAINT: OnPaint(); return 0;
@@ -449,6 +450,15 @@ LRESULT ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 Redraw();
             }
             return 0;
+        default: break;
+    }
+    if (message >= LB_ADDSTRING && message <= LB_FINDSTRINGEXACT) return OnListMessage(message, wParam, lParam);
+    return DefWindowProc(m_window, message, wParam, lParam);
+}
+
+LRESULT ListBox::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    const int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
+    switch (message) {
         case LB_ADDSTRING: {
             if ((Style() & LBS_SORT) != 0 && HasStrings()) {
                 const char* text = reinterpret_cast<const char*>(lParam);
