@@ -6,8 +6,10 @@
 // MAKEWPARAM(id, code) and the control's window; EM_SETSEL takes start in
 // wParam and end in lParam (end -1 means the end of the text), EM_GETSEL
 // answers MAKELONG(start, end); LB_SETSEL takes the flag in wParam and the
-// index in lParam. Texts are zero-terminated; the controls keep their own
-// copies.
+// index in lParam; LB_GETSELITEMS fills an int array of wParam entries.
+// Owner-drawn list boxes without LBS_HASSTRINGS keep lParam of
+// LB_ADDSTRING and LB_INSERTSTRING as the item data. Texts are
+// zero-terminated; the controls keep their own copies.
 #pragma once
 
 #include "platform/types.h"

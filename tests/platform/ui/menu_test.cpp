@@ -73,6 +73,27 @@ TEST_F(MenuTest, LoadedStructure) {
     EXPECT_EQ(LoadMenuText("POPUP \"&File\"\n MENUITEM \"x\"\n", 24), nullptr);
 }
 
+TEST_F(MenuTest, MenuAndAcceleratorsFromResources) {
+    const std::string menu = MenuText;
+    const std::string keys = AcceleratorText;
+    const ResourceEntry entries[] = {
+        {RT_MENU, nullptr, 1, reinterpret_cast<const unsigned char*>(menu.data()), static_cast<std::uint32_t>(menu.size())},
+        {RT_ACCELERATOR, nullptr, 1, reinterpret_cast<const unsigned char*>(keys.data()), static_cast<std::uint32_t>(keys.size())},
+    };
+    RegisterResources(entries, 2);
+    HMENU loaded = LoadMenu(nullptr, 1);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(GetMenuItemCount(loaded), 2);
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(loaded, 0), 0), 1032u);
+    DestroyMenu(loaded);
+    HACCEL table = LoadAccelerators(nullptr, 1);
+    EXPECT_NE(table, nullptr);
+    DestroyAcceleratorTable(table);
+    EXPECT_EQ(LoadMenu(nullptr, 2), nullptr);
+    EXPECT_EQ(LoadAccelerators(nullptr, 2), nullptr);
+    RegisterResources(nullptr, 0);
+}
+
 TEST_F(MenuTest, AltLetterOpensWithInitMenuAndEnterChooses) {
     ScriptAltKey('E');
     ScriptCall([&] {
