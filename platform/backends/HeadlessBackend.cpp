@@ -217,6 +217,7 @@ private:
                 *event = step.events.front();
                 event->time = GetTickCount();
                 step.events.pop_front();
+                if (event->kind == InputEvent::Kind::Resize) m_size = event->size;
                 if (step.events.empty()) g_script.pop_front();
                 return 1;
             case ScriptStep::Kind::ClickWindow: {
@@ -338,6 +339,12 @@ void ScriptType(const char* text) {
     std::deque<InputEvent> events;
     for (const char* p = text; *p != '\0'; ++p) AddTyped(events, static_cast<unsigned char>(*p));
     AddEvents(std::move(events));
+}
+
+void ScriptResizeDesktop(int width, int height) {
+    InputEvent event = Event(InputEvent::Kind::Resize);
+    event.size = SIZE{width, height};
+    AddEvents({event});
 }
 
 void ScriptWaitVisible(const char* title) {

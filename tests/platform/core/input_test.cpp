@@ -250,3 +250,34 @@ TEST_F(Input, AnEmptyScriptEndsAWaitingLoopWithQuit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Input, ResizingTheDisplayRefitsMaximizedWindows) {
+    HWND frame = Frame();
+    ShowWindow(frame, SW_SHOWMAXIMIZED);
+    Pump();
+    s_log.clear();
+    ScriptResizeDesktop(800, 500);
+    Pump();
+    EXPECT_EQ(800, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(500, GetDesktopFramebuffer()->height);
+    RECT client;
+    GetClientRect(frame, &client);
+    EXPECT_EQ(800, client.right);
+    bool sized = false;
+    for (const Recorded& r : s_log) sized = sized || (r.message == WM_SIZE && LOWORD(r.lParam) == 800);
+    EXPECT_TRUE(sized);
+}
+
+TEST_F(Input, AWaitForAWindowThatNeverShowsIsReported) {
+    static std::string reason;
+    reason.clear();
+    SetScriptExhaustedHandler([](const char* why) { reason = why; });
+    ScriptWaitVisible("Never");
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
+    EXPECT_NE(std::string::npos, reason.find("Never")) << reason;
+}
+
+}  // namespace
