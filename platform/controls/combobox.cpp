@@ -197,7 +197,8 @@ void Combo::CloseUp(bool accept) {
     HWND drop = m_drop;
     m_drop = nullptr;
     if (GetCapture() == m_window) ReleaseCapture();
-    DestroyWindow(drop);
+    // The list may have gone already with the window that owns it.
+    if (IsWindow(drop)) DestroyWindow(drop);
     InvalidateRect(m_window, nullptr, FALSE);
     ui::NotifyParent(m_window, CBN_CLOSEUP);
     if (accept) ChooseByUser(m_hot);
