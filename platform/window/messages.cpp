@@ -187,6 +187,9 @@ BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT rem
             return TRUE;
         }
     }
+    // The queue has run dry: what was painted is shown now, not at the next
+    // poll (a pump during long work may not come back for a while).
+    PresentDirty();
     return FALSE;
 }
 
