@@ -239,6 +239,8 @@ bool Dialog::TranslateDialogMessage(MSG* message) {
         }
     }
     if (message->message == WM_SYSCHAR) {
+        // Alt+Space opens the system menu.
+        if (message->wParam == ' ') return false;
         if (!PressMnemonic(static_cast<char>(message->wParam))) MessageBeep(0);
         return true;
     }

@@ -33,6 +33,8 @@ TEST_F(MessageBoxTest, AnswersForEveryButtonSet) {
         {"No of three", MB_YESNOCANCEL, [] { ScriptClickWindow("BUTTON", "&No"); }, IDNO},
         {"Cancel of three", MB_YESNOCANCEL, [] { ScriptKey(VK_ESCAPE); }, IDCANCEL},
         {"second default", MB_YESNO | MB_DEFBUTTON2, [] { ScriptKey(VK_RETURN); }, IDNO},
+        {"Close from the system menu", MB_OKCANCEL, [] { ScriptAltKey(VK_SPACE); ScriptType("c"); }, IDCANCEL},
+        {"Alt+F4", MB_OKCANCEL, [] { ScriptKey(VK_F4, ScriptAlt); }, IDCANCEL},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
