@@ -27,11 +27,6 @@ struct Dispatched {
 constexpr Dispatched NotHandled{};
 constexpr Dispatched Handled(LRESULT result = 0) { return Dispatched{true, result}; }
 
-// Picture button drawing states.
-constexpr int PictureNormal = 0;
-constexpr int PicturePressed = 1;
-constexpr int PictureDisabled = 2;
-
 bool IsArrowKey(WPARAM key) { return key >= VK_LEFT && key <= VK_DOWN; }
 
 std::int16_t SignedLow(LPARAM value) { return static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(value))); }
@@ -138,31 +133,20 @@ Dispatched DrawListRow(ListBoxObject& list, const DRAWITEMSTRUCT& item) {
     return Handled();
 }
 
-// FIXME: the picture button's own drawing has not landed yet; the button
-// is left blank until it does.
-template <typename Button>
-void DrawPictureButtonFace(Button& button, HDC dc, const ScrRect& rect, int state) {
-    if constexpr (requires { button.DrawButton(dc, rect, state); }) button.DrawButton(dc, rect, state);
-}
-template <typename Button>
-void DrawPictureButtonFocus(Button& button, HDC dc, const ScrRect& rect, int state) {
-    if constexpr (requires { button.DrawFocus(dc, rect, state); }) button.DrawFocus(dc, rect, state);
-}
-
 Dispatched DrawPictureButton(PictureButtonObject& button, const DRAWITEMSTRUCT& item) {
     const ScrRect rect = ToScrRect(item.rcItem);
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     if (item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
-        int state = PictureNormal;
+        int state = PictureButtonObject::Normal;
         if (selected) {
-            state = PicturePressed;
+            state = PictureButtonObject::Pressed;
         } else if (item.itemState & ODS_DISABLED) {
-            state = PictureDisabled;
+            state = PictureButtonObject::Disabled;
         }
-        DrawPictureButtonFace(button, item.hDC, rect, state);
-        if (item.itemState & ODS_FOCUS) DrawPictureButtonFocus(button, item.hDC, rect, state);
+        button.DrawButton(item.hDC, rect, state);
+        if (item.itemState & ODS_FOCUS) button.DrawFocus(item.hDC, rect, state);
     } else if (item.itemAction & ODA_FOCUS) {
-        DrawPictureButtonFocus(button, item.hDC, rect, selected ? PicturePressed : PictureNormal);
+        button.DrawFocus(item.hDC, rect, selected ? PictureButtonObject::Pressed : PictureButtonObject::Normal);
     }
     return Handled();
 }

@@ -76,14 +76,29 @@ protected:
     }
 };
 
-TEST_F(ShellTest, QuitButtonEndsTheProgram) {
-    ScriptWaitVisible(MainTitle);
-    ScriptCall(&LookAtTheMainScreen);
-    ScriptCall([] { static_cast<void>(ScrFindObject(MainScreen(), QuitButtonId)->Fire(0, 0, 0, 0)); });
-    EXPECT_EQ(Run(), ShellOutcome::Finished);
-    EXPECT_TRUE(g_run.sawMain);
-    EXPECT_EQ(g_run.closeScreenEnabled, 1);
-    ExpectEverythingReleased();
+TEST_F(ShellTest, QuitEndsTheProgramByClickOrAltQ) {
+    struct Case {
+        const char* name;
+        void (*press)();
+    };
+    const Case cases[] = {
+        {"click on Quit", [] { ScriptClickWindow("BUTTON", "&Quit"); }},
+        {"Alt+Q", [] { ScriptAltKey('Q'); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_run = RunView{};
+        ScriptWaitVisible(MainTitle);
+        ScriptCall(&LookAtTheMainScreen);
+        c.press();
+        EXPECT_EQ(Run(), ShellOutcome::Finished);
+        EXPECT_EQ(ScriptExhaustedCount(), 0);
+        EXPECT_TRUE(g_run.sawMain);
+        EXPECT_EQ(g_run.closeScreenEnabled, 1);
+        ExpectEverythingReleased();
+        StopPlatform();
+        ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
+    }
 }
 
 TEST_F(ShellTest, ListButtonsDoNothingYetAndKeepTheScreen) {
