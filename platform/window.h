@@ -545,8 +545,9 @@ HWND CreateWindow(const char* className, const char* windowName, DWORD style, in
                   int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
 // A control id passed where CreateWindowEx takes a menu.
 inline HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)); }
-// Sends WM_DESTROY to the window and then to its children (parents first,
-// children still existing), destroys owned windows first, then WM_NCDESTROY.
+// Destroys owned windows first, then sends WM_DESTROY to the window and
+// then to its children, so that a parent's WM_DESTROY still finds working
+// children; then WM_NCDESTROY and freeing go children first.
 BOOL DestroyWindow(HWND window);
 
 // ---- Messages ----
