@@ -145,6 +145,31 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The folder as it fits the line: leading folders give way to "...".
+std::string ShortenedFolder(const std::string& folder, HFONT font, int width) {
+    HDC dc = GetDC(nullptr);
+    if (dc == nullptr) return folder;
+    HGDIOBJ previous = SelectObject(dc, font);
+    auto fits = [&](const std::string& text) {
+        SIZE size{};
+        GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return size.cx <= width;
+    };
+    std::string shown = folder;
+    std::size_t cut = 0;
+    while (!fits(shown)) {
+        cut = folder.find('/', cut + 1);
+        if (cut == std::string::npos) {
+            shown = "..." + folder.substr(folder.find_last_of('/'));
+            break;
+        }
+        shown = "..." + folder.substr(cut);
+    }
+    if (previous != nullptr) SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+    return shown;
+}
+
 class FileDialog : public ui::Dialog {
 public:
     FileDialog(OPENFILENAME* request, bool save) : m_request(request), m_save(save) {}
@@ -220,7 +245,7 @@ bool FileDialog::Build() {
 }
 
 void FileDialog::Refresh() {
-    SetWindowText(m_folderLine, m_folder.c_str());
+    SetWindowText(m_folderLine, ShortenedFolder(m_folder, Font(), ColumnWidth).c_str());
     std::vector<std::string> files;
     std::vector<std::string> folders;
     DIR* directory = opendir(m_folder.c_str());

@@ -123,9 +123,15 @@ TEST_F(FileDialogTest, TypedFoldersAndPathsMove) {
         const auto lists = Lists();
         ASSERT_EQ(lists.size(), 2u);
         EXPECT_EQ(lists[0], std::vector<std::string>{"inner.iif"});
+        // The folder line shows the end of the path when it is long.
         char line[1024] = {};
         GetWindowText(GetDlgItem(DialogWindow(), 106), line, sizeof line);
-        EXPECT_EQ(std::string(line), (m_folder / "sub").string());
+        const std::string shown = line;
+        ASSERT_GE(shown.size(), 4u);
+        const std::string full = (m_folder / "sub").string();
+        const std::string tail = shown.rfind("...", 0) == 0 ? shown.substr(3) : shown;
+        EXPECT_EQ(full.substr(full.size() - tail.size()), tail);
+        EXPECT_NE(tail.find("/sub"), std::string::npos);
     });
     ScriptType("../notes.txt");
     ScriptKey(VK_RETURN);
