@@ -111,5 +111,9 @@ using ScriptExhaustedHandler = void (*)(const char* reason);
 void SetScriptExhaustedHandler(ScriptExhaustedHandler handler);  // null: default
 int ScriptExhaustedCount();
 
+// How often the headless display was asked to show the desktop (tests check
+// that drawing reaches the display without waiting for the queue).
+int HeadlessPresentCount();
+
 // Desktop point of the centre of a window (for scripts).
 POINT WindowCentre(HWND window);

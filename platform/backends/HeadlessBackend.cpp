@@ -26,6 +26,7 @@ struct ScriptStep {
 
 std::deque<ScriptStep> g_script;
 int g_exhausted = 0;
+int g_presents = 0;
 ScriptExhaustedHandler g_handler = nullptr;
 // After this many reports a test would only spin: stop it.
 constexpr int ExhaustedLimit = 3;
@@ -180,7 +181,7 @@ public:
         return 1;
     }
     SIZE DesktopSize() const override { return m_size; }
-    void Present(const Framebuffer&, const RECT&) override {}
+    void Present(const Framebuffer&, const RECT&) override { ++g_presents; }
     int PollEvent(InputEvent* event) override { return Step(event); }
     int WaitEvent(InputEvent* event, int) override {
         if (Step(event) != 0) return 1;
@@ -368,3 +369,5 @@ int ScriptRemaining() { return static_cast<int>(g_script.size()); }
 void SetScriptExhaustedHandler(ScriptExhaustedHandler handler) { g_handler = handler; }
 
 int ScriptExhaustedCount() { return g_exhausted; }
+
+int HeadlessPresentCount() { return g_presents; }

@@ -153,3 +153,58 @@ TEST_F(NonClient, HitTestsFindEveryPart) {
 }
 
 }  // namespace
+
+namespace {
+
+using Tracking = CoreTest;
+
+TEST_F(Tracking, KeyboardMoveFollowsTheArrowsAndEscapeTakesItBack) {
+    HWND frame = Frame();
+    Pump();
+    RECT start;
+    GetWindowRect(frame, &start);
+    ScriptKey(VK_RIGHT);
+    ScriptKey(VK_DOWN);
+    ScriptKey(VK_RETURN);
+    SendMessage(frame, WM_SYSCOMMAND, SC_MOVE, 0);
+    RECT moved;
+    GetWindowRect(frame, &moved);
+    EXPECT_EQ(start.left + 8, moved.left);
+    EXPECT_EQ(start.top + 8, moved.top);
+    ScriptKey(VK_LEFT);
+    ScriptKey(VK_ESCAPE);
+    SendMessage(frame, WM_SYSCOMMAND, SC_MOVE, 0);
+    RECT cancelled;
+    GetWindowRect(frame, &cancelled);
+    EXPECT_EQ(moved.left, cancelled.left);
+}
+
+TEST_F(Tracking, DraggingTheBorderSizesWithinTheMinimumTrackSize) {
+    static const LONG minimumWidth = 150;
+    s_handler = [](HWND, UINT message, WPARAM, LPARAM lParam, LRESULT*) {
+        if (message == WM_GETMINMAXINFO) reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize.x = minimumWidth;
+        return false;
+    };
+    HWND frame = Frame();
+    Pump();
+    RECT r;
+    GetWindowRect(frame, &r);
+    const POINT edge{r.right - 1, (r.top + r.bottom) / 2};
+    ScriptMouseDown(edge);
+    ScriptMouseMove(POINT{edge.x + 40, edge.y});
+    ScriptMouseUp(POINT{edge.x + 40, edge.y});
+    Pump();
+    GetWindowRect(frame, &r);
+    EXPECT_EQ(340, r.right - r.left);
+    const POINT left{r.left, (r.top + r.bottom) / 2};
+    ScriptMouseDown(left);
+    ScriptMouseMove(POINT{left.x + 300, left.y});
+    ScriptMouseUp(POINT{left.x + 300, left.y});
+    Pump();
+    RECT narrowed;
+    GetWindowRect(frame, &narrowed);
+    EXPECT_EQ(minimumWidth, narrowed.right - narrowed.left);
+    EXPECT_EQ(r.right, narrowed.right) << "the right edge stays where it was";
+}
+
+}  // namespace

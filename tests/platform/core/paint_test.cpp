@@ -212,3 +212,29 @@ TEST_F(Painting, ControlColoursFollowTheKindAndThePlatformLook) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Painting, DrawingReachesTheDisplayWithoutWaitingForTheQueue) {
+    HWND frame = Frame();
+    Pump();
+    int presents = HeadlessPresentCount();
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(presents, HeadlessPresentCount()) << "nothing new to show";
+
+    // A pushed look drawn through GetDC before a busy wait.
+    HDC dc = GetDC(frame);
+    RECT box{0, 0, 10, 10};
+    FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(frame, dc);
+    EXPECT_EQ(presents + 1, HeadlessPresentCount());
+
+    // Painting is shown once the queue runs dry.
+    presents = HeadlessPresentCount();
+    InvalidateRect(frame, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(presents + 1, HeadlessPresentCount());
+}
+
+}  // namespace
