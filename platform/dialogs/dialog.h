@@ -44,7 +44,6 @@ private:
     void MoveFocus(int step, bool buttonsOnly);
     void Press(int id);
     bool PressMnemonic(char letter);
-    HWND Owner() const { return m_owner; }
 
     HWND m_window = nullptr;
     HWND m_owner = nullptr;

@@ -1,5 +1,5 @@
-// Menu objects and the menu loop's entry points. Internal to the ui
-// platform library.
+// Menu objects as the menu service keeps them. Internal to the ui platform
+// library.
 #pragma once
 
 #include <string>
@@ -28,10 +28,5 @@ bool IsMenuHandle(HMENU menu);
 MenuItem* FindMenuItem(HMENU menu, UINT item, UINT flags, HMENU* holder, int* position);
 // The underlined letter after "&" in a label, upper-cased; 0 for none.
 char MenuMnemonic(const std::string& text);
-
-// Runs a popup at a screen point. bar and barIndex name the menu-bar
-// popup it belongs to (null and -1 for a free popup). Returns the chosen
-// command (0 for none).
-UINT RunMenuLoop(HWND owner, HMENU bar, int barIndex, HMENU popup, POINT at, bool keyboard);
 
 }  // namespace ui

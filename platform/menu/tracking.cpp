@@ -94,12 +94,17 @@ public:
     MenuLoop(const MenuLoop&) = delete;
     MenuLoop& operator=(const MenuLoop&) = delete;
 
-    UINT Run(int barIndex, HMENU popup, POINT at, bool keyboard);
+    // Runs a bar loop (bar item barIndex highlighted, its popup open when
+    // openBarPopup) or a free popup at a screen point; the chosen command,
+    // 0 for none.
+    UINT RunBar(int barIndex, bool openBarPopup, bool keyboard);
+    UINT RunPopup(HMENU popup, POINT at, bool keyboard);
     int BarHot() const { return m_barHot; }
     HWND Owner() const { return m_owner; }
     const Popup* PopupOf(HWND window) const;
 
 private:
+    UINT Loop(bool keyboard);
     void OpenBarPopup(int index, bool selectFirst);
     void OpenPopup(HMENU menu, POINT at, bool selectFirst);
     void CloseFrom(std::size_t level);
@@ -406,21 +411,35 @@ void MenuLoop::OnCharacter(WPARAM character) {
     MessageBeep(0);
 }
 
-UINT MenuLoop::Run(int barIndex, HMENU popup, POINT at, bool keyboard) {
+UINT MenuLoop::RunBar(int barIndex, bool openBarPopup, bool keyboard) {
     MenuLoop* outer = g_activeLoop;
     g_activeLoop = this;
     SendMessage(m_owner, WM_ENTERMENULOOP, 0, 0);
-    SendMessage(m_owner, WM_INITMENU, reinterpret_cast<WPARAM>(m_bar != nullptr ? m_bar : popup), 0);
-    if (m_bar != nullptr) {
-        if (popup != nullptr) OpenBarPopup(barIndex, keyboard);
-        else {
-            m_barHot = barIndex;
-            RedrawNonClient(m_owner);
-        }
+    SendMessage(m_owner, WM_INITMENU, reinterpret_cast<WPARAM>(m_bar), 0);
+    if (openBarPopup) {
+        OpenBarPopup(barIndex, keyboard);
     } else {
-        SendMessage(m_owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
-        OpenPopup(popup, at, keyboard);
+        m_barHot = barIndex;
+        RedrawNonClient(m_owner);
     }
+    const UINT chosen = Loop(keyboard);
+    g_activeLoop = outer;
+    return chosen;
+}
+
+UINT MenuLoop::RunPopup(HMENU popup, POINT at, bool keyboard) {
+    MenuLoop* outer = g_activeLoop;
+    g_activeLoop = this;
+    SendMessage(m_owner, WM_ENTERMENULOOP, 0, 0);
+    SendMessage(m_owner, WM_INITMENU, reinterpret_cast<WPARAM>(popup), 0);
+    SendMessage(m_owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    OpenPopup(popup, at, keyboard);
+    const UINT chosen = Loop(keyboard);
+    g_activeLoop = outer;
+    return chosen;
+}
+
+UINT MenuLoop::Loop(bool keyboard) {
     m_buttonDown = !keyboard && GetKeyState(VK_LBUTTON) < 0;
     SetCapture(m_owner);
     MSG message{};
@@ -451,7 +470,6 @@ UINT MenuLoop::Run(int barIndex, HMENU popup, POINT at, bool keyboard) {
     CloseFrom(0);
     if (GetCapture() == m_owner) ReleaseCapture();
     m_barHot = -1;
-    g_activeLoop = outer;
     if (IsWindow(m_owner)) {
         RedrawNonClient(m_owner);
         SendMessage(m_owner, WM_EXITMENULOOP, 0, 0);
@@ -586,8 +604,7 @@ void TrackMenuBar(HWND window, HMENU menu, WPARAM command, LPARAM lParam) {
         openPopup = true;
     }
     MenuLoop loop(window, menu);
-    HMENU popup = openPopup ? menu : nullptr;
-    const UINT chosen = loop.Run(index, popup, POINT{0, 0}, keyboard);
+    const UINT chosen = loop.RunBar(index, openPopup, keyboard);
     if (chosen != 0 && IsWindow(window)) PostMessage(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0), 0);
 }
 
@@ -631,7 +648,7 @@ void TrackSystemMenu(HWND window, POINT at) {
     UpdateSystemMenu(window, menu);
     const bool keyboard = GetKeyState(VK_LBUTTON) >= 0;
     MenuLoop loop(window, nullptr);
-    const UINT chosen = loop.Run(-1, menu, at, keyboard);
+    const UINT chosen = loop.RunPopup(menu, at, keyboard);
     if (chosen != 0 && IsWindow(window)) PostMessage(window, WM_SYSCOMMAND, chosen, 0);
 }
 
@@ -657,18 +674,13 @@ HMENU GetSystemMenu(HWND window, BOOL revert) {
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
     if (!ui::IsMenuHandle(menu) || !IsWindow(owner) || g_activeLoop != nullptr) return FALSE;
     MenuLoop loop(owner, nullptr);
-    const UINT chosen = loop.Run(-1, menu, POINT{x, y}, GetKeyState(VK_LBUTTON) >= 0 && GetKeyState(VK_RBUTTON) >= 0);
+    const UINT chosen = loop.RunPopup(menu, POINT{x, y}, GetKeyState(VK_LBUTTON) >= 0 && GetKeyState(VK_RBUTTON) >= 0);
     if ((flags & TPM_RETURNCMD) != 0) return static_cast<BOOL>(chosen);
     if (chosen != 0) PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0), 0);
     return chosen != 0 ? TRUE : FALSE;
 }
 
 namespace ui {
-
-UINT RunMenuLoop(HWND owner, HMENU bar, int barIndex, HMENU popup, POINT at, bool keyboard) {
-    MenuLoop loop(owner, bar);
-    return loop.Run(barIndex, popup, at, keyboard);
-}
 
 void ForgetMenus(HWND window, HMENU menu) {
     auto& menus = SystemMenus();

@@ -37,7 +37,6 @@ protected:
         m_request.nFilterIndex = 1;
         m_request.lpstrFile = m_file;
         m_request.nMaxFile = sizeof m_file;
-        m_request.lpstrInitialDir = m_initial.c_str();
         m_initial = m_folder.string();
         m_request.lpstrInitialDir = m_initial.c_str();
         m_request.lpstrTitle = "Choose";
