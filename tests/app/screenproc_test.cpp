@@ -19,6 +19,7 @@ constexpr int ThreeDId = 201;
 constexpr int MdiId = 202;
 constexpr int MdiMaxBoxId = 203;
 constexpr int ListId = 204;
+constexpr int PictureId = 205;
 constexpr std::uint32_t SysMenuBit = 0x0004;
 constexpr std::uint32_t MaxBoxBit = 0x0008;
 constexpr std::uint32_t ThreeDBit = 0x0080;
@@ -92,6 +93,10 @@ protected:
         m_resources.AddScreen(MdiMaxBoxId,
                               PopupWithButtons("Big", KindMdiSizable, EveryScreenBit | SysMenuBit | MaxBoxBit));
         m_resources.AddScreen(ListId, ListScreen());
+        RecordBuilder pictures;
+        pictures.Header5(KindPopupBorder, EveryScreenBit, "Pictures", 1, 40, 40, 200, 300);
+        pictures.Object(9, 1, 10, 10, 84, 81, 0, 0, 0, 0, "Untitled").I16(0);
+        m_resources.AddScreen(PictureId, pictures);
         Start();
         ASSERT_EQ(m_started, 1);
     }
@@ -453,6 +458,57 @@ TEST_F(ScreenProcTest, ListRowsGetTheSelectionColours) {
         EXPECT_EQ(GetPixel(dc, 20, 50), RGB(0, 0, 0));
         EXPECT_EQ(GetTextColor(dc), text);
         ReleaseDC(window, dc);
+    }
+}
+
+TEST_F(ScreenProcTest, PictureButtonDrawRequestsChooseTheState) {
+    Screen* screen = ScrLoadScreen(PictureId, 0);
+    ASSERT_NE(screen, nullptr);
+    const HWND window = screen->WindowHandle();
+    ShowWindow(window, SW_SHOW);
+    const COLORREF black = RGB(0, 0, 0);
+    const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    struct Case {
+        const char* name;
+        UINT action;
+        UINT state;
+        COLORREF bevel;      // at (left + 1, top + 1)
+        POINT focusPixel;    // where the focus mark starts, or (-1, -1)
+    };
+    const POINT none{-1, -1};
+    const Case cases[] = {
+        {"normal", ODA_DRAWENTIRE, 0, highlight, none},
+        {"pressed", ODA_SELECT, ODS_SELECTED, shadow, none},
+        {"pressed wins over disabled", ODA_DRAWENTIRE, ODS_SELECTED | ODS_DISABLED, shadow, none},
+        {"disabled is raised", ODA_DRAWENTIRE, ODS_DISABLED, highlight, none},
+        {"focus with the drawing", ODA_DRAWENTIRE, ODS_FOCUS, highlight, {23, 33}},
+        {"focus alone", ODA_FOCUS, 0, black, {23, 33}},
+        {"focus alone while pressed", ODA_FOCUS, ODS_SELECTED, black, {24, 34}},
+    };
+    // Draws one request on black and reads a pixel of the window.
+    auto draw = [&](UINT action, UINT state, POINT at) {
+        const HDC dc = GetDC(window);
+        RECT fill{0, 0, 200, 150};
+        FillRect(dc, &fill, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        DRAWITEMSTRUCT item{ODT_BUTTON, 1, 0, action, state, screen->ObjectWithId(1)->WindowHandle(), dc,
+                            RECT{20, 30, 91, 104}, 0};
+        SendMessage(window, WM_DRAWITEM, 1, reinterpret_cast<LPARAM>(&item));
+        const COLORREF pixel = GetPixel(dc, at.x, at.y);
+        // Nothing outside the item rectangle.
+        EXPECT_EQ(GetPixel(dc, 19, 29), black);
+        EXPECT_EQ(GetPixel(dc, 91, 104), black);
+        ReleaseDC(window, dc);
+        return pixel;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(draw(c.action, c.state, POINT{21, 31}), c.bevel);
+        if (c.focusPixel.x < 0) continue;
+        // The focus mark changes its first pixel from what the request
+        // without the focus draws there.
+        const COLORREF withoutFocus = c.action == ODA_FOCUS ? black : draw(c.action, c.state & ~ODS_FOCUS, c.focusPixel);
+        EXPECT_NE(draw(c.action, c.state, c.focusPixel), withoutFocus);
     }
 }
 
