@@ -108,13 +108,17 @@ public:
     }
 
     int Open(int width, int height) override {
+        SDL_Rect usable{0, 0, 0, 0};
+        const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
         m_scale = ScaleFromEnvironment();
         if (m_scale == 0) {
-            SDL_Rect usable{0, 0, 0, 0};
-            m_scale = 1;
-            if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= width * 2 && usable.h >= height * 2) {
-                m_scale = 2;
-            }
+            m_scale = known && usable.w - FrameRoomX >= width * 2 && usable.h - FrameRoomY >= height * 2 ? 2 : 1;
+        }
+        if (known) {
+            // A small screen gets a smaller desktop rather than a window
+            // reaching past its edges (room left for the window's frame).
+            width = std::max(320, std::min(width, (usable.w - FrameRoomX) / m_scale));
+            height = std::max(240, std::min(height, (usable.h - FrameRoomY) / m_scale));
         }
         m_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * m_scale,
                                     height * m_scale, SDL_WINDOW_RESIZABLE);
@@ -357,6 +361,8 @@ private:
     int m_scale = 1;
     std::deque<InputEvent> m_pending;
     static constexpr int BeepRate = 22050;
+    static constexpr int FrameRoomX = 16;
+    static constexpr int FrameRoomY = 48;
     SDL_AudioDeviceID m_audio = 0;
     bool m_audioTried = false;
 };
