@@ -84,13 +84,14 @@ private:
 };
 
 // A popup screen with push buttons 1 ("&Close") and 2 ("&Inner") and a
-// static text 3.
+// static text 3; the buttons' captions may be others.
 inline RecordBuilder PopupWithButtons(const std::string& title, int kind = KindPopupCaption,
-                                      std::uint32_t flags = EveryScreenBit | 0x0004) {
+                                      std::uint32_t flags = EveryScreenBit | 0x0004,
+                                      const std::string& first = "&Close", const std::string& second = "&Inner") {
     RecordBuilder record;
     record.Header5(kind, flags, title, 3, 40, 40, 160, 300);
-    record.Object(1, 1, 10, 10, 34, 90, 0, 0, 'C', 0, "&Close");
-    record.Object(1, 2, 10, 100, 34, 180, 0, 0, 'I', 0, "&Inner");
+    record.Object(1, 1, 10, 10, 34, 90, 0, 0, first[1], 0, first);
+    record.Object(1, 2, 10, 100, 34, 180, 0, 0, second[1], 0, second);
     record.Object(7, 3, 50, 10, 70, 200, 0, 0, 0, 0, "Text");
     return record;
 }

@@ -32,12 +32,19 @@ HWND TopOfStack() {
     return window;
 }
 
+// The Close and Done buttons close their own screen.
+std::int16_t CloseOwnScreen(Screen* screen, std::int16_t, ScrWord, ScrWord, ScrWord, ScrWord) {
+    static_cast<void>(ScrCloseScreen(screen));
+    return 1;
+}
+
 // Runs the inner screen from the outer screen's button and checks what
 // the end of the inner run left behind.
 std::int16_t RunInnerHandler(Screen*, std::int16_t, ScrWord, ScrWord, ScrWord, ScrWord) {
     // Loaded while the outer screen runs, as the application does.
     g_view.inner = ScrLoadScreen(InnerId, 0);
     EXPECT_NE(g_view.inner, nullptr);
+    static_cast<void>(ScrSetObjectHandler(g_view.inner, 1, HandlerActivate, &CloseOwnScreen));
     ScrRunModal(g_view.inner);
     g_view.innerRunReturned = true;
     EXPECT_EQ(ScrModalDepth(), 1);
@@ -46,7 +53,8 @@ std::int16_t RunInnerHandler(Screen*, std::int16_t, ScrWord, ScrWord, ScrWord, S
     EXPECT_EQ(g_view.bystander->DisableCount(), 1);
     EXPECT_FALSE(IsWindowEnabled(g_view.bystander->WindowHandle()));
     EXPECT_FALSE(IsWindowEnabled(ScrFrameWindow()));
-    EXPECT_EQ(GetFocus(), g_view.outer->WindowHandle());
+    const HWND focus = GetFocus();
+    EXPECT_TRUE(focus == g_view.outer->WindowHandle() || IsChild(g_view.outer->WindowHandle(), focus));
     // Closed but not yet swept: still live, hidden, no longer running.
     EXPECT_TRUE(ScrIsScreen(g_view.inner));
     EXPECT_FALSE(IsWindowVisible(g_view.inner->WindowHandle()));
@@ -82,7 +90,7 @@ protected:
         g_view = ModalView{};
         m_resources.AddProgramTexts();
         m_resources.AddScreen(OuterId, PopupWithButtons("Outer"));
-        m_resources.AddScreen(InnerId, PopupWithButtons("Inner"));
+        m_resources.AddScreen(InnerId, PopupWithButtons("Inner", KindPopupCaption, EveryScreenBit, "&Done", "&Other"));
         m_resources.AddScreen(BystanderId, PopupWithButtons("Bystander", KindMdiFixed));
         Start();
         ASSERT_EQ(m_started, 1);
@@ -99,16 +107,17 @@ TEST_F(ModalTest, NestedRunsCountDisablesAndGiveTheFocusBack) {
     static_cast<void>(ScrCloseScreen(g_view.inner));
     ScrSweepScreens();
     ASSERT_EQ(ScrSetObjectHandler(g_view.outer, 2, HandlerActivate, &RunInnerHandler), 1);
+    ScriptWaitVisible("Outer");
     ScriptCall([] {
         EXPECT_EQ(ScrModalDepth(), 1);
         EXPECT_FALSE(IsWindowEnabled(ScrFrameWindow()));
         EXPECT_EQ(g_view.bystander->DisableCount(), 1);
         EXPECT_EQ(g_view.outer->DisableCount(), 0);
         EXPECT_TRUE(g_view.outer->HasFlag(ScreenRunning));
-        EXPECT_TRUE(IsWindowVisible(g_view.outer->WindowHandle()));
-        // The outer screen's button handler runs the inner screen.
-        static_cast<void>(ScrFindObject(g_view.outer, 2)->Fire(0, 0, 0, 0));
     });
+    // The outer screen's button handler runs the inner screen.
+    ScriptClickWindow("BUTTON", "&Inner");
+    ScriptWaitVisible("Inner");
     ScriptCall([] {
         EXPECT_EQ(ScrModalDepth(), 2);
         EXPECT_EQ(TopOfStack(), g_view.inner->WindowHandle());
@@ -117,9 +126,9 @@ TEST_F(ModalTest, NestedRunsCountDisablesAndGiveTheFocusBack) {
         EXPECT_FALSE(IsWindowEnabled(g_view.outer->WindowHandle()));
         EXPECT_EQ(g_view.bystander->DisableCount(), 2);
         EXPECT_EQ(g_view.inner->DisableCount(), 0);
-        EXPECT_TRUE(IsWindowVisible(g_view.inner->WindowHandle()));
-        static_cast<void>(ScrCloseScreen(g_view.inner));
     });
+    // The inner screen's own button closes it and ends its run.
+    ScriptClickWindow("BUTTON", "&Done");
     SetScriptExhaustedHandler(&CheckSweptAndCloseOuter);
 
     ScrRunModal(g_view.outer);
