@@ -98,7 +98,8 @@ bool Fetch(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
         if (!ConvertInput()) break;
     }
     const bool wantsAll = filterMin == 0 && filterMax == 0;
-    if (manager.quitPosted && (wantsAll || (WM_QUIT >= filterMin && WM_QUIT <= filterMax))) {
+    // The quit message passes every filter, so a filtered loop ends too.
+    if (manager.quitPosted) {
         *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(manager.quitCode), 0, 0, {}};
         Stamp(msg);
         if (remove) manager.quitPosted = false;
@@ -193,48 +194,59 @@ BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT rem
     return FALSE;
 }
 
+namespace {
+
+// Waits for the display (or plays the headless script) until something new
+// arrives, whatever is already queued. 0 when the headless script has run
+// dry and nothing will come.
+int WaitForEvents() {
+    WindowManager& manager = Manager();
+    PresentDirty();
+    ServiceInstanceRequests();
+    InputEvent event;
+    if (manager.backend->IsHeadless()) {
+        if (PollBackend(true) != 0) return 1;
+        // Plays what the script can; reports when it has run dry.
+        if (manager.backend->WaitEvent(&event, 0) == 0) return 0;
+        NoteAsyncInput(event);
+        manager.input.push_back(event);
+        return 1;
+    }
+    if (manager.backend->WaitEvent(&event, MillisecondsToNextTimer()) != 0) {
+        NoteAsyncInput(event);
+        manager.input.push_back(event);
+        (void)PollBackend(true);
+    }
+    return 1;
+}
+
+}  // namespace
+
 BOOL WaitMessage() {
     WindowManager& manager = Manager();
     if (!manager.started) return FALSE;
     MSG msg{};
     for (;;) {
         if (Fetch(&msg, nullptr, 0, 0, false)) return TRUE;
-        PresentDirty();
-        ServiceInstanceRequests();
-        if (manager.backend->IsHeadless()) {
-            if (PollBackend(true) != 0) continue;
-            InputEvent event;
-            // Plays what the script can; reports when it has run dry.
-            if (manager.backend->WaitEvent(&event, 0) != 0) {
-                NoteAsyncInput(event);
-                manager.input.push_back(event);
-                continue;
-            }
-            if (Fetch(&msg, nullptr, 0, 0, false)) return TRUE;
-            if (!manager.quitPosted && manager.posted.empty()) {
-                // Nothing will ever come: let the caller see the quit message.
-                PostQuitMessage(0);
-            }
-            return TRUE;
-        }
-        InputEvent event;
-        if (manager.backend->WaitEvent(&event, MillisecondsToNextTimer()) != 0) {
-            NoteAsyncInput(event);
-            manager.input.push_back(event);
-            (void)PollBackend(true);
-        }
+        if (WaitForEvents() != 0) continue;
+        if (Fetch(&msg, nullptr, 0, 0, false)) return TRUE;
+        // Nothing will ever come: let the caller see the quit message.
+        if (!manager.quitPosted && manager.posted.empty()) PostQuitMessage(0);
+        return TRUE;
     }
 }
 
 BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
-    if (msg == nullptr || !Manager().started) return FALSE;
+    WindowManager& manager = Manager();
+    if (msg == nullptr || !manager.started) return FALSE;
     CollectGraveyard();
     for (;;) {
         if (Fetch(msg, window, filterMin, filterMax, true)) {
             Remember(*msg);
             return msg->message == WM_QUIT ? FALSE : TRUE;
         }
-        WaitMessage();
+        // Messages that do not pass the filter must not make this spin.
+        if (WaitForEvents() == 0 && !manager.quitPosted && manager.posted.empty()) PostQuitMessage(0);
     }
 }
 

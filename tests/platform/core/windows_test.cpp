@@ -289,3 +289,21 @@ TEST_F(Windows, TimersFireWhenDueAndOnlyWhenTheQueueIsEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Windows, AFilteredGetMessageWaitsOnlyForItsWindow) {
+    HWND first = Frame("First");
+    HWND second = Frame("Second");
+    Pump();
+    PostMessage(first, WM_USER, 1, 0);
+    ScriptCall([second] { PostMessage(second, WM_USER, 2, 0); });
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, second, 0, 0));
+    EXPECT_EQ(second, msg.hwnd);
+    EXPECT_EQ(2u, msg.wParam);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_USER, WM_USER, PM_REMOVE));
+    EXPECT_EQ(first, msg.hwnd) << "the other window's message is still waiting";
+}
+
+}  // namespace
