@@ -183,6 +183,56 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
     return output.HasFailed() ? ConversionResult::Failed : ConversionResult::Converted;
 }
 
+namespace {
+
+// Masks of the block at scan.blockOffset; the last block is copied first
+// so that nothing past the terminator is read.
+void LoadBlock(const char* line, int length, FieldScan& scan) {
+    const char* bytes = line + scan.blockOffset;
+    char tail[16];
+    if (length - scan.blockOffset < 16) {
+        std::memset(tail, 0, sizeof tail);
+        std::memcpy(tail, bytes, static_cast<std::size_t>(length - scan.blockOffset));
+        bytes = tail;
+    }
+#if defined(__SSE2__)
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    scan.tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t'))));
+    scan.quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('"'))));
+#else
+    scan.tabs = 0;
+    scan.quotes = 0;
+    for (unsigned i = 0; i < 16; ++i) {
+        if (bytes[i] == '\t') scan.tabs |= 1u << i;
+        if (bytes[i] == '"') scan.quotes |= 1u << i;
+    }
+#endif
+}
+
+// The offset of the next tab from the scan point (length when there is
+// none); notes whether a quote came before it.
+inline int NextTab(const char* line, int length, FieldScan& scan, bool& quoted) {
+    for (;;) {
+        if (scan.tabs != 0) {
+            const int bit = __builtin_ctz(scan.tabs);
+            const unsigned passed = (2u << bit) - 1;
+            quoted = quoted || (scan.quotes & passed) != 0;
+            scan.tabs &= ~passed;
+            scan.quotes &= ~passed;
+            return scan.blockOffset + bit;
+        }
+        quoted = quoted || scan.quotes != 0;
+        scan.blockOffset += 16;
+        if (scan.blockOffset >= length) {
+            scan.tabs = scan.quotes = 0;
+            return length;
+        }
+        LoadBlock(line, length, scan);
+    }
+}
+
+}  // namespace
+
 FieldReader::FieldReader(ListConverter& converter, const char* line)
     : m_converter(converter), m_line(line), m_cursor(line) {
     const std::size_t length = std::strlen(line);
@@ -191,58 +241,14 @@ FieldReader::FieldReader(ListConverter& converter, const char* line)
     WorkBuffers* buffers = converter.Buffers();
     if (buffers == nullptr) m_status = ConversionResult::Failed;
     if (buffers != nullptr) m_unquoted = buffers->unquoted;
-    if (!m_lineFeeds) LoadBlock();
-}
-
-// Masks of the block at m_blockOffset; the last block is copied first so
-// that nothing past the terminator is read.
-void FieldReader::LoadBlock() {
-    const char* bytes = m_line + m_blockOffset;
-    char tail[16];
-    if (m_length - m_blockOffset < 16) {
-        std::memset(tail, 0, sizeof tail);
-        std::memcpy(tail, bytes, static_cast<std::size_t>(m_length - m_blockOffset));
-        bytes = tail;
-    }
-#if defined(__SSE2__)
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    m_tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t'))));
-    m_quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('"'))));
-#else
-    m_tabs = 0;
-    m_quotes = 0;
-    for (unsigned i = 0; i < 16; ++i) {
-        if (bytes[i] == '\t') m_tabs |= 1u << i;
-        if (bytes[i] == '"') m_quotes |= 1u << i;
-    }
-#endif
-}
-
-__attribute__((always_inline)) inline int FieldReader::NextTab(bool& quoted) {
-    for (;;) {
-        if (m_tabs != 0) {
-            const int bit = __builtin_ctz(m_tabs);
-            const unsigned passed = (2u << bit) - 1;
-            quoted = quoted || (m_quotes & passed) != 0;
-            m_tabs &= ~passed;
-            m_quotes &= ~passed;
-            return m_blockOffset + bit;
-        }
-        quoted = quoted || m_quotes != 0;
-        m_blockOffset += 16;
-        if (m_blockOffset >= m_length) {
-            m_tabs = m_quotes = 0;
-            return m_length;
-        }
-        LoadBlock();
-    }
+    if (!m_lineFeeds) LoadBlock(m_line, m_length, m_scan);
 }
 
 FieldText FieldReader::TextOneByOne(int position, int width) {
-    for (; m_field < position && m_status == ConversionResult::Converted; ++m_field) {
+    for (; m_scan.field < position && m_status == ConversionResult::Converted; ++m_scan.field) {
         m_status = NextIifField(m_converter, nullptr, 0, m_cursor);
     }
-    ++m_field;
+    ++m_scan.field;
     const int room = UnquotedBufferSize - m_unquotedUsed;
     if (m_status != ConversionResult::Converted || room <= 1) return {};
     char* destination = m_unquoted + m_unquotedUsed;
@@ -266,20 +272,27 @@ FieldText FieldReader::Unquoted(const char* start, std::size_t count, int width)
 FieldText FieldReader::Text(int position, int width) {
     if (m_status != ConversionResult::Converted || width <= 0) return {};
     if (m_lineFeeds) return TextOneByOne(position, width);
+    // A local copy stays in registers; the object's could be changed by
+    // any store through a char pointer as far as the compiler knows.
+    FieldScan scan = m_scan;
     bool quoted = false;
-    for (; m_field < position && !m_atEnd; ++m_field) {
-        const int tab = NextTab(quoted);
-        m_atEnd = tab >= m_length;
-        m_fieldStart = tab + 1;
+    for (; scan.field < position && !scan.atEnd; ++scan.field) {
+        const int tab = NextTab(m_line, m_length, scan, quoted);
+        scan.atEnd = tab >= m_length;
+        scan.fieldStart = tab + 1;
     }
-    if (m_atEnd) return {};  // past the end of a short row
+    if (scan.atEnd) {
+        m_scan = scan;
+        return {};  // past the end of a short row
+    }
     quoted = false;
-    const int stop = NextTab(quoted);
-    const char* start = m_line + m_fieldStart;
-    std::size_t count = static_cast<std::size_t>(stop - m_fieldStart);
-    m_atEnd = stop >= m_length;
-    m_fieldStart = stop + 1;
-    ++m_field;
+    const int stop = NextTab(m_line, m_length, scan, quoted);
+    const char* start = m_line + scan.fieldStart;
+    std::size_t count = static_cast<std::size_t>(stop - scan.fieldStart);
+    scan.atEnd = stop >= m_length;
+    scan.fieldStart = stop + 1;
+    ++scan.field;
+    m_scan = scan;
     if (count > MostFieldCharacters) count = MostFieldCharacters;
     if (quoted) return Unquoted(start, count, width);
     return {start, static_cast<int>(count < static_cast<std::size_t>(width) ? count : width)};

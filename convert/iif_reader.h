@@ -46,6 +46,16 @@ struct FieldText {
     bool IsEmpty() const { return length == 0; }
 };
 
+// Where a FieldReader stands in its row.
+struct FieldScan {
+    int field = 1;          // the field that starts at fieldStart
+    int fieldStart = 0;
+    bool atEnd = false;     // the last field was read: the rest are empty
+    int blockOffset = 0;    // the 16-byte block the masks describe
+    unsigned tabs = 0;      // tabs of the block not yet passed
+    unsigned quotes = 0;    // quotes of the block not yet passed
+};
+
 // Reads a row's fields by position, in row order, for a converter. The
 // separators are found sixteen bytes at a time, since splitting fields is
 // the engine's innermost loop; the results are those of NextIifField.
@@ -61,10 +71,6 @@ public:
     ConversionResult Status() const { return m_status; }
 
 private:
-    // The offset of the next tab from the scan point (the line's length
-    // when there is none); notes whether a quote came before it.
-    int NextTab(bool& quoted);
-    void LoadBlock();
     FieldText TextOneByOne(int position, int width);
     FieldText Unquoted(const char* start, std::size_t count, int width);
 
@@ -73,12 +79,7 @@ private:
     const char* m_cursor;       // rows with LF inside go field by field
     int m_length;
     bool m_lineFeeds = false;   // a line from the reader has none
-    int m_field = 1;            // the field that starts at m_fieldStart
-    int m_fieldStart = 0;
-    bool m_atEnd = false;       // the last field was read: the rest are empty
-    int m_blockOffset = 0;      // the block the masks describe
-    unsigned m_tabs = 0;        // tabs of the block not yet passed
-    unsigned m_quotes = 0;      // quotes of the block not yet passed
+    FieldScan m_scan;
     char* m_unquoted = nullptr; // the work buffers' room for unquoted fields
     int m_unquotedUsed = 0;
     ConversionResult m_status = ConversionResult::Converted;
