@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -145,6 +146,47 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// File names are UTF-8 bytes; the controls show our 8-bit code page
+// (Latin-1). A character that has no 8-bit form shows as "?", and the real
+// name of a listed entry is kept so it can still be chosen.
+std::string ShownText(const std::string& utf8) {
+    std::string shown;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= utf8.size();
+        unsigned long code = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+        for (int k = 1; valid && k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+            valid = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (!valid) {
+            // Not UTF-8: the byte stands for itself.
+            shown.push_back(static_cast<char>(lead));
+            ++i;
+            continue;
+        }
+        shown.push_back(code < 0x100 ? static_cast<char>(code) : '?');
+        i += static_cast<std::size_t>(length);
+    }
+    return shown;
+}
+
+std::string PathText(const std::string& shown) {
+    std::string utf8;
+    for (const char c : shown) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x80) {
+            utf8.push_back(c);
+            continue;
+        }
+        utf8.push_back(static_cast<char>(0xC0 | (u >> 6)));
+        utf8.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+    }
+    return utf8;
+}
+
 // The folder as it fits the line: leading folders give way to "...".
 std::string ShortenedFolder(const std::string& folder, HFONT font, int width) {
     HDC dc = GetDC(nullptr);
@@ -188,7 +230,9 @@ private:
     void OpenSelectedFolder();
     void Accept();
     bool Finish(const std::string& path);
+    // A typed (shown) name or path as a real path.
     std::string Resolve(const std::string& typed) const;
+    std::string ResolvePath(const std::string& path) const;
     const char* Title() const { return m_request->lpstrTitle != nullptr ? m_request->lpstrTitle : (m_save ? "Save As" : "Open"); }
     void Complain(const std::string& text);
 
@@ -198,6 +242,7 @@ private:
     std::string m_folder;
     std::vector<FilterPair> m_filters;
     std::vector<std::string> m_typedPatterns;
+    std::map<std::string, std::string> m_realNames;  // shown name to real name
     HWND m_name = nullptr;
     HWND m_files = nullptr;
     HWND m_types = nullptr;
@@ -214,14 +259,14 @@ bool FileDialog::Build() {
                    : Normalise(CurrentDirectory());
     std::string proposed = m_request->lpstrFile != nullptr ? std::string(m_request->lpstrFile) : std::string();
     if (!proposed.empty() && proposed.find('/') != std::string::npos) {
-        const std::string full = Resolve(proposed);
+        const std::string full = ResolvePath(proposed);
         if (IsDirectory(Parent(full))) m_folder = Parent(full);
         proposed = BaseName(full);
     }
     if (!IsDirectory(m_folder)) m_folder = Normalise(CurrentDirectory());
     if (!CreateFrame(FileDialogClassName, Title(), ClientWidth, ClientHeight, m_request->hwndOwner)) return false;
     AddControl("STATIC", "File &Name:", SS_LEFT, 10, 8, ColumnWidth, 16, IdNameLabel);
-    m_name = AddControl("EDIT", proposed.c_str(), ES_AUTOHSCROLL | WS_TABSTOP, 12, 26, ColumnWidth - 4, 18, IdName);
+    m_name = AddControl("EDIT", ShownText(proposed).c_str(), ES_AUTOHSCROLL | WS_TABSTOP, 12, 26, ColumnWidth - 4, 18, IdName);
     m_files = AddControl("LISTBOX", "", LBS_NOTIFY | LBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 12, 52, ColumnWidth - 4, 130, IdFiles);
     AddControl("STATIC", "List Files of &Type:", SS_LEFT, 10, 190, ColumnWidth, 16, IdTypeLabel);
     m_types = AddControl("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 10, 208, ColumnWidth, 140, IdTypes);
@@ -245,7 +290,8 @@ bool FileDialog::Build() {
 }
 
 void FileDialog::Refresh() {
-    SetWindowText(m_folderLine, ShortenedFolder(m_folder, Font(), ColumnWidth).c_str());
+    SetWindowText(m_folderLine, ShortenedFolder(ShownText(m_folder), Font(), ColumnWidth).c_str());
+    m_realNames.clear();
     std::vector<std::string> files;
     std::vector<std::string> folders;
     DIR* directory = opendir(m_folder.c_str());
@@ -274,13 +320,21 @@ void FileDialog::Refresh() {
     std::sort(folders.begin(), folders.end(), LessNoCase);
     SendMessage(m_files, WM_SETREDRAW, FALSE, 0);
     SendMessage(m_files, LB_RESETCONTENT, 0, 0);
-    for (const std::string& name : files) SendMessage(m_files, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    for (const std::string& name : files) {
+        const std::string shown = ShownText(name);
+        m_realNames[shown] = name;
+        SendMessage(m_files, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+    }
     SendMessage(m_files, WM_SETREDRAW, TRUE, 0);
     SendMessage(m_folders, WM_SETREDRAW, FALSE, 0);
     SendMessage(m_folders, LB_RESETCONTENT, 0, 0);
     if (m_folder != "/") SendMessage(m_folders, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("[..]"));
     for (const std::string& name : folders) {
-        const std::string shown = "[" + name + "]";
+        const std::string label = ShownText(name);
+        m_realNames[label] = name;
+        std::string shown = "[";
+        shown += label;
+        shown += ']';
         SendMessage(m_folders, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
     }
     SendMessage(m_folders, WM_SETREDRAW, TRUE, 0);
@@ -304,20 +358,27 @@ void FileDialog::OpenSelectedFolder() {
     shown.resize(static_cast<std::size_t>(length));
     if (shown.size() < 2) return;
     const std::string name = shown.substr(1, shown.size() - 2);
-    ChangeFolder(name == ".." ? Parent(m_folder) : Join(m_folder, name));
+    const auto real = m_realNames.find(name);
+    ChangeFolder(name == ".." ? Parent(m_folder) : Join(m_folder, real != m_realNames.end() ? real->second : PathText(name)));
 }
 
 std::string FileDialog::Resolve(const std::string& typed) const {
-    if (!typed.empty() && typed[0] == '/') return Normalise(typed);
-    if (typed == "~" || typed.rfind("~/", 0) == 0) {
+    const auto real = m_realNames.find(typed);
+    if (real != m_realNames.end()) return Normalise(Join(m_folder, real->second));
+    return ResolvePath(PathText(typed));
+}
+
+std::string FileDialog::ResolvePath(const std::string& path) const {
+    if (!path.empty() && path[0] == '/') return Normalise(path);
+    if (path == "~" || path.rfind("~/", 0) == 0) {
         const char* home = std::getenv("HOME");
-        return Normalise(std::string(home != nullptr ? home : "/") + typed.substr(1));
+        return Normalise(std::string(home != nullptr ? home : "/") + path.substr(1));
     }
-    return Normalise(Join(m_folder, typed));
+    return Normalise(Join(m_folder, path));
 }
 
 void FileDialog::Complain(const std::string& text) {
-    MessageBox(Window(), text.c_str(), Title(), MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(Window(), ShownText(text).c_str(), Title(), MB_OK | MB_ICONEXCLAMATION);
     SetFocus(m_name);
     SendMessage(m_name, EM_SETSEL, 0, -1);
 }
@@ -330,7 +391,9 @@ void FileDialog::Accept() {
         if (GetFocus() == m_folders) OpenSelectedFolder();
         return;
     }
-    if (typed.find_first_of("*?") != std::string::npos) {
+    // A listed name is that file, even when it shows a "?".
+    const bool listed = m_realNames.count(typed) != 0;
+    if (!listed && typed.find_first_of("*?") != std::string::npos) {
         // A typed pattern lists by itself until the type changes.
         const std::string full = Resolve(typed);
         if (typed.find('/') != std::string::npos) {
@@ -363,7 +426,7 @@ void FileDialog::Accept() {
         return;
     }
     if (m_save && (m_request->Flags & OFN_OVERWRITEPROMPT) != 0 && exists) {
-        const std::string question = path + " already exists.\nDo you want to replace it?";
+        const std::string question = ShownText(path) + " already exists.\nDo you want to replace it?";
         if (MessageBox(Window(), question.c_str(), Title(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
             SetFocus(m_name);
             return;

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -229,6 +230,27 @@ TEST_F(FileDialogTest, ReadOnlyBoxShowsUnlessHidden) {
         EXPECT_EQ((m_request.Flags & OFN_READONLY) != 0, c.shown);
         Pump();
     }
+}
+
+TEST_F(FileDialogTest, NamesBeyondAsciiAreShownInTheCodePageAndReturnedAsTheyAre) {
+    const std::string umlaut = "M\xC3\xBCller.iif";  // shown as M, 0xFC, ller.iif
+    const std::string euro = "\xE2\x82\xAC.iif";      // no 8-bit form: shown as ?.iif
+    std::ofstream(m_folder / umlaut) << "x";
+    std::ofstream(m_folder / euro) << "x";
+    ScriptCall([&] {
+        const auto lists = Lists();
+        ASSERT_EQ(lists.size(), 2u);
+        EXPECT_NE(std::find(lists[0].begin(), lists[0].end(), "M\xFCller.iif"), lists[0].end());
+        EXPECT_NE(std::find(lists[0].begin(), lists[0].end(), "?.iif"), lists[0].end());
+    });
+    ScriptType("M\xFCller.iif");
+    ScriptKey(VK_RETURN);
+    ASSERT_TRUE(GetOpenFileName(&m_request));
+    EXPECT_EQ(std::string(m_file), (m_folder / umlaut).string());
+    ScriptType("?.iif");
+    ScriptKey(VK_RETURN);
+    ASSERT_TRUE(GetOpenFileName(&m_request));
+    EXPECT_EQ(std::string(m_file), (m_folder / euro).string());
 }
 
 TEST_F(FileDialogTest, TooSmallABufferFails) {
