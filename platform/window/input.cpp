@@ -227,6 +227,10 @@ void ActivateApplication(bool active) {
     for (HWND window : topLevel) SendMessage(window, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
     if (FindWindowData(manager.active) != nullptr) SendMessage(manager.active, WM_NCACTIVATE, active ? TRUE : FALSE, 0);
     if (!active) {
+        // A press in progress (a button held down, a drag) ends here: its
+        // release goes to another program.
+        if (FindWindowData(manager.capture) != nullptr) SendMessage(manager.capture, WM_CANCELMODE, 0, 0);
+        if (manager.capture != nullptr) ReleaseCapture();
         // Keys held when the keyboard went elsewhere will never come up here.
         for (int i = 0; i < 256; ++i) {
             manager.keyState[i] &= 0x01;
