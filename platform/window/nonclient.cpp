@@ -233,6 +233,7 @@ int TrackLoop(HWND handle, Track track, bool byKeyboard) {
     GetCursorPos(&cursor);
     while (GetMessage(&msg, nullptr, 0, 0) != FALSE) {
         if (FindWindowData(handle) == nullptr) return 0;
+        if (GetCapture() != handle) break;  // the press was cancelled
         if (msg.message == WM_MOUSEMOVE) {
             GetCursorPos(&cursor);
             track(cursor);
