@@ -79,8 +79,8 @@ TEST_F(MessageBoxTest, LineBreaksAndWrappingMakeItTaller) {
     const char* texts[3] = {
         "One line.",
         "The export file has not been converted yet. \n\nClick OK to return to Main Window. \nClick Cancel to resume converting.",
-        "A long text without line breaks that goes on and on, well past half the width of the screen, so that the box "
-        "has to wrap it onto several lines to show all of it to the person reading it.",
+        ("A long text without line breaks that goes on and on, well past half the width of the screen, so that the box "
+         "has to wrap it onto several lines to show all of it to the person reading it."),
     };
     for (int i = 0; i < 3; ++i) {
         ScriptCall([&, i] {
