@@ -127,6 +127,9 @@ public:
         if (m_renderer == nullptr) return 0;
         m_size = SIZE{width, height};
         if (!MakeTexture()) return 0;
+        // Without a window manager (a bare X server) nothing else gives the
+        // new window the keyboard.
+        SDL_RaiseWindow(m_window);
         SDL_StartTextInput();
         return 1;
     }
