@@ -7,7 +7,8 @@
 # -t: seconds per target (default 60); -r: executions per target instead of
 # a time; -j: parallel jobs per target (default 1). TARGET: convert, format
 # (default: every target built). New inputs go to build-fuzz/corpus/TARGET,
-# crashes to build-fuzz/crashes/TARGET; the committed seeds are not touched.
+# this run's crashes to build-fuzz/crashes/TARGET; the committed seeds are
+# not touched.
 set -eu
 cd "$(dirname "$0")/.."
 seconds=60
@@ -52,7 +53,10 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 pids=""
 root=$(pwd)
 for target in $targets; do
-    mkdir -p "$build/corpus/$target" "$build/crashes/$target"
+    work="$root/$build/run-$target"
+    mkdir -p "$build/corpus/$target" "$build/crashes/$target" "$work"
+    # Findings of an earlier run were reported then; this run's are its own.
+    rm -f "$work"/fuzz-*.log "$build/crashes/$target"/*
     if [ -n "$runs" ]; then
         limit="-runs=$runs"; label="$runs runs"
     else
@@ -62,24 +66,29 @@ for target in $targets; do
     if [ "$jobs" -gt 1 ]; then parallel="-jobs=$jobs -workers=$jobs"; fi
     log="$build/fuzz-$target.log"
     echo "fuzz_$target: $label, log in $log"
-    # From inside the build folder: parallel jobs write their logs to the
-    # working folder.
-    (cd "$build" && exec "fuzz/fuzz_$target" "$limit" -max_len="$(max_len "$target")" \
+    # Parallel jobs write their logs to the working folder, one per target.
+    (cd "$work" && exec "$root/$build/fuzz/fuzz_$target" "$limit" -max_len="$(max_len "$target")" \
         -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 $parallel \
-        -artifact_prefix="crashes/$target/" \
-        "corpus/$target" "$root/fuzz/corpus/$target") >"$log" 2>&1 &
+        -artifact_prefix="$root/$build/crashes/$target/" \
+        "$root/$build/corpus/$target" "$root/fuzz/corpus/$target") >"$log" 2>&1 &
     pids="$pids $!:$target"
 done
+
+# Executions of a target, summed over its parallel jobs.
+executions() {
+    cat "$build/fuzz-$1.log" "$build/run-$1"/fuzz-*.log 2>/dev/null |
+        awk '/stat::number_of_executed_units/ { total += $2 } END { print total + 0 }'
+}
 
 status=0
 for entry in $pids; do
     pid=${entry%%:*}
     target=${entry#*:}
-    if wait "$pid"; then
-        echo "fuzz_$target: clean ($(grep -E 'stat::number_of_executed_units' "$build/fuzz-$target.log" | tail -1 | awk '{print $2}') executions)"
+    if wait "$pid" && ! ls "$build/crashes/$target" | grep -q .; then
+        echo "fuzz_$target: clean ($(executions "$target") executions)"
     else
         echo "fuzz_$target: FAILED; see $build/fuzz-$target.log and $build/crashes/$target/" >&2
-        tail -n 40 "$build/fuzz-$target.log" >&2
+        tail -n 40 "$build/fuzz-$target.log" "$build/run-$target"/fuzz-*.log 2>/dev/null >&2
         status=1
     fi
 done
