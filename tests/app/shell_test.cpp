@@ -15,8 +15,10 @@
 #include "resources/embedded.h"
 #include "screen/frame.h"
 #include "screen/modal.h"
+#include "screen/resource_tables.h"
 #include "screen/framework.h"
 #include "screen/screens.h"
+#include "support/ItemArray.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ struct RunView {
     bool sawMain = false;
     HWND frame = nullptr;
     int closeScreenEnabled = -1;
+    int fonts = 0;
+    int pictures = 0;
     std::string boxCaption;
 };
 RunView g_run;
@@ -50,6 +54,8 @@ void LookAtTheMainScreen() {
         EXPECT_EQ(ScrFindObject(screen, id)->ActivationHandler(), &MainScreenHandler) << id;
     }
     g_run.closeScreenEnabled = MainMenuStateHandler(nullptr, CommandCloseScreen);
+    g_run.fonts = FontTable().Count();
+    g_run.pictures = PictureTable().Count();
 }
 
 class ShellTest : public ::testing::Test {
@@ -71,6 +77,8 @@ protected:
 
     static void ExpectEverythingReleased() {
         EXPECT_FALSE(IsWindow(g_run.frame));
+        EXPECT_EQ(FontTable().Count(), 0);
+        EXPECT_EQ(PictureTable().Count(), 0);
         EXPECT_EQ(ScreenRegistry().Count(), 0);
         EXPECT_EQ(GlobalFindAtom("TrellisBaseObjAtomLow"), 0);
     }
@@ -95,6 +103,9 @@ TEST_F(ShellTest, QuitEndsTheProgramByClickOrAltQ) {
         EXPECT_EQ(ScriptExhaustedCount(), 0);
         EXPECT_TRUE(g_run.sawMain);
         EXPECT_EQ(g_run.closeScreenEnabled, 1);
+        // Font 0 and six fonts, six pictures, while the program ran.
+        EXPECT_EQ(g_run.fonts, 7);
+        EXPECT_EQ(g_run.pictures, 6);
         ExpectEverythingReleased();
         StopPlatform();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
