@@ -46,6 +46,8 @@ public:
     virtual void Raise() {}
     // Sounds the default beep where the display can.
     virtual void Beep() {}
+    // Shows a standard cursor (an IDC_ id) over the desktop.
+    virtual void ShowCursorShape(int) {}
     // Clipboard text in UTF-8 on the display's side.
     virtual int SetClipboardText(const std::string& text) = 0;
     virtual int GetClipboardText(std::string* text) = 0;

@@ -464,10 +464,16 @@ constexpr int CTLCOLOR_DLG = 4;
 constexpr int CTLCOLOR_SCROLLBAR = 5;
 constexpr int CTLCOLOR_STATIC = 6;
 
-// Standard cursor ids for LoadCursor.
+// Standard cursor ids for LoadCursor; the display shows its own shapes.
 constexpr int IDC_ARROW = 32512;
 constexpr int IDC_IBEAM = 32513;
 constexpr int IDC_WAIT = 32514;
+constexpr int IDC_CROSS = 32515;
+constexpr int IDC_SIZENWSE = 32642;
+constexpr int IDC_SIZENESW = 32643;
+constexpr int IDC_SIZEWE = 32644;
+constexpr int IDC_SIZENS = 32645;
+constexpr int IDC_SIZEALL = 32646;
 
 // ---- Structures ----
 struct WNDCLASS {
@@ -660,8 +666,12 @@ short GetKeyState(int virtualKey);
 short GetAsyncKeyState(int virtualKey);
 BOOL GetCursorPos(POINT* point);
 BOOL SetCursorPos(int x, int y);
+// One of the standard cursors (any other id gives the arrow).
 HCURSOR LoadCursor(HINSTANCE instance, int cursorId);
+// Shows the cursor over our windows; the previous one. WM_SETCURSOR, sent
+// as the mouse moves, sets the class cursor in the client area by default.
 HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
 
 // ---- Painting ----
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);  // null: the client area

@@ -86,6 +86,9 @@ int ScaleFromEnvironment() {
 class SdlBackend final : public Backend {
 public:
     ~SdlBackend() override {
+        for (SDL_Cursor* cursor : m_cursors) {
+            if (cursor != nullptr) SDL_FreeCursor(cursor);
+        }
         if (m_audio != 0) SDL_CloseAudioDevice(m_audio);
         if (m_audioTried) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         if (m_texture != nullptr) SDL_DestroyTexture(m_texture);
@@ -197,6 +200,23 @@ public:
         }
         SDL_QueueAudio(m_audio, tone.data(), static_cast<Uint32>(tone.size() * sizeof(std::int16_t)));
         SDL_PauseAudioDevice(m_audio, 0);
+    }
+
+    void ShowCursorShape(int cursorId) override {
+        SDL_SystemCursor shape = SDL_SYSTEM_CURSOR_ARROW;
+        switch (cursorId) {
+        case IDC_IBEAM: shape = SDL_SYSTEM_CURSOR_IBEAM; break;
+        case IDC_WAIT: shape = SDL_SYSTEM_CURSOR_WAIT; break;
+        case IDC_CROSS: shape = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+        case IDC_SIZENWSE: shape = SDL_SYSTEM_CURSOR_SIZENWSE; break;
+        case IDC_SIZENESW: shape = SDL_SYSTEM_CURSOR_SIZENESW; break;
+        case IDC_SIZEWE: shape = SDL_SYSTEM_CURSOR_SIZEWE; break;
+        case IDC_SIZENS: shape = SDL_SYSTEM_CURSOR_SIZENS; break;
+        case IDC_SIZEALL: shape = SDL_SYSTEM_CURSOR_SIZEALL; break;
+        default: break;
+        }
+        if (m_cursors[shape] == nullptr) m_cursors[shape] = SDL_CreateSystemCursor(shape);
+        if (m_cursors[shape] != nullptr) SDL_SetCursor(m_cursors[shape]);
     }
 
     void Raise() override {
@@ -367,6 +387,7 @@ private:
     static constexpr int FrameRoomX = 16;
     static constexpr int FrameRoomY = 48;
     SDL_AudioDeviceID m_audio = 0;
+    SDL_Cursor* m_cursors[SDL_NUM_SYSTEM_CURSORS] = {};
     bool m_audioTried = false;
 };
 

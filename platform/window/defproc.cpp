@@ -180,6 +180,29 @@ LRESULT OnGetText(WindowData* window, WPARAM wParam, LPARAM lParam) {
     return static_cast<LRESULT>(std::strlen(buffer));
 }
 
+// A parent may choose the cursor over its children; otherwise the class
+// cursor in the client area and the sizing arrows on a sizing frame.
+LRESULT OnSetCursor(WindowData* window, WPARAM wParam, LPARAM lParam) {
+    if ((window->style & WS_CHILD) != 0 && window->parent != nullptr &&
+        SendMessage(window->parent->handle, WM_SETCURSOR, wParam, lParam) != 0) {
+        return TRUE;
+    }
+    const auto hit = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam)));
+    if (reinterpret_cast<HWND>(wParam) != window->handle && hit == HTCLIENT) return FALSE;
+    int shape = IDC_ARROW;
+    switch (hit) {
+    case HTLEFT: case HTRIGHT: shape = IDC_SIZEWE; break;
+    case HTTOP: case HTBOTTOM: shape = IDC_SIZENS; break;
+    case HTTOPLEFT: case HTBOTTOMRIGHT: shape = IDC_SIZENWSE; break;
+    case HTTOPRIGHT: case HTBOTTOMLEFT: shape = IDC_SIZENESW; break;
+    default: break;
+    }
+    HCURSOR cursor = LoadCursor(nullptr, shape);
+    if (hit == HTCLIENT && window->windowClass->info.hCursor != nullptr) cursor = window->windowClass->info.hCursor;
+    SetCursor(cursor);
+    return TRUE;
+}
+
 LRESULT OnEraseBackground(WindowData* window, WPARAM wParam) {
     HBRUSH brush = ClassBrush(window);
     HDC dc = reinterpret_cast<HDC>(wParam);
@@ -233,6 +256,8 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ERASEBKGND:
         return OnEraseBackground(window, wParam);
+    case WM_SETCURSOR:
+        return OnSetCursor(window, wParam, lParam);
     case WM_PAINT: {
         PAINTSTRUCT paint;
         if (BeginPaint(handle, &paint) != nullptr) EndPaint(handle, &paint);

@@ -139,6 +139,9 @@ void MouseMessage(const InputEvent& event, MSG* out, bool* produced) {
     const LRESULT hit = SendMessage(handle, WM_NCHITTEST, 0, PackPoint(event.point));
     target = FindWindowData(handle);
     if (target == nullptr || hit == HTNOWHERE || hit == HTERROR) return;
+    SendMessage(handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(handle),
+                MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(isMove ? WM_MOUSEMOVE : WM_LBUTTONDOWN)));
+    if (FindWindowData(handle) == nullptr) return;
     if (isDown && !MouseActivate(target, hit, ClientMessage(event.button, true, false))) return;
     target = FindWindowData(handle);
     if (target == nullptr) return;
@@ -333,14 +336,42 @@ BOOL SetCursorPos(int x, int y) {
     return TRUE;
 }
 
-HCURSOR LoadCursor(HINSTANCE, int cursorId) {
-    // One arrow for every cursor; the display keeps its own pointer.
-    static int cursors[3];
-    const int index = cursorId == IDC_IBEAM ? 1 : cursorId == IDC_WAIT ? 2 : 0;
-    return reinterpret_cast<HCURSOR>(&cursors[index]);
+namespace {
+
+struct CursorEntry {
+    int id;
+    int marker;  // its handle is the address of this field
+};
+CursorEntry g_cursors[] = {{IDC_ARROW, 0},    {IDC_IBEAM, 0},    {IDC_WAIT, 0},   {IDC_CROSS, 0},
+                           {IDC_SIZENWSE, 0}, {IDC_SIZENESW, 0}, {IDC_SIZEWE, 0}, {IDC_SIZENS, 0},
+                           {IDC_SIZEALL, 0}};
+HCURSOR g_shown = nullptr;
+
+int CursorIdOf(HCURSOR cursor) {
+    for (CursorEntry& entry : g_cursors) {
+        if (reinterpret_cast<HCURSOR>(&entry.marker) == cursor) return entry.id;
+    }
+    return IDC_ARROW;
 }
 
-HCURSOR SetCursor(HCURSOR cursor) { return cursor; }
+}  // namespace
+
+HCURSOR LoadCursor(HINSTANCE, int cursorId) {
+    for (CursorEntry& entry : g_cursors) {
+        if (entry.id == cursorId) return reinterpret_cast<HCURSOR>(&entry.marker);
+    }
+    return reinterpret_cast<HCURSOR>(&g_cursors[0].marker);
+}
+
+HCURSOR GetCursor() { return g_shown; }
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    HCURSOR previous = g_shown;
+    if (cursor == g_shown) return previous;
+    g_shown = cursor;
+    if (Backend* backend = GetBackend(); backend != nullptr) backend->ShowCursorShape(CursorIdOf(cursor));
+    return previous;
+}
 
 BOOL ScreenToClient(HWND window, POINT* point) {
     WindowData* data = FindWindowData(window);

@@ -281,3 +281,30 @@ TEST_F(Input, AWaitForAWindowThatNeverShowsIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Input, TheCursorFollowsTheClassAndTheSizingFrame) {
+    WNDCLASS text{};
+    text.lpfnWndProc = DefWindowProc;
+    text.hCursor = LoadCursor(nullptr, IDC_IBEAM);
+    text.lpszClassName = "TEXTLIKE";
+    ASSERT_NE(0, RegisterClass(&text));
+    HWND frame = Frame();
+    HWND field = CreateWindowEx(0, "TEXTLIKE", "", WS_CHILD | WS_VISIBLE, 10, 10, 80, 20, frame, ControlId(1),
+                                nullptr, nullptr);
+    Pump();
+    ScriptMouseMove(ClientPointOnScreen(field, 5, 5));
+    Pump();
+    EXPECT_EQ(LoadCursor(nullptr, IDC_IBEAM), GetCursor());
+    RECT r;
+    GetWindowRect(frame, &r);
+    ScriptMouseMove(POINT{r.left + 1, (r.top + r.bottom) / 2});
+    Pump();
+    EXPECT_EQ(LoadCursor(nullptr, IDC_SIZEWE), GetCursor());
+    ScriptMouseMove(ClientPointOnScreen(frame, 150, 100));
+    Pump();
+    EXPECT_EQ(LoadCursor(nullptr, IDC_ARROW), GetCursor()) << "a class without a cursor shows the arrow";
+}
+
+}  // namespace
