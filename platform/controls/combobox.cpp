@@ -77,6 +77,7 @@ private:
     int m_hot = -1;
     int m_dropTop = 0;
     bool m_pressedOnField = false;
+    bool m_scrolling = false;  // the list's scroll bar has the mouse
 };
 
 int Combo::DropRows() const {
@@ -269,9 +270,11 @@ void Combo::OnButtonDown(LPARAM lParam) {
             // The list's scroll bar: track it, then take the mouse back.
             POINT screen{point.x, point.y};
             ClientToScreen(m_drop, &screen);
+            m_scrolling = true;
             ReleaseCapture();
             const NonClientHooks& hooks = GetNonClientHooks();
             if (hooks.trackScrollBar != nullptr) hooks.trackScrollBar(m_drop, HTVSCROLL, screen);
+            m_scrolling = false;
             if (m_drop != nullptr) SetCapture(m_window);
         }
         return;
@@ -397,10 +400,11 @@ LRESULT Combo::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             ui::NotifyParent(m_window, CBN_KILLFOCUS);
             return 0;
         case WM_CAPTURECHANGED:
-            if (m_drop != nullptr && reinterpret_cast<HWND>(lParam) != m_window && GetCapture() != m_window) {
-                // Lost the mouse to someone else (not our own scroll tracking).
-                if (GetCapture() != nullptr) CloseUp(false);
-            }
+            // Another window took the mouse: the list closes, unless it is
+            // the list's own scroll bar.
+            if (m_drop != nullptr && !m_scrolling && reinterpret_cast<HWND>(lParam) != m_window && GetCapture() != nullptr &&
+                GetCapture() != m_window)
+                CloseUp(false);
             return 0;
         case WM_ENABLE: InvalidateRect(m_window, nullptr, FALSE); return 0;
         case WM_LBUTTONDOWN:

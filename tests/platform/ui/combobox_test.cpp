@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <string>
 
 #include "fixture.h"
+#include "platform/detail/nonclient.h"
 
 namespace {
 
@@ -86,6 +88,36 @@ TEST_F(ComboBoxTest, KeysChangeTheSelection) {
     ScriptType("i");
     Pump();
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 3);
+}
+
+TEST_F(ComboBoxTest, TheDroppedListScrollsByItsBar) {
+    HWND combo = Child("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL, 20, 20, 160, 100, ComboId);
+    for (int i = 0; i < 20; ++i) {
+        const std::string text = "Entry " + std::to_string(i);
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    ScriptClickAt(WindowCentre(combo));
+    ScriptCall([&] {
+        HWND drop = FindWindow("#ComboDrop", nullptr);
+        ASSERT_NE(drop, nullptr);
+        const RECT bar = NonClientScrollBarRect(drop, 1);
+        RECT frame{};
+        GetWindowRect(drop, &frame);
+        const POINT down{frame.left + (bar.left + bar.right) / 2, frame.top + bar.bottom - 4};
+        ScriptClickAt(down);
+        ScriptClickAt(down);
+        ScriptCall([&, drop] {
+            EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), TRUE);
+            EXPECT_EQ(GetScrollPos(drop, SB_VERT), 2);
+            // The first row shown is now entry 2.
+            RECT list{};
+            GetWindowRect(drop, &list);
+            ScriptClickAt(POINT{list.left + 20, list.top + 6});
+        });
+    });
+    Pump();
+    EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
 }
 
 TEST_F(ComboBoxTest, ItemMessages) {
