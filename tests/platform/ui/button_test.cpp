@@ -123,6 +123,35 @@ TEST_F(ButtonTest, OwnerDrawAsksForEntireSelectAndFocus) {
     EXPECT_NE(Of(WM_DRAWITEM).back().state & ODS_DISABLED, 0u);
 }
 
+TEST_F(ButtonTest, GroupFrameAndDisabledCaptionAreEtched) {
+    HWND group = Child("BUTTON", "Group", BS_GROUPBOX, 20, 20, 200, 100, 30);
+    HWND off = Child("BUTTON", "Disabled", BS_PUSHBUTTON | WS_DISABLED, 240, 20, 100, 26, 31);
+    Pump();
+    const std::uint32_t shadow = Pixel(GetSysColor(COLOR_BTNSHADOW));
+    const std::uint32_t light = Pixel(GetSysColor(COLOR_BTNHIGHLIGHT));
+    // Below the caption the frame is a shadow line with highlight inside it.
+    EXPECT_EQ(ClientPixel(group, 0, 60), shadow);
+    EXPECT_EQ(ClientPixel(group, 1, 60), light);
+    EXPECT_EQ(ClientPixel(group, 198, 60), shadow);
+    EXPECT_EQ(ClientPixel(group, 199, 60), light);
+    EXPECT_EQ(ClientPixel(group, 100, 98), shadow);
+    EXPECT_EQ(ClientPixel(group, 100, 99), light);
+    // A disabled caption has highlight and shadow ink and no black.
+    int lightInk = 0;
+    int shadowInk = 0;
+    int black = 0;
+    for (int y = 6; y < 20; ++y)
+        for (int x = 10; x < 90; ++x) {
+            const std::uint32_t pixel = ClientPixel(off, x, y);
+            lightInk += pixel == light ? 1 : 0;
+            shadowInk += pixel == shadow ? 1 : 0;
+            black += pixel == 0 ? 1 : 0;
+        }
+    EXPECT_GT(lightInk, 10);
+    EXPECT_GT(shadowInk, 10);
+    EXPECT_EQ(black, 0);
+}
+
 TEST_F(ButtonTest, GroupBoxAndStaticTakeNoClicks) {
     Child("BUTTON", "Group", BS_GROUPBOX, 20, 20, 200, 100, 30);
     Child("STATIC", "Label", SS_LEFT, 240, 20, 100, 20, 31);
