@@ -229,8 +229,10 @@ protected:
         Ticks() = TickWatch{};
         ScriptClear();
         SetScriptExhaustedHandler(nullptr);
-        FrameworkTest::TearDown();
+        // Pens and brushes go while the platform that made them still runs.
+        ScrCloseAll(0);
         ScrDeleteDrawingObjects();
+        FrameworkTest::TearDown();
     }
 
     // Reads and opens the record as a TestScreen, registers it, shows it
