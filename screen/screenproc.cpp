@@ -111,14 +111,7 @@ void OnMeasureItem(const Screen& screen, WPARAM controlId, MEASUREITEMSTRUCT& me
     if (rowHeight != 0) measure.itemHeight = static_cast<UINT>(rowHeight);
 }
 
-// FIXME: the list box's row drawing has not landed yet; rows get their
-// background until it does.
-template <typename List>
-void DrawRowContent(List& list, HDC dc, std::int16_t row, const ScrRect& rect) {
-    if constexpr (requires { list.DrawRow(dc, row, rect); }) list.DrawRow(dc, row, rect);
-}
-
-Dispatched DrawListRow(ListBoxObject& list, const DRAWITEMSTRUCT& item) {
+Dispatched DrawListRow(ListBoxObject&, const DRAWITEMSTRUCT& item) {
     if ((item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) == 0) return NotHandled;
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     const HDC dc = item.hDC;
@@ -126,7 +119,8 @@ Dispatched DrawListRow(ListBoxObject& list, const DRAWITEMSTRUCT& item) {
     FillRect(dc, &item.rcItem, brush);
     const COLORREF oldText = SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     const COLORREF oldBack = SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    DrawRowContent(list, dc, static_cast<std::int16_t>(item.itemID), ToScrRect(item.rcItem));
+    // FIXME: the list box draws row item.itemID into the item rectangle here
+    // once it has its row drawing; until then a row shows its colours only.
     SetTextColor(dc, oldText);
     SetBkColor(dc, oldBack);
     DeleteObject(brush);
@@ -161,25 +155,16 @@ Dispatched OnDrawItem(const Screen& screen, const DRAWITEMSTRUCT& item) {
     }
 }
 
-// FIXME: the list box's type-ahead has not landed yet; until it does a
-// typed character selects nothing.
-template <typename List>
-int TypeAheadOf(List& list, int character) {
-    if constexpr (requires { list.TypeAhead(character); }) {
-        return list.TypeAhead(character);
-    } else {
-        return -1;
-    }
-}
-
 Dispatched OnCharToItem(WPARAM wParam, LPARAM lParam) {
     const HWND listWindow = reinterpret_cast<HWND>(lParam);
     ScreenObject* object = ObjectOfWindow(listWindow);
     if (object == nullptr || object->WindowHandle() != listWindow || object->TypeCode() != ObjectType::ListBox) {
         return Handled(-1);
     }
-    const int row = TypeAheadOf(*static_cast<ListBoxObject*>(object), static_cast<std::uint8_t>(LOWORD(wParam)));
-    return Handled(row >= 0 ? row : -1);
+    // FIXME: the list box's type-ahead answers here once it exists; until
+    // then a typed character selects no row.
+    static_cast<void>(wParam);
+    return Handled(-1);
 }
 
 Dispatched OnKey(Screen& screen, UINT message, WPARAM wParam) {
