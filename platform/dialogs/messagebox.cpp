@@ -18,12 +18,12 @@ constexpr int ButtonHeight = 23;
 constexpr int ButtonGap = 8;
 constexpr UINT TextFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
 
-struct ButtonSpec {
+struct ButtonChoice {
     const char* label;
     int id;
 };
 
-std::vector<ButtonSpec> ButtonsOf(UINT style) {
+std::vector<ButtonChoice> ButtonsOf(UINT style) {
     switch (style & MB_TYPEMASK) {
         case MB_OKCANCEL: return {{"OK", IDOK}, {"Cancel", IDCANCEL}};
         case MB_YESNOCANCEL: return {{"&Yes", IDYES}, {"&No", IDNO}, {"Cancel", IDCANCEL}};
@@ -72,7 +72,7 @@ bool MessageBoxDialog::Build(HWND owner, const char* caption) {
     const int bodyHeight = std::max(textHeight, hasIcon ? IconSize : 0);
     const int textTop = Margin + (bodyHeight - textHeight) / 2;
     m_textRect = RECT{textLeft, textTop, textLeft + textWidth, textTop + textHeight};
-    const std::vector<ButtonSpec> buttons = ButtonsOf(m_style);
+    const std::vector<ButtonChoice> buttons = ButtonsOf(m_style);
     const int count = static_cast<int>(buttons.size());
     const int rowWidth = count * ButtonWidth + (count - 1) * ButtonGap;
     const int clientWidth = std::max(textLeft + textWidth + Margin, rowWidth + 2 * Margin);
@@ -86,11 +86,11 @@ bool MessageBoxDialog::Build(HWND owner, const char* caption) {
     int x = (clientWidth - rowWidth) / 2;
     int cancel = 0;
     for (int i = 0; i < count; ++i) {
-        const ButtonSpec& spec = buttons[static_cast<std::size_t>(i)];
+        const ButtonChoice& choice = buttons[static_cast<std::size_t>(i)];
         const DWORD kind = i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        HWND button = AddControl("BUTTON", spec.label, kind | WS_TABSTOP, x, buttonTop, ButtonWidth, ButtonHeight, spec.id);
+        HWND button = AddControl("BUTTON", choice.label, kind | WS_TABSTOP, x, buttonTop, ButtonWidth, ButtonHeight, choice.id);
         if (i == defaultIndex) m_firstFocus = button;
-        if (spec.id == IDCANCEL) cancel = IDCANCEL;
+        if (choice.id == IDCANCEL) cancel = IDCANCEL;
         x += ButtonWidth + ButtonGap;
     }
     // Escape answers Cancel where there is one, and OK in a box with OK alone.
