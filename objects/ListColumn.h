@@ -1,9 +1,11 @@
 // ListColumn: one column definition of a list box, read from the list's
-// record. FormattedListColumn (type 0) is the only kind.
+// record and owned by the list. FormattedListColumn (type 0) is the only
+// kind.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/types.h"
 #include "screen/geometry.h"
 
 class ListBoxObject;
@@ -15,11 +17,15 @@ public:
     ListColumn(const ListColumn&) = delete;
     ListColumn& operator=(const ListColumn&) = delete;
 
+    // The virtual operations keep their fixed slot order.
     virtual ~ListColumn() = default;
     virtual std::int16_t TypeCode() const = 0;
     // version: the screen record's format version.
     [[nodiscard]] virtual int Read(ResourceStream& stream, std::int16_t version) = 0;
-    [[nodiscard]] virtual int Write(ResourceStream& stream) = 0;
+    [[nodiscard]] virtual int Write(ResourceStream& stream, std::int16_t version) = 0;
+    // Draws size bytes of data as this column's cell of the row whose
+    // top-left corner is origin.
+    virtual void DrawCell(HDC dc, ScrPoint origin, const void* data, int size) = 0;
 
     ListBoxObject& List() const { return *m_list; }
 
