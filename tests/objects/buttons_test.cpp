@@ -19,8 +19,8 @@
 namespace buttons {
 namespace {
 
-// Radio buttons 1, 2 (hidden), 3 (disabled) and 5 in group 0, 4 in group
-// 1, check box 6, push buttons 7 (the default) and 8, static 9, group 10.
+// Radio buttons 1, 2 (hidden), 3 (disabled) and 5 (marks the screen
+// modified) in group 0, 4 in group 1, check box 6, push buttons 7 (the default) and 8, static 9, group 10.
 RecordBuilder MarksScreen() {
     RecordBuilder record;
     record.Header5(KindPopupBorder, EveryScreenBit, "Marks", 10, 20, 20, 300, 400, 7, -1);
@@ -28,7 +28,7 @@ RecordBuilder MarksScreen() {
     AddRadio(record, 2, 30, 10, 0, "Two", 0, ObjHidden);
     AddRadio(record, 3, 50, 10, 0, "Three", 0, ObjDisabled);
     AddRadio(record, 4, 70, 10, 1, "Four");
-    AddRadio(record, 5, 90, 10, 0, "Five");
+    AddRadio(record, 5, 90, 10, 0, "Five", 0, ObjMarksModified);
     AddCheck(record, 6, 110, 10, "Six");
     AddPush(record, 7, 140, 10, "Seven");
     AddPush(record, 8, 140, 90, "Eight");
@@ -80,8 +80,10 @@ TEST_F(ButtonsTest, ClickingARadioButtonMarksItAndClearsItsWholeGroupOnly) {
     ScrSetCheck(screen, 2, 1);
     ScrSetCheck(screen, 3, 1);
     ScrSetCheck(screen, 4, 1);
+    ASSERT_EQ(ScrTestScreenFlags(screen, 0, ScreenModified >> 16), 0);
     ScriptClickAt(WindowCentre(WindowOf(screen, 5)));
     Pump();
+    EXPECT_EQ(ScrTestScreenFlags(screen, 0, ScreenModified >> 16), 1);
     // Hidden and disabled members are cleared too; group 1 keeps its mark.
     EXPECT_EQ(MarksOf(screen, {1, 2, 3, 4, 5}), (std::vector<int>{0, 0, 0, 1, 1}));
     EXPECT_EQ(FiredLog(), (std::vector<Fired>{{5, 0, 0, 0, 0}}));
