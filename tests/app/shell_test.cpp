@@ -118,12 +118,19 @@ TEST_F(ShellTest, ListButtonsDoNothingYetAndKeepTheScreen) {
         Screen* screen = MainScreen();
         ASSERT_NE(screen, nullptr);
         for (std::int16_t id = FirstListButtonId; id <= LastListButtonId; ++id) {
-            EXPECT_EQ(ScrFindObject(screen, id)->Fire(0, 0, 0, 0), 0) << id;
+            ScriptClickAt(WindowCentre(ScrFindObject(screen, id)->WindowHandle()));
         }
-        EXPECT_FALSE(screen->HasFlag(ScreenClosed));
-        static_cast<void>(ScrFindObject(screen, QuitButtonId)->Fire(0, 0, 0, 0));
+        ScriptCall([] {
+            Screen* main = MainScreen();
+            ASSERT_NE(main, nullptr);
+            EXPECT_FALSE(main->HasFlag(ScreenClosed));
+            // The last button pressed holds the focus.
+            EXPECT_EQ(GetFocus(), ScrFindObject(main, LastListButtonId)->WindowHandle());
+            ScriptAltKey('Q');
+        });
     });
     EXPECT_EQ(Run(), ShellOutcome::Finished);
+    EXPECT_EQ(ScriptExhaustedCount(), 0);
 }
 
 TEST_F(ShellTest, MenuCommandsCloseTheMainScreen) {
