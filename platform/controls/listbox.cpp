@@ -226,8 +226,9 @@ int ListBox::Insert(int index, LPARAM lParam) {
     if (index < 0) index = Count();
     if (index > Count()) return static_cast<int>(LB_ERR);
     m_items.insert(m_items.begin() + index, item);
+    // The selection and the caret stay on their rows.
     if (m_current >= index) ++m_current;
-    if (m_caret > index && m_caret < Count() - 1) ++m_caret;
+    if (m_caret >= index && Count() > 1) m_caret = std::min(m_caret + 1, Count() - 1);
     UpdateScrollBar();
     Redraw();
     return index;
@@ -238,6 +239,7 @@ LRESULT ListBox::Delete(int index) {
     m_items.erase(m_items.begin() + index);
     if (m_current == index) m_current = -1;
     else if (m_current > index) --m_current;
+    if (m_caret > index) --m_caret;
     if (m_caret >= Count()) m_caret = std::max(0, Count() - 1);
     if (m_top > 0 && m_top > Count() - Visible()) m_top = std::max(0, Count() - Visible());
     UpdateScrollBar();

@@ -153,6 +153,22 @@ TEST_F(ListBoxTest, StringMessages) {
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), LB_ERR);
 }
 
+TEST_F(ListBoxTest, SelectionStaysOnItsRowThroughInsertsAndDeletes) {
+    HWND list = MakeList(0, 5);
+    SendMessage(list, LB_SETCURSEL, 2, 0);
+    SendMessage(list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("new"));
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(SendMessage(list, LB_GETCARETINDEX, 0, 0), 3);
+    SendMessage(list, LB_DELETESTRING, 0, 0);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(SendMessage(list, LB_GETCARETINDEX, 0, 0), 2);
+    SendMessage(list, LB_DELETESTRING, 2, 0);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), LB_ERR);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), LB_ERR);
+}
+
 TEST_F(ListBoxTest, MultipleSelection) {
     HWND list = MakeList(LBS_NOTIFY | LBS_MULTIPLESEL | LBS_EXTENDEDSEL, 6);
     EXPECT_EQ(SendMessage(list, LB_SETCURSEL, 1, 0), LB_ERR);
