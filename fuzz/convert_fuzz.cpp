@@ -13,6 +13,7 @@
 #include "convert/ConversionTypes.h"
 #include "convert/ProgressSink.h"
 #include "convert/engine.h"
+#include "fuzz/require.h"
 #include "support/memory.h"
 #include "support/text.h"
 
@@ -21,7 +22,7 @@ namespace {
 class CountingSink : public ProgressSink {
 public:
     void ReportProgress(const ProgressStatusInfo& report) override {
-        if (!report.IsA("ConversionStatusLine")) std::abort();
+        Require(report.IsA("ConversionStatusLine"), "every report is a status line");
         ++reports;
     }
     long reports = 0;
@@ -43,7 +44,7 @@ const char* ScratchFolder() {
     const char* base = std::getenv("TMPDIR");
     std::snprintf(g_folder, sizeof g_folder, "%s/listxfr-fuzz-XXXXXX",
                   base != nullptr && base[0] != '\0' ? base : "/tmp");
-    if (::mkdtemp(g_folder) == nullptr) std::abort();
+    Require(::mkdtemp(g_folder) != nullptr, "a scratch folder can be made");
     std::atexit(RemoveScratchFolder);
     return g_folder;
 }
@@ -74,16 +75,16 @@ void CheckOutput(const std::string& output, std::int64_t linesWritten) {
     std::size_t start = 0;
     while (start < output.size()) {
         const std::size_t end = output.find("\r\n", start);
-        if (end == std::string::npos) std::abort();  // a line without its end
+        Require(end != std::string::npos, "every output line ends in CR LF");
         const std::string line = output.substr(start, end - start);
-        if (line.find_first_of("\r\n") != std::string::npos) std::abort();
+        Require(line.find_first_of("\r\n") == std::string::npos, "no CR or LF inside an output line");
         const long tabs = static_cast<long>(std::count(line.begin(), line.end(), '\t'));
         if (headerTabs < 0) headerTabs = tabs;
-        if (tabs != headerTabs) std::abort();  // a value moved into another column
+        Require(tabs == headerTabs, "every output line has the columns of the header line");
         ++lines;
         start = end + 2;
     }
-    if (lines != linesWritten) std::abort();
+    Require(lines == linesWritten, "the file holds the lines the run counted");
 }
 
 struct Outcome {
@@ -96,9 +97,8 @@ Outcome RunOne(ListKind kind, std::int16_t jobCards, const std::string& input,
                const std::string& output) {
     ::unlink(output.c_str());
     ConversionRequest request;
-    if (SetRequestPaths(request, input.c_str(), output.c_str()) != ConversionResult::Converted) {
-        std::abort();
-    }
+    Require(SetRequestPaths(request, input.c_str(), output.c_str()) == ConversionResult::Converted,
+            "the scratch paths fit the request");
     request.jobCards = jobCards;
     CopyText(request.assetAccount, RequestAccountSize, "1-4100");
     CopyText(request.incomeAccount, RequestAccountSize, "4-1100");
@@ -107,20 +107,19 @@ Outcome RunOne(ListKind kind, std::int16_t jobCards, const std::string& input,
     const std::int64_t liveBefore = MemLiveBlocks();
     CountingSink sink;
     const ConversionResult result = CreateAndRunConverter(kind, request, sink);
-    if (MemLiveBlocks() != liveBefore) std::abort();  // a work buffer not given back
+    Require(MemLiveBlocks() == liveBefore, "every work buffer is given back");
     switch (result) {
         case ConversionResult::Failed:
         case ConversionResult::ListMissing:
         case ConversionResult::NotExportFile:
         case ConversionResult::EndOfInput: break;
-        default: std::abort();  // nothing else may end a run over a readable file
+        default: Require(false, "a run over a readable file ends with Failed, ListMissing, NotExportFile or EndOfInput");
     }
     const bool exists = ::access(output.c_str(), F_OK) == 0;
-    if (exists != (sink.progress.outputOpened == 1)) std::abort();
+    Require(exists == (sink.progress.outputOpened == 1), "an output exists exactly when the run created it");
     if (!exists) return {result, {}, false};
-    if (result == ConversionResult::ListMissing || result == ConversionResult::NotExportFile) {
-        std::abort();  // header failures come before the output is created
-    }
+    Require(result != ConversionResult::ListMissing && result != ConversionResult::NotExportFile,
+            "header failures come before the output is created");
     std::string bytes = ReadFile(output);
     CheckOutput(bytes, sink.progress.linesWritten);
     return {result, std::move(bytes), true};
@@ -151,28 +150,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input = std::string(ScratchFolder()) + "/in.iif";
     const std::string plain = std::string(ScratchFolder()) + "/plain.iif";
     const std::string output = std::string(ScratchFolder()) + "/out.txt";
-    if (!WriteFile(input, data, size)) std::abort();
+    Require(WriteFile(input, data, size), "the input can be written");
     const std::string plainBytes = WithoutCarriageReturnsAndAfterControlZ(data, size);
-    if (!WriteFile(plain, reinterpret_cast<const std::uint8_t*>(plainBytes.data()), plainBytes.size())) {
-        std::abort();
-    }
+    Require(WriteFile(plain, reinterpret_cast<const std::uint8_t*>(plainBytes.data()), plainBytes.size()),
+            "the plain input can be written");
     Outcome outcomes[RunCount];
     for (std::size_t i = 0; i < RunCount; ++i) {
         outcomes[i] = RunOne(Runs[i].kind, Runs[i].jobCards, input, output);
         const Outcome same = RunOne(Runs[i].kind, Runs[i].jobCards, plain, output);
-        if (same.result != outcomes[i].result || same.output != outcomes[i].output) std::abort();
+        Require(same.result == outcomes[i].result && same.output == outcomes[i].output,
+                "the input without CR bytes and cut at Ctrl-Z converts the same");
     }
     // The header rows are the same for every list.
     const bool notExport = outcomes[0].result == ConversionResult::NotExportFile;
     for (const Outcome& outcome : outcomes) {
-        if ((outcome.result == ConversionResult::NotExportFile) != notExport) std::abort();
+        Require((outcome.result == ConversionResult::NotExportFile) == notExport,
+                "every list agrees on the header rows");
     }
     // Job cards only ever add cards.
-    if (outcomes[2].output.size() < outcomes[1].output.size() &&
-        outcomes[2].result == ConversionResult::EndOfInput) {
-        std::abort();
-    }
+    Require(outcomes[2].result != ConversionResult::EndOfInput ||
+                outcomes[2].output.size() >= outcomes[1].output.size(),
+            "job cards only add cards");
     // The input is only ever read.
-    if (ReadFile(input) != std::string(reinterpret_cast<const char*>(data), size)) std::abort();
+    Require(ReadFile(input) == std::string(reinterpret_cast<const char*>(data), size),
+            "the input is only ever read");
     return 0;
 }

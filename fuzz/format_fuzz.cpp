@@ -14,6 +14,7 @@
 #include "format/flags.h"
 #include "format/numbers.h"
 #include "format/times.h"
+#include "fuzz/require.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ public:
     }
     char* Get() { return m_bytes.get(); }
     void Check() const {
-        if (std::memchr(m_bytes.get(), '\0', FormatTextSize) == nullptr) std::abort();
+        Require(std::memchr(m_bytes.get(), '\0', FormatTextSize) != nullptr, "formatted text ends within its buffer");
     }
 
 private:
@@ -80,9 +81,8 @@ void FuzzParsers(int operation, int style, Input& input) {
                 FormatDate(whole, shown.Get(), 2, 0);
                 std::int32_t again = 0;
                 const CalendarDate date = SplitDayNumber(whole);
-                if (date.year >= 100 && (ParseDate(shown.Get(), 2, again) != 1 || again != whole)) {
-                    std::abort();
-                }
+                Require(date.year < 100 || (ParseDate(shown.Get(), 2, again) == 1 && again == whole),
+                        "a parsed date shown in style 2 parses back to itself");
             }
             break;
         case 3: (void)ParseFullDate(text.get(), whole); break;
@@ -103,10 +103,9 @@ void FuzzFormatters(int operation, int style, int flags, Input& input) {
             out.Check();
             std::int32_t back = 0;
             // Every whole number reads back as itself, zero-padded or not.
-            if ((value != 0 || (flags & FmtBlankZero) == 0) &&
-                (ParseInteger(out.Get(), back) != 1 || back != value)) {
-                std::abort();
-            }
+            Require((value == 0 && (flags & FmtBlankZero) != 0) ||
+                        (ParseInteger(out.Get(), back) == 1 && back == value),
+                    "a whole number reads back as itself");
             break;
         }
         case 1: {
@@ -125,7 +124,8 @@ void FuzzFormatters(int operation, int style, int flags, Input& input) {
                 decimals <= 10 && width >= 0 && width < 64) {
                 double back = 0;
                 const double tolerance = 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9) + std::fabs(value) * 1e-15;
-                if (ParseNumber(out.Get(), 0, back) != 1 || std::fabs(back - value) > tolerance) std::abort();
+                Require(ParseNumber(out.Get(), 0, back) == 1 && std::fabs(back - value) <= tolerance,
+                        "a plain number reads back to within half its last place");
             }
             break;
         }
@@ -152,7 +152,7 @@ void FuzzFormatters(int operation, int style, int flags, Input& input) {
                 std::memcpy(shown, out.Get(), FormatTextSize);
                 std::int32_t back = -1;
                 const std::int32_t expected = style <= 2 ? seconds - seconds % 60 : seconds;
-                if (ParseTime(shown, style, back) != 1 || back != expected) std::abort();
+                Require(ParseTime(shown, style, back) == 1 && back == expected, "a time reads back to what was shown");
             }
             break;
         }
