@@ -11,8 +11,10 @@
 #include "platform/raster/Framebuffer.h"
 #include "platform/types.h"
 
-// One input event in desktop coordinates. Text carries one typed character
-// in our 8-bit code page (Latin-1); keys carry virtual-key codes.
+// One input event in desktop coordinates. Keys carry virtual-key codes, and
+// a key press that types a character carries it too (our 8-bit code page,
+// Latin-1), which TranslateMessage turns into WM_CHAR. Text is a character
+// typed with no key press of its own (an input method).
 struct InputEvent {
     enum class Kind {
         None, MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, Text, Resize, Quit, Expose,
@@ -24,7 +26,7 @@ struct InputEvent {
     int wheel = 0;        // notches, positive away from the user
     int virtualKey = 0;   // KeyDown, KeyUp
     int repeat = 0;       // KeyDown: auto-repeat
-    unsigned char character = 0;  // Text
+    unsigned char character = 0;  // Text, and KeyDown when the key types it
     SIZE size{};          // Resize: the new desktop size
     DWORD time = 0;       // tick count when it happened
 };

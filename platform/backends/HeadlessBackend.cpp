@@ -109,13 +109,17 @@ void AddTyped(std::deque<InputEvent>& events, unsigned char c) {
         events.push_back(Key(InputEvent::Kind::KeyUp, key));
         return;
     }
-    const bool known = KeyForCharacter(c, &key, &shift);
+    if (!KeyForCharacter(c, &key, &shift)) {
+        InputEvent text = Event(InputEvent::Kind::Text);
+        text.character = c;
+        events.push_back(text);
+        return;
+    }
     if (shift) events.push_back(Key(InputEvent::Kind::KeyDown, VK_SHIFT));
-    if (known) events.push_back(Key(InputEvent::Kind::KeyDown, key));
-    InputEvent text = Event(InputEvent::Kind::Text);
-    text.character = c;
-    events.push_back(text);
-    if (known) events.push_back(Key(InputEvent::Kind::KeyUp, key));
+    InputEvent press = Key(InputEvent::Kind::KeyDown, key);
+    press.character = c;
+    events.push_back(press);
+    events.push_back(Key(InputEvent::Kind::KeyUp, key));
     if (shift) events.push_back(Key(InputEvent::Kind::KeyUp, VK_SHIFT));
 }
 
@@ -310,20 +314,15 @@ void ScriptMouseMove(POINT point) { AddEvents({Mouse(InputEvent::Kind::MouseMove
 void ScriptKey(int virtualKey, int modifiers) {
     std::deque<InputEvent> events;
     AddModifiers(events, modifiers, InputEvent::Kind::KeyDown);
-    events.push_back(Key(InputEvent::Kind::KeyDown, virtualKey));
-    // A plain key that types a character also gives it, as a keyboard would.
+    InputEvent press = Key(InputEvent::Kind::KeyDown, virtualKey);
+    // A plain key that types a character carries it, as a keyboard's would.
     if ((modifiers & (ScriptControl | ScriptAlt)) == 0) {
-        unsigned char typed = 0;
         const bool shift = (modifiers & ScriptShift) != 0;
-        if (virtualKey >= 'A' && virtualKey <= 'Z') typed = static_cast<unsigned char>(shift ? virtualKey : virtualKey + 32);
-        else if (virtualKey >= '0' && virtualKey <= '9' && !shift) typed = static_cast<unsigned char>(virtualKey);
-        else if (virtualKey == VK_SPACE) typed = ' ';
-        if (typed != 0) {
-            InputEvent text = Event(InputEvent::Kind::Text);
-            text.character = typed;
-            events.push_back(text);
-        }
+        if (virtualKey >= 'A' && virtualKey <= 'Z') press.character = static_cast<unsigned char>(shift ? virtualKey : virtualKey + 32);
+        else if (virtualKey >= '0' && virtualKey <= '9' && !shift) press.character = static_cast<unsigned char>(virtualKey);
+        else if (virtualKey == VK_SPACE) press.character = ' ';
     }
+    events.push_back(press);
     events.push_back(Key(InputEvent::Kind::KeyUp, virtualKey));
     AddModifiers(events, modifiers, InputEvent::Kind::KeyUp);
     AddEvents(std::move(events));

@@ -346,7 +346,9 @@ private:
             event.kind = raw.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
             event.virtualKey = VirtualKey(raw.key.keysym.sym);
             event.repeat = raw.key.repeat;
-            if (event.virtualKey != 0) Push(event);
+            if (event.virtualKey == 0) break;
+            if (raw.type == SDL_KEYDOWN) AttachTypedText(&event);
+            Push(event);
             break;
         case SDL_TEXTINPUT:
             TranslateText(raw.text.text);
@@ -354,6 +356,22 @@ private:
         default:
             break;
         }
+    }
+
+    // The text a key press types follows it in SDL's queue: it travels with
+    // the key, so that only TranslateMessage makes a character of it.
+    void AttachTypedText(InputEvent* press) {
+        const int key = press->virtualKey;
+        if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_CAPITAL) return;
+        // Only text that comes next belongs to this key.
+        SDL_Event text;
+        if (SDL_PeepEvents(&text, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 || text.type != SDL_TEXTINPUT) return;
+        if (SDL_PeepEvents(&text, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) != 1) return;
+        const std::size_t before = m_pending.size();
+        TranslateText(text.text.text);
+        if (m_pending.size() == before) return;
+        press->character = m_pending[before].character;
+        m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(before));
     }
 
     // Alt+Q also arrives as the text "q": with Alt or Control held the key

@@ -180,7 +180,9 @@ void KeyMessage(const InputEvent& event, MSG* out, bool* produced) {
     }
     WindowData* window = FindWindowData(target);
     if (window == nullptr || !IsEnabledChain(window)) return;
-    LPARAM lParam = 1;
+    // The typed character rides where the scan code would (bits 16 to 23)
+    // until TranslateMessage makes WM_CHAR of it.
+    LPARAM lParam = 1 | (static_cast<LPARAM>(down && !system ? event.character : 0) << 16);
     if (alt) lParam |= KF_ALTDOWN_BIT;
     if (event.repeat != 0) lParam |= KF_REPEAT_BIT;
     if (!down) lParam |= KF_REPEAT_BIT | KF_UP_BIT;

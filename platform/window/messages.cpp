@@ -250,28 +250,45 @@ BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     }
 }
 
+namespace {
+
+// Keys that type a control character of their own.
+int ControlCharacter(int key, bool control) {
+    switch (key) {
+    case VK_RETURN: return '\r';
+    case VK_TAB: return '\t';
+    case VK_BACK: return '\b';
+    case VK_ESCAPE: return 27;
+    default: break;
+    }
+    return control && key >= 'A' && key <= 'Z' ? key - 'A' + 1 : 0;
+}
+
+// With Alt the display gives no text; the key says which character.
+int SystemCharacter(int key, bool shift) {
+    if (key >= 'A' && key <= 'Z') return shift ? key : key - 'A' + 'a';
+    if (key >= '0' && key <= '9') return key;
+    switch (key) {
+    case VK_SPACE: return ' ';
+    case VK_OEM_MINUS: return '-';
+    case VK_OEM_PLUS: return '=';
+    case VK_OEM_COMMA: return ',';
+    case VK_OEM_PERIOD: return '.';
+    default: break;
+    }
+    return 0;
+}
+
+}  // namespace
+
 BOOL TranslateMessage(const MSG* msg) {
     if (msg == nullptr) return FALSE;
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
     const int key = static_cast<int>(msg->wParam);
-    const bool shift = GetKeyState(VK_SHIFT) < 0;
-    const bool control = GetKeyState(VK_CONTROL) < 0;
-    int character = 0;
-    if (key == VK_RETURN) character = '\r';
-    else if (key == VK_TAB) character = '\t';
-    else if (key == VK_BACK) character = '\b';
-    else if (key == VK_ESCAPE) character = 27;
-    else if (control && key >= 'A' && key <= 'Z') character = key - 'A' + 1;
-    if (msg->message == WM_SYSKEYDOWN && character == 0) {
-        // With Alt the display gives no text; the key says which character.
-        if (key >= 'A' && key <= 'Z') character = shift ? key : key - 'A' + 'a';
-        else if (key >= '0' && key <= '9') character = key;
-        else if (key == VK_SPACE) character = ' ';
-        else if (key == VK_OEM_MINUS) character = '-';
-        else if (key == VK_OEM_PLUS) character = '=';
-        else if (key == VK_OEM_COMMA) character = ',';
-        else if (key == VK_OEM_PERIOD) character = '.';
-    }
+    // A key press that typed a character carries it in its scan-code byte.
+    int character = msg->message == WM_KEYDOWN ? static_cast<int>((msg->lParam >> 16) & 0xFF) : 0;
+    if (character == 0) character = ControlCharacter(key, GetKeyState(VK_CONTROL) < 0);
+    if (character == 0 && msg->message == WM_SYSKEYDOWN) character = SystemCharacter(key, GetKeyState(VK_SHIFT) < 0);
     if (character == 0) return FALSE;
     const UINT message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     // Ahead of anything posted later, as the character belongs to this key.

@@ -308,3 +308,22 @@ TEST_F(Input, TheCursorFollowsTheClassAndTheSizingFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Input, CharactersComeOnlyThroughTranslation) {
+    HWND frame = Frame();
+    SetFocus(frame);
+    Pump();
+    s_log.clear();
+    ScriptType("x\xE9");  // a key with its character, and a character with no key
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    std::vector<WPARAM> characters;
+    for (const Recorded& r : s_log) {
+        if (r.message == WM_CHAR) characters.push_back(r.wParam);
+    }
+    EXPECT_EQ(std::vector<WPARAM>{0xE9}, characters) << "without TranslateMessage only the keyless character";
+}
+
+}  // namespace
