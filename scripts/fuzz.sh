@@ -40,7 +40,7 @@ done
 # Lines of up to 8191 characters must be reachable; value texts stay short.
 max_len() {
     case $1 in
-        convert) echo 20000 ;;
+        convert) echo 32768 ;;
         *) echo 512 ;;
     esac
 }
