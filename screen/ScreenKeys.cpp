@@ -8,7 +8,6 @@
 #include "objects/RadioButtonObject.h"
 #include "objects/ScreenObject.h"
 #include "objects/button_api.h"
-#include "platform/controls.h"
 #include "platform/kernel.h"
 #include "platform/window.h"
 #include "screen/Screen.h"
@@ -78,13 +77,6 @@ void MoveInRadioGroup(Screen& screen, const RadioButtonObject& focused, Directio
     });
 }
 
-// The value that Enter passes from a list box: its selected row, or 0 for
-// a multiple-selection list.
-std::int32_t ListSelection(const ScreenObject& list) {
-    if (!list.HasFlag(ListSingleSelect) || list.WindowHandle() == nullptr) return 0;
-    return static_cast<std::int32_t>(SendMessage(list.WindowHandle(), LB_GETCURSEL, 0, 0));
-}
-
 // Fires the default or cancel button when it is there, visible and
 // enabled; push buttons show their pushed look first. 1 when fired.
 int FireButtonById(Screen& screen, std::int8_t id) {
@@ -101,7 +93,9 @@ int OnEnter(Screen& screen, ScreenObject* focused) {
     if (IsType(focused, ObjectType::EditField) && focused->HasFlag(FieldMultiLine)) return 0;
     if (FireButtonById(screen, screen.DefaultButtonId())) return 1;
     if (!IsType(focused, ObjectType::ListBox)) return 0;
-    const auto value = static_cast<std::uint32_t>(ListSelection(*focused));
+    // The selected row (0 for a multiple-selection list) as a 32-bit value.
+    const std::int32_t selection = static_cast<ListBoxObject*>(focused)->Selection();
+    const auto value = static_cast<std::uint32_t>(selection);
     static_cast<void>(focused->Fire(LowWord(value), HighWord(value), 1, 0));
     return 1;
 }

@@ -142,18 +142,10 @@ public:
     std::string filtered;
 };
 
-// A list box that can take the focus.
-class TestList : public ListBoxObject {
-public:
-    explicit TestList(Screen& screen) : ListBoxObject(screen) {}
-    int CanFocus() override { return HasFlag(ObjHidden | ObjDisabled) ? 0 : 1; }
-};
-
 class TestScreen : public Screen {
 public:
     std::unique_ptr<ScreenObject> CreateObject(std::int16_t typeCode) override {
         if (typeCode == static_cast<std::int16_t>(ObjectType::EditField)) return std::make_unique<TestField>(*this);
-        if (typeCode == static_cast<std::int16_t>(ObjectType::ListBox)) return std::make_unique<TestList>(*this);
         return Screen::CreateObject(typeCode);
     }
 };
