@@ -121,7 +121,7 @@ int FormattedListColumn::Read(ResourceStream& stream, std::int16_t version) {
     return ok;
 }
 
-int FormattedListColumn::Write(ResourceStream& stream, std::int16_t version) {
+int FormattedListColumn::Write(ResourceStream& stream) {
     const std::int16_t numbers[] = {m_rect.top, m_rect.left, m_rect.bottom, m_rect.right, m_fontId};
     for (std::int16_t value : numbers) {
         if (!stream.WriteInt16(value)) return 0;
@@ -129,7 +129,6 @@ int FormattedListColumn::Write(ResourceStream& stream, std::int16_t version) {
     if (!stream.WriteUInt16(m_flags) || !stream.WriteString(m_heading.Get())) return 0;
     const std::uint8_t bytes[] = {m_kind, m_decimals, m_alignment, m_style};
     if (!stream.WriteBytes(bytes, 4)) return 0;
-    if (version < 4) return 1;
     return stream.WriteInt16(m_width);
 }
 

@@ -27,7 +27,7 @@ public:
 
     std::int16_t TypeCode() const override { return Type; }
     [[nodiscard]] int Read(ResourceStream& stream, std::int16_t version) override;
-    [[nodiscard]] int Write(ResourceStream& stream, std::int16_t version) override;
+    [[nodiscard]] int Write(ResourceStream& stream) override;
     void DrawCell(HDC dc, ScrPoint origin, const void* data, int size) override;
 
     // The cell's text for size bytes of data (out: FormatTextSize bytes).

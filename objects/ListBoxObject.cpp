@@ -145,7 +145,7 @@ int ListBoxObject::Write(ResourceStream& stream) {
     for (std::int16_t i = 0; i < m_columns.Count(); ++i) {
         ListColumn* column = ColumnAt(i);
         if (column == nullptr) return 0;
-        if (!stream.WriteInt16(column->TypeCode()) || !column->Write(stream, ScreenVersion())) return 0;
+        if (!stream.WriteInt16(column->TypeCode()) || !column->Write(stream)) return 0;
     }
     return 1;
 }

@@ -22,7 +22,8 @@ public:
     virtual std::int16_t TypeCode() const = 0;
     // version: the screen record's format version.
     [[nodiscard]] virtual int Read(ResourceStream& stream, std::int16_t version) = 0;
-    [[nodiscard]] virtual int Write(ResourceStream& stream, std::int16_t version) = 0;
+    // Writes the current record form, whatever version was read.
+    [[nodiscard]] virtual int Write(ResourceStream& stream) = 0;
     // Draws size bytes of data as this column's cell of the row whose
     // top-left corner is origin.
     virtual void DrawCell(HDC dc, ScrPoint origin, const void* data, int size) = 0;
