@@ -141,15 +141,17 @@ int IsCommandEnabled(std::uint16_t commandId, Screen* active) {
     return 0;
 }
 
+enum class MenuLevel { Bar, Popup };
+
 // Walks one menu; items below the bar are enabled or greyed by position,
 // the popups on the bar itself are left alone. 1 when any item is enabled.
-int EnableMenuItems(HMENU menu, Screen* active, bool onBar) {
+int EnableMenuItems(HMENU menu, Screen* active, MenuLevel level) {
     int anyEnabled = 0;
     const int count = GetMenuItemCount(menu);
     for (int position = 0; position < count; ++position) {
         int enabled = 0;
         if (const HMENU popup = GetSubMenu(menu, position)) {
-            enabled = EnableMenuItems(popup, active, false);
+            enabled = EnableMenuItems(popup, active, MenuLevel::Popup);
         } else {
             // Separators and ids of 32768 and above are not commands.
             const std::int16_t id = static_cast<std::int16_t>(GetMenuItemID(menu, position));
@@ -157,7 +159,8 @@ int EnableMenuItems(HMENU menu, Screen* active, bool onBar) {
             enabled = IsCommandEnabled(static_cast<std::uint16_t>(id), active);
         }
         if (enabled) anyEnabled = 1;
-        if (!onBar) EnableMenuItem(menu, static_cast<UINT>(position), MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+        if (level == MenuLevel::Bar) continue;
+        EnableMenuItem(menu, static_cast<UINT>(position), MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
     }
     return anyEnabled;
 }
@@ -295,7 +298,7 @@ LRESULT SCRMAINPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITMENU: {
         const HMENU menu = reinterpret_cast<HMENU>(wParam);
         if (menu == nullptr || menu != GetMenu(window)) break;
-        static_cast<void>(EnableMenuItems(menu, ScrActiveScreen(), true));
+        static_cast<void>(EnableMenuItems(menu, ScrActiveScreen(), MenuLevel::Bar));
         return 0;
     }
     default: break;
