@@ -104,6 +104,7 @@ protected:
     }
     void TearDown() override {
         ReleaseInstance();
+        unlink((m_folder + "/instance_test.lock").c_str());
         rmdir(m_folder.c_str());
         CoreTest::TearDown();
     }
