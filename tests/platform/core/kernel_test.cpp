@@ -100,15 +100,25 @@ protected:
         ASSERT_NE(nullptr, mkdtemp(folder));
         m_folder = folder;
         chmod(folder, 0700);
+        const char* previous = std::getenv("XDG_RUNTIME_DIR");
+        m_hadRuntime = previous != nullptr;
+        if (m_hadRuntime) m_previousRuntime = previous;
         setenv("XDG_RUNTIME_DIR", folder, 1);
     }
     void TearDown() override {
         ReleaseInstance();
         unlink((m_folder + "/instance_test.lock").c_str());
         rmdir(m_folder.c_str());
+        if (m_hadRuntime) {
+            setenv("XDG_RUNTIME_DIR", m_previousRuntime.c_str(), 1);
+        } else {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
         CoreTest::TearDown();
     }
     std::string m_folder;
+    std::string m_previousRuntime;
+    bool m_hadRuntime = false;
 };
 
 TEST_F(SingleInstance, SecondCopyFindsAndRaisesTheFirst) {
