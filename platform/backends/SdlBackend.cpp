@@ -1,6 +1,7 @@
 // The backend on a real display: one SDL2 window shows the virtual desktop
 // through a streaming texture, scaled by a whole factor.
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -74,6 +75,16 @@ std::string Latin1ToUtf8(const std::string& text) {
         }
     }
     return out;
+}
+
+// Without a sound card or a sound server, trying the audio drivers only
+// fills the terminal with their complaints.
+bool SoundServiceLikely() {
+    if (access("/dev/snd", F_OK) == 0) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr) return false;
+    const std::string folder = runtime;
+    return access((folder + "/pulse/native").c_str(), F_OK) == 0 || access((folder + "/pipewire-0").c_str(), F_OK) == 0;
 }
 
 int ScaleFromEnvironment() {
@@ -183,7 +194,7 @@ public:
     void Beep() override {
         if (!m_audioTried) {
             m_audioTried = true;
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            if (SoundServiceLikely() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
                 SDL_AudioSpec wanted{};
                 wanted.freq = BeepRate;
                 wanted.format = AUDIO_S16SYS;
