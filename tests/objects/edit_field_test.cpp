@@ -144,6 +144,7 @@ TEST_F(EditFieldUseTest, BadDateOrTimeShowsItsMessageAndKeepsTheFocus) {
         EXPECT_EQ(BoxWidths()[0], expectedWidth);
         EXPECT_EQ(BeepCount(), beeps);
         EXPECT_EQ(FocusedId(screen), i + 1);
+        EXPECT_EQ(GetFocus(), ScrFindObject(screen, i + 1)->WindowHandle()) << "back in the field after the box";
         EXPECT_EQ(TextOf(screen, i + 1), c.text);
         // Another field takes the focus once the field is emptied.
         SetText(screen, i + 1, "");
