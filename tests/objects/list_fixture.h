@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "button_fixture.h"
@@ -33,7 +34,7 @@ inline Fired Event(int id, std::int32_t value, int detail) {
     return Fired{id, Low(value), High(value), static_cast<ScrWord>(detail), 0};
 }
 
-// Time stands still unless a test moves it.
+// Time stands still unless a test moves it; it never goes back.
 inline std::uint32_t& Now() {
     static std::uint32_t now = 50000;
     return now;
@@ -111,7 +112,7 @@ inline RecordBuilder ListsScreen() {
 inline std::int16_t ByName(Screen*, std::int16_t, ScrWord a, ScrWord b, ScrWord, ScrWord) {
     const auto* first = reinterpret_cast<const Account*>(a);
     const auto* second = reinterpret_cast<const Account*>(b);
-    return static_cast<std::int16_t>(std::strcmp(first->name, second->name));
+    return static_cast<std::int16_t>(strcasecmp(first->name, second->name));
 }
 
 inline std::int16_t PaintAccount(Screen* screen, std::int16_t id, ScrWord a, ScrWord, ScrWord, ScrWord) {
@@ -141,7 +142,8 @@ protected:
     void SetUp() override {
         ButtonTest::SetUp();
         if (HasFatalFailure()) return;
-        Now() = 50000;
+        // The type-ahead text outlives a test; a long pause ends it.
+        Now() += 100000;
         static_cast<void>(SetTickSource(&ManualTicks));
     }
 
