@@ -8,6 +8,8 @@
 class Screen;
 
 // The wait window's user data block, 12 bytes as the screen stores it.
+// lastTick is unaligned in it: read the fields by value, never bind a
+// reference or pointer to one.
 #pragma pack(push, 2)
 struct WaitState {
     std::int16_t dot;           // dots drawn in this cycle, 0 to 12

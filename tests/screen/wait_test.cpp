@@ -232,7 +232,8 @@ TEST_F(WaitTest, DotsArePacedByTheTickCountAcrossItsWrap) {
         ASSERT_NE(wait, nullptr);
         g_now = c.first;
         ScrWaitStep(wait, nullptr);
-        EXPECT_EQ(StateOf(wait).lastTick, c.first);
+        const std::uint32_t lastTick = StateOf(wait).lastTick;
+        EXPECT_EQ(lastTick, c.first);
         g_now = c.second;
         ScrWaitStep(wait, nullptr);
         EXPECT_EQ(StateOf(wait).dot, c.dots);
