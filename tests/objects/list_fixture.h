@@ -137,6 +137,20 @@ inline Account MakeAccount(std::int32_t number, const char* name, std::int32_t o
     return account;
 }
 
+// Four accounts, shown sorted by name.
+inline void FillAccounts(Screen* screen) {
+    ScrSetObjectHandler(screen, AccountsId, HandlerComparator, &ByName);
+    const Account accounts[] = {
+        MakeAccount(7, "Gamma", 729422, 1234.5, 75900),
+        MakeAccount(3, "alpha", 729400, -20.25, 30600),
+        MakeAccount(12, "Delta", 0, 0.0, 0),
+        MakeAccount(5, "Beta", 730454, 99.0, 45000),
+    };
+    for (const Account& account : accounts) {
+        ASSERT_GE(ScrListInsert(screen, AccountsId, -1, &account, sizeof account, account.number), 0);
+    }
+}
+
 class ListTest : public buttons::ButtonTest {
 protected:
     void SetUp() override {

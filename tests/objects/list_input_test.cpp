@@ -32,20 +32,6 @@ HWND DroppedList() {
     return found;
 }
 
-// Four accounts, shown sorted by name.
-void FillAccounts(Screen* screen) {
-    ScrSetObjectHandler(screen, AccountsId, HandlerComparator, &ByName);
-    const Account accounts[] = {
-        MakeAccount(7, "Gamma", 729422, 1234.5, 75900),
-        MakeAccount(3, "alpha", 729400, -20.25, 30600),
-        MakeAccount(12, "Delta", 0, 0.0, 0),
-        MakeAccount(5, "Beta", 730454, 99.0, 45000),
-    };
-    for (const Account& account : accounts) {
-        ASSERT_GE(ScrListInsert(screen, AccountsId, -1, &account, sizeof account, account.number), 0);
-    }
-}
-
 TEST_F(ListInputTest, MouseAndKeysInASingleSelectionListFireTheRowAndConfirmation) {
     TestScreen* screen = OpenScreen(ListsScreen());
     ASSERT_NE(screen, nullptr);
