@@ -8,6 +8,8 @@
 
 #include "edit_fixture.h"
 #include "platform/gdi.h"
+#include "screen/control_attach.h"
+#include "screen/framework.h"
 
 namespace {
 
@@ -224,6 +226,23 @@ TEST_F(EditFrameTest, SettingTheBorderRepaintsTheFrame) {
     ASSERT_EQ(ScrSetFieldBorder(screen, 1, BorderNone), 1);
     Pump();
     EXPECT_EQ(pixels.At(r.left - 3, r.top - 3), background);
+}
+
+TEST_F(EditFrameTest, OnlyTheDisplayOnlyFormIsGivenTheLibrarys3DLook) {
+    // An older platform draws flat controls; the 3D-controls library then
+    // gives statics their look, while edit fields keep their own frame.
+    SetReportedVersion(3, 10);
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldText}, {.id = 2, .kind = FieldText, .flags = FieldReadOnly}},
+                                ThreeDimensional);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(HasFrameworkFlag(FlagCtl3d));
+    ASSERT_FALSE(HasFrameworkFlag(FlagPlatform3D));
+    ASSERT_TRUE(screen->HasFlag(Screen3D));
+    EXPECT_EQ(GetWindowProc(ScrFindObject(screen, 1)->WindowHandle()), &SCRBUTTONPROC);
+    EXPECT_NE(GetWindowProc(ScrFindObject(screen, 2)->WindowHandle()), &SCRBUTTONPROC);
+    const ScrRect r = FieldRect(1);
+    const ScreenPixels pixels(screen);
+    EXPECT_EQ(pixels.At(r.left - 3, r.top - 3), GetSysColor(COLOR_BTNSHADOW));
 }
 
 }  // namespace
