@@ -48,17 +48,6 @@ ShellOutcome RunShell(HINSTANCE instance, HINSTANCE previousInstance, const char
     return outcome;
 }
 
-std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord, ScrWord, ScrWord, ScrWord) {
-    if (!ScrCommitFocus(screen)) return 0;
-    if (id == QuitButtonId) {
-        static_cast<void>(ScrCloseScreen(screen));
-        return 1;
-    }
-    // FIXME: the list buttons get their conversions with the shell's
-    // conversion commands; until then a press does nothing.
-    return 0;
-}
-
 int MainCommandHandler(Screen*, std::uint16_t commandId) {
     if (commandId != CommandCloseScreen) return 0;
     static_cast<void>(ScrCloseScreen(ScrActiveScreen()));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/mainscreen.h"
 #include "platform/types.h"
 #include "screen/handlers.h"
 
@@ -31,8 +32,6 @@ enum class ShellOutcome {
 // everything down again.
 ShellOutcome RunShell(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine, int showCommand);
 
-// The activation handler of objects 1 to 7; 1 when it closed the screen.
-std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord a, ScrWord b, ScrWord c, ScrWord d);
 // The frame menu's command handler and menu-state handler.
 int MainCommandHandler(Screen* screen, std::uint16_t commandId);
 int MainMenuStateHandler(Screen* screen, std::uint16_t commandId);

@@ -112,13 +112,15 @@ TEST_F(ShellTest, QuitEndsTheProgramByClickOrAltQ) {
     }
 }
 
-TEST_F(ShellTest, ListButtonsDoNothingYetAndKeepTheScreen) {
+TEST_F(ShellTest, ListButtonsCanceledAtTheOpenDialogKeepTheScreen) {
     ScriptWaitVisible(MainTitle);
     ScriptCall([] {
         Screen* screen = MainScreen();
         ASSERT_NE(screen, nullptr);
         for (std::int16_t id = FirstListButtonId; id <= LastListButtonId; ++id) {
             ScriptClickAt(WindowCentre(ScrFindObject(screen, id)->WindowHandle()));
+            ScriptWaitVisible("Open QuickBooks Export File:");
+            ScriptKey(VK_ESCAPE);
         }
         ScriptCall([] {
             Screen* main = MainScreen();

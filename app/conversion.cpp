@@ -1,0 +1,87 @@
+#include "app/conversion.h"
+
+#include "convert/engine.h"
+#include "screen/messagebox.h"
+#include "screen/wait.h"
+#include "support/memory.h"
+#include "support/text.h"
+
+namespace {
+
+constexpr const char* WaitText = "Converting Data";
+constexpr int StopQuestionText = 32769;
+
+ConversionResult ConvertNames(ListKind kind, const char* inputPath, const char* outputPath) {
+    ConversionRequest request;
+    const ConversionResult paths = SetRequestPaths(request, inputPath, outputPath);
+    if (paths != ConversionResult::Converted) return paths;
+    return RunConversion(kind, request);
+}
+
+}  // namespace
+
+WaitWindowSink::~WaitWindowSink() { CloseWaitWindow(); }
+
+void WaitWindowSink::CloseWaitWindow() {
+    if (m_waitWindow == nullptr) return;
+    ScrWaitClose(m_waitWindow);
+    m_waitWindow = nullptr;
+}
+
+void WaitWindowSink::ReportProgress(const ProgressStatusInfo& report) {
+    // A window that could not be opened is tried again at the next report.
+    if (m_waitWindow == nullptr) m_waitWindow = ScrWaitOpen(WaitText, 1);
+    if (!report.IsA("ConversionStatusLine")) return;
+    if (ScrWaitStep(m_waitWindow, nullptr) == 0) return;
+    if (ScrMessageBoxId(MsgOkCancel | MsgStop, StopQuestionText) == MsgResultOk) {
+        cancelRequested = 1;
+        return;
+    }
+    ScrWaitResetStop(m_waitWindow);
+}
+
+ConversionResult RunConversion(ListKind kind, const ConversionRequest& request) {
+    WaitWindowSink sink;
+    const ConversionResult result = CreateAndRunConverter(kind, request, sink);
+    sink.CloseWaitWindow();
+    return result;
+}
+
+ConversionResult ConvertAccounts(const char* inputPath, const char* outputPath) {
+    return ConvertNames(ListKind::Accounts, inputPath, outputPath);
+}
+
+ConversionResult ConvertCustomers(const char* inputPath, const char* outputPath, std::int16_t jobCards) {
+    auto* request = static_cast<ConversionRequest*>(AllocSmall(sizeof(ConversionRequest)));
+    if (request == nullptr) return ConversionResult::Failed;
+    ConversionResult result = SetRequestPaths(*request, inputPath, outputPath);
+    if (result == ConversionResult::Converted) {
+        request->jobCards = jobCards;
+        result = RunConversion(ListKind::Customers, *request);
+    }
+    FreeSmall(request);
+    return result;
+}
+
+ConversionResult ConvertVendors(const char* inputPath, const char* outputPath) {
+    return ConvertNames(ListKind::Vendors, inputPath, outputPath);
+}
+
+ConversionResult ConvertEmployees(const char* inputPath, const char* outputPath) {
+    return ConvertNames(ListKind::Employees, inputPath, outputPath);
+}
+
+ConversionResult ConvertOtherNames(const char* inputPath, const char* outputPath) {
+    return ConvertNames(ListKind::OtherNames, inputPath, outputPath);
+}
+
+ConversionResult ConvertItems(const char* inputPath, const char* outputPath, const char* assetAccount,
+                              const char* incomeAccount, const char* costAccount) {
+    ConversionRequest request;
+    const ConversionResult paths = SetRequestPaths(request, inputPath, outputPath);
+    if (paths != ConversionResult::Converted) return paths;
+    CopyText(request.assetAccount, sizeof request.assetAccount, assetAccount);
+    CopyText(request.incomeAccount, sizeof request.incomeAccount, incomeAccount);
+    CopyText(request.costAccount, sizeof request.costAccount, costAccount);
+    return RunConversion(ListKind::Items, request);
+}

@@ -1,0 +1,44 @@
+// The shell's conversion entry points, one per list, and the progress sink
+// that shows the "Converting Data" wait window while the engine runs.
+// Owned by the application.
+#pragma once
+
+#include <cstdint>
+
+#include "convert/ConversionTypes.h"
+#include "convert/ProgressSink.h"
+
+class Screen;
+
+// Opens the wait window at the first report, advances its dots at every
+// status line, and turns a confirmed Stop into the engine's cancel request.
+class WaitWindowSink : public ProgressSink {
+public:
+    WaitWindowSink() = default;
+    WaitWindowSink(const WaitWindowSink&) = delete;
+    WaitWindowSink& operator=(const WaitWindowSink&) = delete;
+    virtual ~WaitWindowSink();
+
+    void ReportProgress(const ProgressStatusInfo& report) override;
+    // Closes the wait window when one is open.
+    void CloseWaitWindow();
+    Screen* WaitWindow() const { return m_waitWindow; }
+
+private:
+    Screen* m_waitWindow = nullptr;
+};
+
+// Runs the engine under a WaitWindowSink; the window is closed whatever
+// the result.
+[[nodiscard]] ConversionResult RunConversion(ListKind kind, const ConversionRequest& request);
+
+[[nodiscard]] ConversionResult ConvertAccounts(const char* inputPath, const char* outputPath);
+// The request comes from the heap: Failed when there is no memory for it.
+[[nodiscard]] ConversionResult ConvertCustomers(const char* inputPath, const char* outputPath,
+                                                std::int16_t jobCards);
+[[nodiscard]] ConversionResult ConvertVendors(const char* inputPath, const char* outputPath);
+[[nodiscard]] ConversionResult ConvertEmployees(const char* inputPath, const char* outputPath);
+[[nodiscard]] ConversionResult ConvertOtherNames(const char* inputPath, const char* outputPath);
+[[nodiscard]] ConversionResult ConvertItems(const char* inputPath, const char* outputPath,
+                                            const char* assetAccount, const char* incomeAccount,
+                                            const char* costAccount);

@@ -1,0 +1,140 @@
+#include "app/mainscreen.h"
+
+#include "app/conversion.h"
+#include "app/options.h"
+#include "screen/filechoice.h"
+#include "screen/messagebox.h"
+#include "screen/screens.h"
+#include "support/filetypes.h"
+#include "support/paths.h"
+#include "support/text.h"
+
+namespace {
+
+constexpr std::int16_t QuitId = 1;
+
+struct ListButton {
+    std::int16_t id;
+    ListKind kind;
+    const char* defaultName;
+};
+constexpr ListButton ListButtons[] = {
+    {2, ListKind::Accounts, "accounts.txt"},  {3, ListKind::Customers, "customer.txt"},
+    {4, ListKind::Vendors, "vendors.txt"},    {5, ListKind::Employees, "employee.txt"},
+    {6, ListKind::OtherNames, "othnames.txt"}, {7, ListKind::Items, "items.txt"},
+};
+
+constexpr const char* ExportTitle = "Open QuickBooks Export File:";
+constexpr const char* OutputTitle = "Save Talvero File:";
+
+constexpr int ResultTextSize = 256;
+constexpr int UnknownResultText = 2055;
+
+ResultShownHook g_resultShown = nullptr;
+
+const ListButton* FindListButton(std::int16_t id) {
+    for (const ListButton& button : ListButtons) {
+        if (button.id == id) return &button;
+    }
+    return nullptr;
+}
+
+int ResultTextId(ConversionResult result) {
+    switch (result) {
+    case ConversionResult::Failed: return 2050;
+    case ConversionResult::Converted:
+    case ConversionResult::EndOfInput: return 2049;
+    case ConversionResult::Canceled: return 2054;
+    case ConversionResult::ListMissing: return 2051;
+    case ConversionResult::OpenFailed: return 2052;
+    case ConversionResult::ListNotConverted: return 2053;
+    case ConversionResult::NotExportFile: return 2056;
+    default: return UnknownResultText;
+    }
+}
+
+// The answers of one press, set afresh every time: the item defaults
+// return whatever was typed before.
+struct Press {
+    char inputPath[RequestPathSize] = {};
+    char outputPath[RequestPathSize] = {};
+    std::int16_t jobCards = JobCardsSkip;
+    char asset[AccountNumberSize] = "1-4100";
+    char income[AccountNumberSize] = "4-1100";
+    char cost[AccountNumberSize] = "5-5100";
+};
+
+ConversionResult Convert(ListKind kind, const Press& press) {
+    switch (kind) {
+    case ListKind::Accounts: return ConvertAccounts(press.inputPath, press.outputPath);
+    case ListKind::Customers: return ConvertCustomers(press.inputPath, press.outputPath, press.jobCards);
+    case ListKind::Vendors: return ConvertVendors(press.inputPath, press.outputPath);
+    case ListKind::Employees: return ConvertEmployees(press.inputPath, press.outputPath);
+    case ListKind::OtherNames: return ConvertOtherNames(press.inputPath, press.outputPath);
+    case ListKind::Items:
+        return ConvertItems(press.inputPath, press.outputPath, press.asset, press.income, press.cost);
+    }
+    return ConversionResult::ListNotConverted;
+}
+
+// Asks for both files and the list's options; false when the user canceled.
+// A path too long to join is refused with OpenFailed in result.
+bool AskForConversion(const ListButton& list, Press& press, ConversionResult& result) {
+    char directory[PathDirectorySize] = {};
+    char name[PathNameSize] = {};
+    if (!ChooseExportFile(directory, name)) return false;
+    const int inputJoined = JoinPath(directory, name, press.inputPath, sizeof press.inputPath);
+    CopyText(directory, sizeof directory, nullptr);
+    CopyText(name, sizeof name, nullptr);
+    if (!ChooseOutputFile(list.defaultName, directory, name)) return false;
+    const int outputJoined = JoinPath(directory, name, press.outputPath, sizeof press.outputPath);
+    if (list.kind == ListKind::Customers) {
+        press.jobCards = AskJobCards();
+        if (press.jobCards == JobCardsCanceled) return false;
+    }
+    if (list.kind == ListKind::Items &&
+        AskItemAccounts(press.asset, press.income, press.cost, AccountNumberSize) == 0) {
+        return false;
+    }
+    result = inputJoined != 0 && outputJoined != 0 ? ConversionResult::Converted : ConversionResult::OpenFailed;
+    return true;
+}
+
+}  // namespace
+
+void SetResultShownHook(ResultShownHook hook) { g_resultShown = hook; }
+
+std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord, ScrWord, ScrWord, ScrWord) {
+    if (!ScrCommitFocus(screen)) return 0;
+    if (id == QuitId) {
+        static_cast<void>(ScrCloseScreen(screen));
+        return 1;
+    }
+    const ListButton* list = FindListButton(id);
+    if (list == nullptr) return 0;
+    Press press;
+    ConversionResult result = ConversionResult::Converted;
+    if (!AskForConversion(*list, press, result)) return 0;
+    if (result == ConversionResult::Converted) result = Convert(list->kind, press);
+    ShowConversionResult(result, ListDisplayName(list->kind));
+    return 0;
+}
+
+bool ChooseExportFile(char* directory, char* name) {
+    FileTypeList types;
+    char extension[FileTypeExtensionSize];
+    SetFileTypeExtension(extension, "iif");
+    if (AddFileType(types, -1, extension, "QuickBooks Export File") < 0) return false;
+    return ChooseOpenFile(ScrActiveScreen(), ExportTitle, types, ChooseAllFiles, directory, name) == 1;
+}
+
+bool ChooseOutputFile(const char* defaultName, char* directory, char* name) {
+    return ChooseSaveFile(ScrActiveScreen(), OutputTitle, defaultName, directory, name) == 1;
+}
+
+void ShowConversionResult(ConversionResult result, const char* displayName) {
+    char text[ResultTextSize];
+    static_cast<void>(ScrFormatStringId(text, sizeof text, ResultTextId(result), displayName));
+    if (g_resultShown != nullptr) g_resultShown(text);
+    static_cast<void>(ScrMessageBox(MsgNote, text));
+}

@@ -1,0 +1,25 @@
+// The main screen's list buttons: the file choice, the option screen, the
+// conversion and its result message. Owned by the application.
+#pragma once
+
+#include <cstdint>
+
+#include "convert/ConversionTypes.h"
+#include "screen/handlers.h"
+
+class Screen;
+
+// The activation handler of objects 1 to 7; 1 when it closed the screen.
+std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord a, ScrWord b, ScrWord c, ScrWord d);
+
+// The open dialog for the IIF export; directory (PathDirectorySize bytes)
+// and name (PathNameSize bytes) receive the choice. False on cancel.
+[[nodiscard]] bool ChooseExportFile(char* directory, char* name);
+// The save dialog proposing defaultName.
+[[nodiscard]] bool ChooseOutputFile(const char* defaultName, char* directory, char* name);
+// The "Note" message of the result; displayName fills the missing-list text.
+void ShowConversionResult(ConversionResult result, const char* displayName);
+
+// Test hook: called with each result text just before it is shown.
+using ResultShownHook = void (*)(const char* text);
+void SetResultShownHook(ResultShownHook hook);
