@@ -151,5 +151,48 @@ TEST_F(ComboTest, FunctionsOnMissingOrOtherObjectsGiveTheirFailureValues) {
     EXPECT_EQ(Items(screen, ComboId), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
 }
 
+// The client height of a combo box's dropped list.
+int DroppedHeight(HWND combo) {
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    HWND dropped = nullptr;
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            char name[32] = {};
+            GetClassName(window, name, sizeof name);
+            if (std::string(name) != "#ComboDrop") return TRUE;
+            *reinterpret_cast<HWND*>(data) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&dropped));
+    RECT client{};
+    if (dropped != nullptr) GetClientRect(dropped, &client);
+    SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    return client.bottom;
+}
+
+TEST_F(ComboTest, TheDroppedListIsAsTallAsTheVisibleRowsUnlessThePlatformDrawsIn3D) {
+    const std::vector<std::string> items{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
+    RecordBuilder record;
+    record.Header5(KindPopupBorder, EveryScreenBit, "Drop", 2, 40, 40, 300, 400);
+    AddCombo(record, 1, {10, 10, 34, 150}, 2, items);
+    AddCombo(record, 2, {10, 160, 34, 300}, 5, items);
+    TestScreen* screen = OpenScreen(record);
+    ASSERT_NE(screen, nullptr);
+    const int two = DroppedHeight(WindowOf(screen, 1));
+    const int five = DroppedHeight(WindowOf(screen, 2));
+    ScrCloseAll(0);
+    ScrSetFrameworkFlags(FlagPlatform3D);
+    TestScreen* platform3D = OpenScreen(record);
+    ASSERT_NE(platform3D, nullptr);
+    const int platformTwo = DroppedHeight(WindowOf(platform3D, 1));
+    const int platformFive = DroppedHeight(WindowOf(platform3D, 2));
+    ScrSetFrameworkFlags(0);
+    EXPECT_GT(two, 0);
+    EXPECT_GT(five, two);
+    // The platform's own size ignores the rows asked for.
+    EXPECT_EQ(platformTwo, platformFive);
+    EXPECT_GT(platformTwo, five);
+}
+
 }  // namespace
 }  // namespace lists
