@@ -9,7 +9,9 @@
 
 #include "format/flags.h"
 #include "list_fixture.h"
+#include "platform/ctl3d.h"
 #include "platform/gdi.h"
+#include "screen/framework.h"
 #include "screen/MemoryStream.h"
 #include "support/MemoryBlock.h"
 
@@ -374,22 +376,30 @@ TEST_F(ListDrawTest, RowsArePaintedInTheirSelectedAndPlainColours) {
 }
 
 TEST_F(ListDrawTest, Screenshot) {
+    // The framework flags and the 3D-controls library as the program's
+    // start-up sets them.
+    const BOOL registered = Ctl3dRegister(ScrInstance());
+    ScrSetFrameworkFlags(FlagPlatform3D | (registered ? FlagCtl3d : 0));
     TestScreen* screen = OpenScreen(ListsScreen());
     ASSERT_NE(screen, nullptr);
     FillTexts(screen, TextListId, {"Apple", "banana", "BRICK", "bread", "Cherry", "crab", "Damson", "elderberry"});
     FillAccounts(screen);
-    if (!ScreenDrawsListRows(screen, AccountsId)) {
-        GTEST_SKIP() << "the screen window procedure does not have list boxes draw their rows yet";
+    const bool drawn = ScreenDrawsListRows(screen, AccountsId);
+    if (drawn) {
+        ScrSetObjectHandler(screen, AccountsId, HandlerRowPainter, &PaintAccount);
+        ASSERT_EQ(ScrListSetSelection(screen, TextListId, 3, 1), 1);
+        ASSERT_EQ(ScrListSelectRow(screen, AccountsId, 1, 1), 1);
+        ASSERT_EQ(ScrListSelectRow(screen, AccountsId, 3, 1), 1);
+        ScrSetFocusObject(screen, TextListId, SelectNone);
+        InvalidateRect(screen->WindowHandle(), nullptr, TRUE);
+        Pump();
+        // Written into the build folder; docs/lists.png is a reviewed copy.
+        EXPECT_EQ(SaveDesktopPng("lists.png"), 1);
     }
-    ScrSetObjectHandler(screen, AccountsId, HandlerRowPainter, &PaintAccount);
-    ASSERT_EQ(ScrListSetSelection(screen, TextListId, 3, 1), 1);
-    ASSERT_EQ(ScrListSelectRow(screen, AccountsId, 1, 1), 1);
-    ASSERT_EQ(ScrListSelectRow(screen, AccountsId, 3, 1), 1);
-    ScrSetFocusObject(screen, TextListId, SelectNone);
-    InvalidateRect(screen->WindowHandle(), nullptr, TRUE);
-    Pump();
-    // Written into the build folder; docs/lists.png is a reviewed copy.
-    EXPECT_EQ(SaveDesktopPng("lists.png"), 1);
+    ScrCloseAll(0);
+    if (registered) Ctl3dUnregister(ScrInstance());
+    ScrSetFrameworkFlags(0);
+    if (!drawn) GTEST_SKIP() << "the screen window procedure does not have list boxes draw their rows yet";
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ using buttons::KindPopupBorder;
 using buttons::EveryScreenBit;
 using buttons::TestScreen;
 
+constexpr int KindPopupCaption = 3;
+
 // A screen's id words as the handler receives a 32-bit value.
 constexpr ScrWord Low(std::int32_t value) { return LowWord(static_cast<std::uint32_t>(value)); }
 constexpr ScrWord High(std::int32_t value) { return HighWord(static_cast<std::uint32_t>(value)); }
@@ -91,7 +93,7 @@ inline std::vector<ColumnSpec> AccountColumns() {
     return {
         {{0, 4, 16, 44}, ColumnZeroPad, "No.", FieldInteger, 0, AlignRight, 0, 4},
         {{0, 52, 16, 152}, ColumnUpperCase, "Name", FieldText, 0, AlignLeft, 0, 0},
-        {{0, 158, 16, 218}, 0, "Opened", FieldDate, 0, AlignLeft, 0, 0},
+        {{0, 158, 16, 218}, ColumnBlankZero, "Opened", FieldDate, 0, AlignLeft, 0, 0},
         {{0, 222, 16, 292}, 0, "Balance", FieldNumber, 2, AlignRight, 2, 0},
         {{0, 298, 16, 344}, 0, "At", FieldTime, 0, AlignLeft, 0, 0},
     };
@@ -102,7 +104,7 @@ inline std::vector<ColumnSpec> AccountColumns() {
 // three items. No default or cancel button, so Enter reaches the lists.
 inline RecordBuilder ListsScreen() {
     RecordBuilder record;
-    record.Header5(KindPopupBorder, EveryScreenBit, "Lists", 3, 40, 40, 230, 600);
+    record.Header5(KindPopupCaption, EveryScreenBit | Screen3D, "Lists", 3, 40, 40, 230, 600);
     AddList(record, TextListId, {10, 10, 124, 150}, ListSingleSelect, 16);
     AddList(record, AccountsId, {10, 160, 124, 530}, ListSorted | ListCustomRows, 16, AccountColumns());
     AddCombo(record, ComboId, {140, 10, 164, 150}, 3, {"Alpha", "Beta", "Gamma"});
