@@ -196,7 +196,6 @@ LRESULT ListBoxObject::SendToControl(UINT message, WPARAM wParam, LPARAM lParam)
     return SendMessage(WindowHandle(), message, wParam, lParam);
 }
 
-// ---- Row store ----
 
 std::int16_t ListBoxObject::CompareRows(const ItemCollection*, const void* item, const void* key,
                                         std::uintptr_t context) {
@@ -319,7 +318,6 @@ std::int16_t ListBoxObject::RowCount() const {
     return static_cast<std::int16_t>(count < 0 ? 0 : count);
 }
 
-// ---- Selection ----
 
 std::int16_t ListBoxObject::Selection() const {
     if (!HasFlag(ListSingleSelect)) return 0;
@@ -364,7 +362,6 @@ std::int16_t ListBoxObject::SelectedRows(std::int16_t* rows, std::int16_t capaci
 
 void ListBoxObject::SetRedraw(int redraw) { SendToControl(WM_SETREDRAW, redraw != 0 ? TRUE : FALSE, 0); }
 
-// ---- Drawing ----
 
 void ListBoxObject::DrawRow(HDC dc, std::int16_t row, const ScrRect& rect) {
     if (!HasFlag(ListCustomRows)) {
@@ -431,7 +428,6 @@ int ListBoxObject::DrawColumn(std::int16_t column, const void* data, int size) {
     return 1;
 }
 
-// ---- Type-ahead ----
 
 int ListBoxObject::TypeAhead(int character) {
     AddTypedCharacter(character);

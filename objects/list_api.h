@@ -8,7 +8,7 @@
 
 class Screen;
 
-// ---- List boxes (failure value 0 unless given) ----
+// List boxes; the failure value is 0 unless given.
 
 // Inserts a row of size bytes of record (zeros when data is null) and a
 // 32-bit value at index (-1 appends; a sorted list chooses the place). The
@@ -46,7 +46,7 @@ int ScrListSetRedraw(Screen* screen, int objectId, int redraw);
 // cell of the row being painted. 1 when drawn.
 int ScrListDrawColumn(Screen* screen, int objectId, int column, const void* data, int size);
 
-// ---- Combo boxes (failure value 0 unless given) ----
+// Combo boxes; the failure value is 0 unless given.
 
 // Inserts text at index (-1 appends) with its item data; the position, or
 // -1 (also the failure value).
