@@ -196,7 +196,6 @@ LRESULT ListBoxObject::SendToControl(UINT message, WPARAM wParam, LPARAM lParam)
     return SendMessage(WindowHandle(), message, wParam, lParam);
 }
 
-
 std::int16_t ListBoxObject::CompareRows(const ItemCollection*, const void* item, const void* key,
                                         std::uintptr_t context) {
     const auto* list = reinterpret_cast<const ListBoxObject*>(context);
@@ -318,7 +317,6 @@ std::int16_t ListBoxObject::RowCount() const {
     return static_cast<std::int16_t>(count < 0 ? 0 : count);
 }
 
-
 std::int16_t ListBoxObject::Selection() const {
     if (!HasFlag(ListSingleSelect)) return 0;
     return static_cast<std::int16_t>(SendToControl(LB_GETCURSEL, 0, 0));
@@ -361,7 +359,6 @@ std::int16_t ListBoxObject::SelectedRows(std::int16_t* rows, std::int16_t capaci
 }
 
 void ListBoxObject::SetRedraw(int redraw) { SendToControl(WM_SETREDRAW, redraw != 0 ? TRUE : FALSE, 0); }
-
 
 void ListBoxObject::DrawRow(HDC dc, std::int16_t row, const ScrRect& rect) {
     if (!HasFlag(ListCustomRows)) {
@@ -427,7 +424,6 @@ int ListBoxObject::DrawColumn(std::int16_t column, const void* data, int size) {
     cell->DrawCell(m_paintDc, ScrPoint{m_paintRect.top, m_paintRect.left}, data, size);
     return 1;
 }
-
 
 int ListBoxObject::TypeAhead(int character) {
     AddTypedCharacter(character);
