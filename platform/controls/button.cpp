@@ -314,8 +314,9 @@ void Button::DrawCaptionFocus(HDC dc, RECT textRect, const std::string& text, UI
     DrawFocusRect(dc, &focus);
 }
 
+// The inside of a group box is left alone: the controls it holds are often
+// created before it, so they paint first and must not be covered.
 void Button::PaintGroup(HDC dc, RECT client, HBRUSH background, const std::string& text) {
-    if (background != nullptr) FillRect(dc, &client, background);
     TEXTMETRIC metrics{};
     GetTextMetrics(dc, &metrics);
     const int top = client.top + static_cast<int>(metrics.tmHeight) / 2;

@@ -57,9 +57,11 @@ bool NeedsPaint(const WindowData* window) {
 WindowData* FirstToPaint(WindowData* window) {
     if ((window->style & WS_VISIBLE) == 0 || window->destroyed) return nullptr;
     if (NeedsPaint(window)) return window;
-    // Bottom of the z-order first, so windows above paint over those below.
-    for (auto it = window->children.rbegin(); it != window->children.rend(); ++it) {
-        if (WindowData* found = FirstToPaint(*it); found != nullptr) return found;
+    // Top of the z-order first: siblings without WS_CLIPSIBLINGS are not
+    // clipped by each other, so the one lower down (created later) paints
+    // last and stays visible where they overlap.
+    for (WindowData* child : window->children) {
+        if (WindowData* found = FirstToPaint(child); found != nullptr) return found;
     }
     return nullptr;
 }
@@ -175,7 +177,7 @@ void PaintWindowNow(WindowData* window) {
     window = FindWindowData(handle);
     if (window == nullptr) return;
     std::vector<HWND> children;
-    for (auto it = window->children.rbegin(); it != window->children.rend(); ++it) children.push_back((*it)->handle);
+    for (const WindowData* child : window->children) children.push_back(child->handle);
     for (HWND child : children) {
         if (WindowData* data = FindWindowData(child); data != nullptr) PaintWindowNow(data);
     }

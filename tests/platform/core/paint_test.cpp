@@ -238,3 +238,59 @@ TEST_F(Painting, DrawingReachesTheDisplayWithoutWaitingForTheQueue) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each child fills its whole client: red for id 1, blue for id 2.
+bool FillByIdentifier(HWND window, UINT message, WPARAM, LPARAM, LRESULT*) {
+    const int id = GetDlgCtrlID(window);
+    if (message != WM_PAINT || (id != 1 && id != 2)) return false;
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    HBRUSH brush = CreateSolidBrush(id == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    EndPaint(window, &paint);
+    return true;
+}
+
+TEST_F(Painting, OverlappingSiblingsShowTheOneLowerDownUnlessTheyClipSiblings) {
+    struct Case {
+        const char* name;
+        DWORD extraStyle;
+        std::uint32_t overlap;  // what the shared part shows after a repaint
+    };
+    const Case cases[] = {
+        {"not clipped: the later sibling paints last", 0, 0x0000FFu},
+        {"WS_CLIPSIBLINGS: the upper sibling keeps its part", WS_CLIPSIBLINGS, 0xFF0000u},
+    };
+    s_handler = &FillByIdentifier;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND frame = Frame("Frame", WS_POPUP | WS_VISIBLE);
+        const DWORD style = WS_CHILD | WS_VISIBLE | c.extraStyle;
+        HWND upper = Child(frame, 1, 10, 10, 50, 30, style);
+        HWND lower = Child(frame, 2, 40, 20, 60, 40, style);
+        ASSERT_EQ(upper, GetWindow(frame, GW_CHILD)) << "a new child goes below its older siblings";
+        Pump();
+        InvalidateRect(frame, nullptr, TRUE);
+        Pump();
+        POINT shared{45, 25};
+        POINT upperOnly{15, 15};
+        POINT lowerOnly{90, 50};
+        for (POINT* p : {&shared, &upperOnly, &lowerOnly}) ClientToScreen(frame, p);
+        EXPECT_EQ(c.overlap, Pixel(shared.x, shared.y));
+        EXPECT_EQ(0xFF0000u, Pixel(upperOnly.x, upperOnly.y));
+        EXPECT_EQ(0x0000FFu, Pixel(lowerOnly.x, lowerOnly.y));
+        // The mouse still finds the sibling on top.
+        EXPECT_EQ(upper, WindowFromPoint(shared));
+        EXPECT_EQ(upper, ChildWindowFromPoint(frame, POINT{45, 25}));
+        EXPECT_EQ(lower, WindowFromPoint(lowerOnly));
+        DestroyWindow(frame);
+        Pump();
+    }
+}
+
+}  // namespace

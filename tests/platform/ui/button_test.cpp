@@ -152,6 +152,19 @@ TEST_F(ButtonTest, GroupFrameAndDisabledCaptionAreEtched) {
     EXPECT_EQ(black, 0);
 }
 
+TEST_F(ButtonTest, GroupBoxLeavesItsInsideToWhatLiesThere) {
+    UniqueGdiObject black(CreateSolidBrush(RGB(0, 0, 0)));
+    controlBrush = static_cast<HBRUSH>(black.Get());
+    // Created first, so above the group box, as screens hold them.
+    HWND label = Child("STATIC", "", SS_LEFT, 40, 50, 60, 30, 31);
+    HWND group = Child("BUTTON", "", BS_GROUPBOX, 20, 20, 200, 100, 30);
+    RedrawWindow(m_parent, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    Pump();
+    EXPECT_EQ(ClientPixel(label, 30, 15), 0u) << "the static stays visible";
+    EXPECT_EQ(ClientPixel(group, 150, 60), Pixel(GetSysColor(COLOR_BTNFACE))) << "the parent's background";
+    controlBrush = nullptr;
+}
+
 TEST_F(ButtonTest, GroupBoxAndStaticTakeNoClicks) {
     Child("BUTTON", "Group", BS_GROUPBOX, 20, 20, 200, 100, 30);
     Child("STATIC", "Label", SS_LEFT, 240, 20, 100, 20, 31);
