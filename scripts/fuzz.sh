@@ -75,9 +75,12 @@ for target in $targets; do
 done
 
 # Executions of a target, summed over its parallel jobs.
+# With parallel jobs the main log repeats the jobs' own logs.
 executions() {
-    cat "$build/fuzz-$1.log" "$build/run-$1"/fuzz-*.log 2>/dev/null |
-        awk '/stat::number_of_executed_units/ { total += $2 } END { print total + 0 }'
+    logs="$build/fuzz-$1.log"
+    if ls "$build/run-$1"/fuzz-*.log >/dev/null 2>&1; then logs="$build/run-$1/fuzz-*.log"; fi
+    # shellcheck disable=SC2086
+    cat $logs | awk '/stat::number_of_executed_units/ { total += $2 } END { print total + 0 }'
 }
 
 status=0
