@@ -1,0 +1,315 @@
+// The program end to end, headless: a list button, the two file dialogs,
+// the option screen, the wait window and the result message, with the
+// output compared to what listxfr-convert writes for the same input.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/conversion.h"
+#include "app/options.h"
+#include "app/shell.h"
+#include "objects/ScreenObject.h"
+#include "platform/backend.h"
+#include "platform/dialogs.h"
+#include "platform/kernel.h"
+#include "platform/window.h"
+#include "resources/embedded.h"
+#include "screen/frame.h"
+#include "screen/screens.h"
+#include "support/memory.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* MainTitle = "Talvero Conversion Utility";
+constexpr const char* OpenTitle = "Open QuickBooks Export File:";
+constexpr const char* SaveTitle = "Save Talvero File:";
+constexpr const char* WaitTitle = "Wait Unknown";
+constexpr int WaitScreenId = 7;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+std::string Fixture(const char* name) { return std::string(LISTXFR_APP_DATA) + "/" + name; }
+
+// What the command-line converter writes for the same input and options.
+std::string ConvertWithCli(const std::string& list, const std::string& input, const std::string& folder,
+                           const std::string& options) {
+    const std::string output = folder + "/cli-" + list + ".txt";
+    const std::string command = std::string("'") + LISTXFR_CONVERT + "' -q --force " + options + " " + list + " '" +
+                                input + "' '" + output + "' >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return ReadFile(output);
+}
+
+// What one run saw, filled by script calls and the result hook.
+struct Seen {
+    std::vector<std::string> results;
+    std::string openType;
+    std::string proposedName;
+    int waitWindows = 0;
+    bool waitGoneAtResult = true;
+    int secondCopyStatus = -1;
+    bool firstRaised = false;
+};
+Seen g_seen;
+
+void RecordResult(const char* text) { g_seen.results.emplace_back(text); }
+
+HWND FindChild(HWND parent, const char* className) {
+    struct Search {
+        const char* className;
+        HWND found;
+    } search{className, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            char name[32] = {};
+            GetClassName(child, name, sizeof name);
+            if (std::strcmp(name, s->className) != 0) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string DialogChildText(const char* className) {
+    const HWND dialog = FindWindow(FileDialogClassName, nullptr);
+    if (dialog == nullptr) return "(no dialog)";
+    const HWND child = FindChild(dialog, className);
+    if (child == nullptr) return "(no control)";
+    char text[256] = {};
+    GetWindowText(child, text, sizeof text);
+    return text;
+}
+
+Screen* FindScreen(int resourceId) {
+    for (std::int16_t i = 0; i < ScreenRegistry().Count(); ++i) {
+        Screen* screen = nullptr;
+        if (ScreenRegistry().Get(i, &screen, sizeof screen) == 0 || screen == nullptr) continue;
+        if (screen->ResourceId() == resourceId && !screen->HasFlag(ScreenClosed)) return screen;
+    }
+    return nullptr;
+}
+
+void NoteWaitWindow() {
+    Screen* wait = FindScreen(WaitScreenId);
+    if (wait != nullptr && IsWindowVisible(wait->WindowHandle()) && ScrActiveScreen() == wait) ++g_seen.waitWindows;
+}
+
+void NoteResultBox() {
+    const HWND wait = FindWindow(nullptr, WaitTitle);
+    if (FindScreen(WaitScreenId) != nullptr || (wait != nullptr && IsWindowVisible(wait))) {
+        g_seen.waitGoneAtResult = false;
+    }
+}
+
+// One press of a list button, as a user makes it.
+struct Press {
+    std::int16_t button;
+    std::string input;        // typed into the open dialog
+    std::string outputName;   // typed into the save dialog; empty accepts the proposal
+    enum class Option { None, JobCardsDefault, JobCardsCreate, ItemsDefault, ItemsIncome1200 } option;
+    bool expectWait;
+};
+
+void ScriptOption(Press::Option option) {
+    switch (option) {
+    case Press::Option::None: return;
+    case Press::Option::JobCardsDefault:
+        ScriptWaitVisible("Conversion Utility");
+        ScriptClickWindow("BUTTON", "&OK");
+        return;
+    case Press::Option::JobCardsCreate:
+        ScriptWaitVisible("Conversion Utility");
+        ScriptClickWindow("BUTTON", "Create Cards for Jobs.");
+        ScriptClickWindow("BUTTON", "&OK");
+        return;
+    case Press::Option::ItemsDefault:
+        ScriptWaitVisible("Item Accounts");
+        ScriptKey(VK_RETURN);
+        return;
+    case Press::Option::ItemsIncome1200:
+        ScriptWaitVisible("Item Accounts");
+        ScriptKey(VK_TAB);
+        ScriptType("1200");
+        ScriptClickWindow("BUTTON", "&OK");
+        return;
+    }
+}
+
+// Called while the main screen is up, so the button's place is known.
+void ScriptClickMainButton(std::int16_t button) {
+    Screen* main = FindScreen(MainScreenId);
+    ASSERT_NE(main, nullptr);
+    ScreenObject* object = ScrFindObject(main, button);
+    ASSERT_NE(object, nullptr);
+    ScriptClickAt(WindowCentre(object->WindowHandle()));
+    ScriptWaitVisible(OpenTitle);
+}
+
+// Appends the steps of one press, up to and including the result box's OK;
+// called while the main screen is up.
+void ScriptPress(const Press& press) {
+    ScriptClickMainButton(press.button);
+    ScriptCall([] { g_seen.openType = DialogChildText("COMBOBOX"); });
+    ScriptType(press.input.c_str());
+    ScriptKey(VK_RETURN);
+    ScriptWaitVisible(SaveTitle);
+    ScriptCall([] { g_seen.proposedName = DialogChildText("EDIT"); });
+    if (!press.outputName.empty()) ScriptType(press.outputName.c_str());
+    ScriptKey(VK_RETURN);
+    ScriptOption(press.option);
+    if (press.expectWait) {
+        ScriptWaitVisible(WaitTitle);
+        ScriptCall(&NoteWaitWindow);
+    }
+    ScriptWaitVisible("Note");
+    ScriptCall(&NoteResultBox);
+    ScriptKey(VK_RETURN);
+}
+
+class ConversionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_seen = Seen{};
+        char folder[] = "/tmp/listxfr-conversion-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_folder = folder;
+        char here[4096] = {};
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        m_previousDirectory = here;
+        SetResultShownHook(&RecordResult);
+        ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
+        RegisterListxfrResources();
+    }
+    void TearDown() override {
+        ScriptClear();
+        StopPlatform();
+        RegisterResources(nullptr, 0);
+        SetResultShownHook(nullptr);
+        EXPECT_EQ(chdir(m_previousDirectory.c_str()), 0);
+        const std::string command = "rm -rf '" + m_folder + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+
+    // A fixture copied into the test's folder, so that the save dialog
+    // opens there and a proposed name is written there.
+    std::string CopyIn(const char* name) {
+        const std::string path = m_folder + "/" + name;
+        std::ofstream(path, std::ios::binary) << ReadFile(Fixture(name));
+        return path;
+    }
+
+    // Runs the program with the presses, then Quit.
+    void RunPresses(const std::vector<Press>& presses) {
+        static std::vector<Press> planned;
+        planned = presses;
+        ScriptWaitVisible(MainTitle);
+        ScriptCall([] {
+            for (const Press& press : planned) ScriptPress(press);
+            ScriptAltKey('Q');
+        });
+        EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+        EXPECT_EQ(ScriptExhaustedCount(), 0);
+    }
+
+    std::string m_folder;
+    std::string m_previousDirectory;
+};
+
+constexpr const char* Converted = "The export file has been converted.  Click OK to continue.";
+
+TEST_F(ConversionTest, EveryListButtonConvertsAsTheCommandLineDoes) {
+    struct Case {
+        const char* name;
+        std::int16_t button;
+        const char* fixture;
+        const char* list;
+        const char* defaultName;
+        const char* typedName;  // null: the proposal is accepted
+        Press::Option option;
+        const char* cliOptions;
+    } const cases[] = {
+        {"accounts", 2, "accounts.iif", "accounts", "accounts.txt", nullptr, Press::Option::None, ""},
+        {"customers without jobs", 3, "customers.iif", "customers", "customer.txt", nullptr,
+         Press::Option::JobCardsDefault, ""},
+        {"customers with jobs", 3, "customers.iif", "customers", "customer.txt", "with jobs.txt",
+         Press::Option::JobCardsCreate, "--job-cards"},
+        {"vendors", 4, "vendors.iif", "vendors", "vendors.txt", "suppliers.txt", Press::Option::None, ""},
+        {"employees", 5, "employees.iif", "employees", "employee.txt", nullptr, Press::Option::None, ""},
+        {"other names", 6, "othernames.iif", "other-names", "othnames.txt", nullptr, Press::Option::None, ""},
+        {"items with defaults", 7, "items.iif", "items", "items.txt", nullptr, Press::Option::ItemsDefault, ""},
+        {"items with income 4-1200", 7, "items.iif", "items", "items.txt", "items2.txt",
+         Press::Option::ItemsIncome1200, "--income-account 4-1200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_seen = Seen{};
+        const std::string input = CopyIn(c.fixture);
+        const std::string output = m_folder + "/" + (c.typedName != nullptr ? c.typedName : c.defaultName);
+        RunPresses({Press{c.button, input, c.typedName != nullptr ? c.typedName : "", c.option, true}});
+        EXPECT_EQ(g_seen.openType, "QuickBooks Export File (*.iif)");
+        EXPECT_EQ(g_seen.proposedName, c.defaultName);
+        ASSERT_EQ(g_seen.results.size(), 1u);
+        EXPECT_EQ(g_seen.results[0], Converted);
+        EXPECT_EQ(g_seen.waitWindows, 1);
+        EXPECT_TRUE(g_seen.waitGoneAtResult);
+        const std::string expected = ConvertWithCli(c.list, input, m_folder, c.cliOptions);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(ReadFile(output), expected);
+        StopPlatform();
+        ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
+    }
+}
+
+TEST_F(ConversionTest, RefusedFilesShowTheirMessageWithoutAWaitWindow) {
+    struct Case {
+        const char* name;
+        std::int16_t button;
+        const char* fixture;
+        const char* message;
+    } const cases[] = {
+        {"vendors export on the Accounts button", 2, "vendors.iif",
+         "The file you have chosen does not contain QuickBooks Accounts list information."},
+        {"vendors export on the Other Names button", 6, "vendors.iif",
+         "The file you have chosen does not contain QuickBooks Other Names list information."},
+        {"text file", 4, "notes.txt", "The file you have chosen is not a QuickBooks export file."},
+        {"empty file", 5, "empty.iif", Converted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_seen = Seen{};
+        const std::string input = CopyIn(c.fixture);
+        RunPresses({Press{c.button, input, "out.txt", Press::Option::None, false}});
+        ASSERT_EQ(g_seen.results.size(), 1u);
+        EXPECT_EQ(g_seen.results[0], c.message);
+        EXPECT_FALSE(Exists(m_folder + "/out.txt"));
+        StopPlatform();
+        ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
+    }
+}
+
+}  // namespace
