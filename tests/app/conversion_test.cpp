@@ -18,6 +18,7 @@
 #include "app/conversion.h"
 #include "app/options.h"
 #include "app/shell.h"
+#include "objects/edit_api.h"
 #include "objects/ScreenObject.h"
 #include "platform/backend.h"
 #include "platform/dialogs.h"
@@ -71,6 +72,8 @@ struct Seen {
     bool waitGoneAtResult = true;
     int secondCopyStatus = -1;
     bool firstRaised = false;
+    int stopQuestions = 0;
+    std::vector<std::int32_t> proposedAccounts;
 };
 Seen g_seen;
 
@@ -133,6 +136,8 @@ struct Press {
     std::string outputName;   // typed into the save dialog; empty accepts the proposal
     enum class Option { None, JobCardsDefault, JobCardsCreate, ItemsDefault, ItemsIncome1200 } option;
     bool expectWait;
+    // Stop pressed in the wait window, then the question answered.
+    enum class Stop { None, Resume, Cancel } stop = Stop::None;
 };
 
 void ScriptOption(Press::Option option) {
@@ -185,6 +190,13 @@ void ScriptPress(const Press& press) {
     if (press.expectWait) {
         ScriptWaitVisible(WaitTitle);
         ScriptCall(&NoteWaitWindow);
+    }
+    if (press.stop != Press::Stop::None) {
+        ScriptClickWindow("BUTTON", "Stop");
+        ScriptWaitVisible("Stop");
+        ScriptCall([] { g_seen.stopQuestions += FindWindow(MessageBoxClassName, "Stop") != nullptr ? 1 : 0; });
+        // OK ends the conversion, Cancel lets it go on.
+        ScriptKey(press.stop == Press::Stop::Cancel ? VK_RETURN : VK_ESCAPE);
     }
     ScriptWaitVisible("Note");
     ScriptCall(&NoteResultBox);
@@ -310,6 +322,109 @@ TEST_F(ConversionTest, RefusedFilesShowTheirMessageWithoutAWaitWindow) {
         StopPlatform();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
     }
+}
+
+TEST_F(ConversionTest, StopAnsweredWithCancelGoesOnAndWithOkEndsWithAPartialFile) {
+    const std::string input = CopyIn("customers_many.iif");
+    const std::string expected = ConvertWithCli("customers", input, m_folder, "");
+    RunPresses({
+        Press{3, input, "resumed.txt", Press::Option::JobCardsDefault, true, Press::Stop::Resume},
+        Press{3, input, "stopped.txt", Press::Option::JobCardsDefault, true, Press::Stop::Cancel},
+    });
+    EXPECT_EQ(g_seen.stopQuestions, 2);
+    EXPECT_EQ(g_seen.waitWindows, 2);
+    EXPECT_TRUE(g_seen.waitGoneAtResult);
+    ASSERT_EQ(g_seen.results.size(), 2u);
+    EXPECT_EQ(g_seen.results[0], Converted);
+    EXPECT_EQ(g_seen.results[1], "Conversion has been canceled.");
+    EXPECT_EQ(ReadFile(m_folder + "/resumed.txt"), expected);
+    // Stopped at the first report: the column header and the first record.
+    const std::string partial = ReadFile(m_folder + "/stopped.txt");
+    ASSERT_FALSE(partial.empty());
+    EXPECT_LT(partial.size(), expected.size());
+    EXPECT_EQ(expected.compare(0, partial.size(), partial), 0);
+    EXPECT_EQ(partial.substr(partial.size() - 2), "\r\n");
+}
+
+TEST_F(ConversionTest, EveryCancelConvertsNothingAndTheItemDefaultsReturn) {
+    const std::string input = CopyIn("items.iif");
+    static std::string typedInput;
+    typedInput = input;
+    ScriptWaitVisible(MainTitle);
+    ScriptCall([] {
+        // Save dialog canceled.
+        ScriptClickMainButton(2);
+        ScriptType(typedInput.c_str());
+        ScriptKey(VK_RETURN);
+        ScriptWaitVisible(SaveTitle);
+        ScriptKey(VK_ESCAPE);
+        // Job-card screen canceled.
+        ScriptClickMainButton(3);
+        ScriptType(typedInput.c_str());
+        ScriptKey(VK_RETURN);
+        ScriptWaitVisible(SaveTitle);
+        ScriptType("jobs.txt");
+        ScriptKey(VK_RETURN);
+        ScriptWaitVisible("Conversion Utility");
+        ScriptClickWindow("BUTTON", "&Cancel");
+        // Item accounts: a number of three digits is refused, then Cancel.
+        ScriptClickMainButton(7);
+        ScriptType(typedInput.c_str());
+        ScriptKey(VK_RETURN);
+        ScriptWaitVisible(SaveTitle);
+        ScriptType("items.txt");
+        ScriptKey(VK_RETURN);
+        ScriptWaitVisible("Item Accounts");
+        ScriptKey(VK_TAB);
+        ScriptType("999");
+        ScriptClickWindow("BUTTON", "&OK");
+        ScriptWaitVisible("Stop");
+        ScriptKey(VK_RETURN);
+        ScriptCall([] {
+            Screen* accounts = FindScreen(ItemAccountsScreenId);
+            ASSERT_NE(accounts, nullptr);
+            EXPECT_EQ(GetFocus(), ScrFindObject(accounts, 8)->WindowHandle());
+        });
+        ScriptClickWindow("BUTTON", "&Cancel");
+        // Items again: the defaults are proposed, whatever was typed.
+        ScriptClickMainButton(7);
+        ScriptType(typedInput.c_str());
+        ScriptKey(VK_RETURN);
+        ScriptWaitVisible(SaveTitle);
+        ScriptType("items.txt");
+        ScriptKey(VK_RETURN);
+        ScriptWaitVisible("Item Accounts");
+        ScriptCall([] {
+            Screen* accounts = FindScreen(ItemAccountsScreenId);
+            ASSERT_NE(accounts, nullptr);
+            for (int id = 7; id <= 9; ++id) {
+                std::int32_t value = 0;
+                EXPECT_EQ(ScrGetObjectText(accounts, id, &value, sizeof value), 1);
+                g_seen.proposedAccounts.push_back(value);
+            }
+        });
+        ScriptClickWindow("BUTTON", "&Cancel");
+        ScriptAltKey('Q');
+    });
+    EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    EXPECT_EQ(ScriptExhaustedCount(), 0);
+    EXPECT_TRUE(g_seen.results.empty());
+    EXPECT_EQ(g_seen.proposedAccounts, (std::vector<std::int32_t>{4100, 1100, 5100}));
+    for (const char* name : {"accounts.txt", "jobs.txt", "items.txt"}) {
+        EXPECT_FALSE(Exists(m_folder + "/" + name)) << name;
+    }
+}
+
+TEST(ConversionEntry, CustomersWithoutMemoryForTheRequestFail) {
+    MemSetFaultPlan(MemFaultPlan{1, -1, 0});
+    const ConversionResult result = ConvertCustomers("in.iif", "out.txt", 0);
+    MemClearFaults();
+    EXPECT_EQ(result, ConversionResult::Failed);
+}
+
+TEST(ConversionEntry, PathsTooLongForTheRequestAreRefused) {
+    const std::string longPath(RequestPathSize, 'p');
+    EXPECT_EQ(ConvertVendors(longPath.c_str(), "out.txt"), ConversionResult::OpenFailed);
 }
 
 }  // namespace
