@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@
 #include "platform/window.h"
 #include "resources/embedded.h"
 #include "screen/frame.h"
+#include "screen/framework.h"
+#include "screen/modal.h"
 #include "screen/screens.h"
 #include "support/memory.h"
 
@@ -117,9 +120,13 @@ Screen* FindScreen(int resourceId) {
     return nullptr;
 }
 
+// A test's own step while the wait window is up.
+std::function<void()> g_afterWaitWindow;
+
 void NoteWaitWindow() {
     Screen* wait = FindScreen(WaitScreenId);
     if (wait != nullptr && IsWindowVisible(wait->WindowHandle()) && ScrActiveScreen() == wait) ++g_seen.waitWindows;
+    if (g_afterWaitWindow) g_afterWaitWindow();
 }
 
 void NoteResultBox() {
@@ -425,6 +432,55 @@ TEST(ConversionEntry, CustomersWithoutMemoryForTheRequestFail) {
 TEST(ConversionEntry, PathsTooLongForTheRequestAreRefused) {
     const std::string longPath(RequestPathSize, 'p');
     EXPECT_EQ(ConvertVendors(longPath.c_str(), "out.txt"), ConversionResult::OpenFailed);
+}
+
+// A second copy started while a conversion runs is answered by the
+// conversion's own pumping: it raises this copy and ends.
+TEST_F(ConversionTest, SecondCopyDuringAConversionRaisesTheFirst) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string previousRuntime = runtime != nullptr ? runtime : "";
+    ASSERT_EQ(chmod(m_folder.c_str(), 0700), 0);
+    setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
+    HINSTANCE previous = nullptr;
+    const HINSTANCE instance = InitInstance("LISTXFR", &previous);
+    ASSERT_EQ(previous, nullptr);
+    const std::string input = CopyIn("customers_many.iif");
+    static std::vector<Press> planned;
+    planned = {Press{3, input, "out.txt", Press::Option::JobCardsDefault, true}};
+    ScriptWaitVisible(MainTitle);
+    ScriptCall([] {
+        ScriptPress(planned[0]);
+        ScriptAltKey('Q');
+    });
+    // Runs inside the wait window's first pump, while the conversion waits.
+    static std::function<void()> startSecond;
+    startSecond = [] {
+        ShowWindow(ScrFrameWindow(), SW_SHOWMINIMIZED);
+        char program[] = LISTXFR_PROGRAM;
+        char* arguments[] = {program, nullptr};
+        setenv("LISTXFR_BACKEND", "headless", 1);
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, program, nullptr, nullptr, arguments, environ), 0);
+        int status = -1;
+        const DWORD deadline = GetTickCount() + 10000;
+        while (waitpid(child, &status, WNOHANG) == 0 && GetTickCount() < deadline) static_cast<void>(ScrPumpMessages());
+        g_seen.secondCopyStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        g_seen.firstRaised = !IsIconic(ScrFrameWindow());
+    };
+    g_afterWaitWindow = [] { startSecond(); };
+    EXPECT_EQ(RunShell(instance, nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    g_afterWaitWindow = nullptr;
+    ReleaseInstance();
+    if (runtime != nullptr) {
+        setenv("XDG_RUNTIME_DIR", previousRuntime.c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+    EXPECT_EQ(g_seen.waitWindows, 1);
+    EXPECT_EQ(g_seen.secondCopyStatus, 0);
+    EXPECT_TRUE(g_seen.firstRaised);
+    ASSERT_EQ(g_seen.results.size(), 1u);
+    EXPECT_EQ(g_seen.results[0], Converted);
 }
 
 }  // namespace
