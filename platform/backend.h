@@ -102,6 +102,9 @@ void ScriptAltKey(int virtualKey);  // Alt down, key, Alt up
 void ScriptType(const char* text);
 // Holds the script until a visible top-level window has this title.
 void ScriptWaitVisible(const char* title);
+// Asks the program to end, as the display's close button or a termination
+// signal does.
+void ScriptCloseRequest();
 // Resizes the desktop, as a user resizing the display's window would.
 void ScriptResizeDesktop(int width, int height);
 // Runs a test's function (for example to check state mid-script).

@@ -341,6 +341,8 @@ void ScriptType(const char* text) {
     AddEvents(std::move(events));
 }
 
+void ScriptCloseRequest() { AddEvents({Event(InputEvent::Kind::Quit)}); }
+
 void ScriptResizeDesktop(int width, int height) {
     InputEvent event = Event(InputEvent::Kind::Resize);
     event.size = SIZE{width, height};

@@ -310,6 +310,8 @@ private:
         event.time = GetTickCount();
         switch (raw.type) {
         case SDL_QUIT:
+            // The window's close button, and SIGINT or SIGTERM through SDL's
+            // own signal handlers.
             event.kind = InputEvent::Kind::Quit;
             Push(event);
             break;

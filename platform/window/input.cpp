@@ -210,6 +210,18 @@ HWND MainFrameWindow() {
     return nullptr;
 }
 
+// The display's close button and a termination signal act as Alt+F4 on the
+// active window, which decides (a running screen closes through its
+// framework, a wait window refuses). A modal run disables the frame, so it
+// only takes the request when no enabled window is active.
+HWND CloseRequestTarget() {
+    WindowData* active = FindWindowData(Manager().active);
+    if (active != nullptr && IsTopLevel(active) && IsVisibleChain(active) && IsEnabledChain(active)) {
+        return active->handle;
+    }
+    return MainFrameWindow();
+}
+
 void ResizeDesktop(SIZE size) {
     WindowManager& manager = Manager();
     if (size.cx <= 0 || size.cy <= 0) return;
@@ -287,16 +299,13 @@ void ProcessInputEvent(const InputEvent& event, MSG* out, bool* produced) {
         MarkDirty(RECT{0, 0, manager.desktop.width, manager.desktop.height});
         break;
     case InputEvent::Kind::Quit: {
-        // The display's close button is the frame's close box.
-        HWND frame = MainFrameWindow();
-        if (frame != nullptr && IsWindowEnabled(frame)) {
-            *out = MSG{frame, WM_SYSCOMMAND, SC_CLOSE, 0, event.time, manager.cursor};
-            *produced = true;
-        } else if (frame == nullptr) {
+        HWND target = CloseRequestTarget();
+        if (target == nullptr) {
             PostQuitMessage(0);
-        } else {
-            MessageBeep(0);
+            break;
         }
+        *out = MSG{target, WM_SYSCOMMAND, SC_CLOSE, 0, event.time, manager.cursor};
+        *produced = true;
         break;
     }
     default:

@@ -84,7 +84,7 @@ protected:
     }
 };
 
-TEST_F(ShellTest, QuitEndsTheProgramByClickOrAltQ) {
+TEST_F(ShellTest, QuitAltQOrACloseRequestEndsTheProgram) {
     struct Case {
         const char* name;
         void (*press)();
@@ -92,6 +92,9 @@ TEST_F(ShellTest, QuitEndsTheProgramByClickOrAltQ) {
     const Case cases[] = {
         {"click on Quit", [] { ScriptClickWindow("BUTTON", "&Quit"); }},
         {"Alt+Q", [] { ScriptAltKey('Q'); }},
+        // The display's close button or a termination signal, while the
+        // frame is disabled under the main screen's modal run.
+        {"close request", [] { ScriptCloseRequest(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -327,3 +327,81 @@ TEST_F(Input, CharactersComeOnlyThroughTranslation) {
 }
 
 }  // namespace
+
+namespace {
+
+// Takes every close command, so the windows stay for the next look.
+bool KeepOnClose(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+    if (message != WM_SYSCOMMAND || (wParam & 0xFFF0) != SC_CLOSE) return false;
+    *result = 0;
+    return true;
+}
+
+class CloseRequest : public CoreTest {
+protected:
+    static std::vector<HWND> CloseTargets() {
+        std::vector<HWND> targets;
+        for (const Recorded& r : s_log) {
+            if (r.message == WM_SYSCOMMAND && (r.wParam & 0xFFF0) == SC_CLOSE) targets.push_back(r.window);
+        }
+        return targets;
+    }
+    static HWND Popup(HWND owner) {
+        return CreateWindowEx(0, "RECORD", "Popup", WS_POPUP | WS_CAPTION | WS_VISIBLE, 60, 60, 120, 80, owner, nullptr,
+                              nullptr, nullptr);
+    }
+};
+
+TEST_F(CloseRequest, GoesToTheActiveWindowAsAltF4WouldElseToTheFrame) {
+    enum class Expected { Popup, Frame };
+    struct Case {
+        const char* name;
+        void (*arrange)(HWND frame, HWND popup);
+        Expected target;
+    };
+    const Case cases[] = {
+        {"a modal popup over the disabled frame",
+         [](HWND frame, HWND popup) {
+             EnableWindow(frame, FALSE);
+             SetActiveWindow(popup);
+         },
+         Expected::Popup},
+        {"the frame itself active", [](HWND frame, HWND) { SetActiveWindow(frame); }, Expected::Frame},
+        {"no window active", [](HWND, HWND) { SetActiveWindow(nullptr); }, Expected::Frame},
+        {"the active popup disabled",
+         [](HWND frame, HWND popup) {
+             EnableWindow(frame, FALSE);
+             SetActiveWindow(popup);
+             EnableWindow(popup, FALSE);
+         },
+         Expected::Frame},
+    };
+    s_handler = &KeepOnClose;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND frame = Frame();
+        HWND popup = Popup(frame);
+        Pump();
+        c.arrange(frame, popup);
+        s_log.clear();
+        ScriptCloseRequest();
+        Pump();
+        EXPECT_EQ(CloseTargets(), std::vector<HWND>{c.target == Expected::Popup ? popup : frame});
+        DestroyWindow(frame);
+        Pump();
+    }
+}
+
+TEST_F(CloseRequest, WithNoFrameEndsTheQueue) {
+    ScriptCloseRequest();
+    MSG msg;
+    int dispatched = 0;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        DispatchMessage(&msg);
+        ASSERT_LT(++dispatched, 1000);
+    }
+    EXPECT_EQ(WM_QUIT, msg.message);
+    EXPECT_EQ(0, ScriptExhaustedCount());
+}
+
+}  // namespace
