@@ -483,4 +483,45 @@ TEST_F(ConversionTest, SecondCopyDuringAConversionRaisesTheFirst) {
     EXPECT_EQ(g_seen.results[0], Converted);
 }
 
+// Writes the steps of one customers conversion as the program shows them,
+// for the documentation.
+TEST_F(ConversionTest, ScreenshotsOfOneConversion) {
+    static std::string input;
+    static_cast<void>(CopyIn("customers_many.iif"));
+    static_cast<void>(CopyIn("customers.iif"));
+    // The dialogs open in the exports' folder, where the name alone will do.
+    ASSERT_EQ(chdir(m_folder.c_str()), 0);
+    input = "customers_many.iif";
+    static int saved = 0;
+    saved = 0;
+    static const auto shot = [](const char* name) {
+        // Steps play only once the queue has run dry, so everything is drawn.
+        const std::string path = std::string(LISTXFR_SCREENSHOT_DIR) + "/" + name;
+        saved += SaveDesktopPng(path.c_str());
+    };
+    ScriptWaitVisible(MainTitle);
+    ScriptCall([] {
+        ScriptClickMainButton(3);
+        ScriptType(input.c_str());
+        ScriptCall([] { shot("open-dialog.png"); });
+        ScriptKey(VK_RETURN);
+        ScriptWaitVisible(SaveTitle);
+        ScriptType("customer.txt");
+        ScriptCall([] { shot("save-dialog.png"); });
+        ScriptKey(VK_RETURN);
+        ScriptWaitVisible("Conversion Utility");
+        ScriptClickWindow("BUTTON", "Create Cards for Jobs.");
+        ScriptCall([] { shot("job-cards.png"); });
+        ScriptClickWindow("BUTTON", "&OK");
+        ScriptWaitVisible(WaitTitle);
+        ScriptCall([] { shot("wait-window.png"); });
+        ScriptWaitVisible("Note");
+        ScriptCall([] { shot("result.png"); });
+        ScriptKey(VK_RETURN);
+        ScriptAltKey('Q');
+    });
+    EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    EXPECT_EQ(saved, 5);
+}
+
 }  // namespace
