@@ -1,5 +1,6 @@
 #include "support/ItemArray.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -120,7 +121,8 @@ std::int16_t ItemArray::FindSorted(const void* key) const {
 std::int16_t ItemArray::Search(const void* key, ItemCompareFn compare,
                                std::uintptr_t context) const {
     if (compare == nullptr) return -1;
-    unsigned char item[MaxSearchItem];
+    // Comparators read items as their own structs: keep the copies aligned.
+    alignas(std::max_align_t) unsigned char item[MaxSearchItem];
     if (m_itemSize > MaxSearchItem) return -1;
     for (std::int16_t index = 0; index < m_count; ++index) {
         if (Get(index, item, m_itemSize) == 0) return -1;
@@ -140,7 +142,7 @@ std::int16_t ItemArray::SearchSorted(const void* key, ItemCompareFn compare,
 std::int16_t ItemArray::BinarySearch(const void* key, ItemCompareFn compare,
                                      std::uintptr_t context) const {
     if (m_count == 0 || m_itemSize > MaxSearchItem) return -1;
-    unsigned char item[MaxSearchItem];
+    alignas(std::max_align_t) unsigned char item[MaxSearchItem];
     std::int32_t lo = 0;
     std::int32_t hi = m_count - 1;
     while (lo <= hi) {
@@ -196,8 +198,8 @@ int ItemArray::Sort(ItemCompareFn compare, std::uintptr_t context) {
     m_context = context;
     if (compare == nullptr) return 1;
     if (m_count > 0 && m_itemSize > MaxSearchItem) return 0;
-    unsigned char first[MaxSearchItem];
-    unsigned char second[MaxSearchItem];
+    alignas(std::max_align_t) unsigned char first[MaxSearchItem];
+    alignas(std::max_align_t) unsigned char second[MaxSearchItem];
     for (std::int16_t i = 0; i < m_count; ++i) {
         for (std::int16_t j = static_cast<std::int16_t>(i + 1); j < m_count; ++j) {
             if (Get(i, first, m_itemSize) == 0 || Get(j, second, m_itemSize) == 0) return 0;
@@ -212,7 +214,7 @@ int ItemArray::Sort(ItemCompareFn compare, std::uintptr_t context) {
 // come after it, equal items at its end come before it.
 std::int16_t ItemArray::InsertPosition(const void* item) const {
     if (m_comparator == nullptr || m_count == 0 || m_itemSize > MaxSearchItem) return -1;
-    unsigned char probe[MaxSearchItem];
+    alignas(std::max_align_t) unsigned char probe[MaxSearchItem];
     std::int32_t lo = 0;
     std::int32_t hi = m_count - 1;
     while (lo <= hi) {
