@@ -249,7 +249,12 @@ const Glyph& FontInstance::GlyphFor(unsigned char character) {
     FT_Face face = m_data->face;
     const bool mono = m_data->monochrome;
     const FT_UInt index = FT_Get_Char_Index(face, code);
-    if (FT_Load_Glyph(face, index, mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL) != 0) return glyph;
+    // Every size takes the full hinting of the font's own instructions, which
+    // gives the advance widths the classic platform measures; larger sizes
+    // only render that outline in grey levels. The lighter hinting of the
+    // grey target keeps unhinted widths, which make a heading a few pixels
+    // wider than the box it was laid out in.
+    if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0) return glyph;
     FT_GlyphSlot slot = face->glyph;
     if (m_data->syntheticBold) FT_GlyphSlot_Embolden(slot);
     if (m_data->syntheticItalic) FT_GlyphSlot_Oblique(slot);

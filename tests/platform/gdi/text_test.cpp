@@ -79,6 +79,26 @@ TEST_F(TextTest, MetricsGrowWithHeightAndBold) {
     }
 }
 
+// Grey-level sizes measure with the font's full hinting, as the classic
+// platform does: a 32-pixel heading laid out in a 233-pixel box fits it on
+// one line, where the unhinted widths would make it 239 pixels and wrap.
+TEST_F(TextTest, LargeTextKeepsTheHintedWidthsItWasLaidOutWith) {
+    Canvas canvas(4, 4);
+    HFONT font = Font(-32, FW_NORMAL, "Times New Roman");
+    const TEXTMETRIC tm = Metrics(canvas.dc, font);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 32) << "a negative height is the em size";
+    HGDIOBJ old = SelectObject(canvas.dc, font);
+    constexpr int BoxWidth = 233;
+    SIZE extent{};
+    GetTextExtentPoint32(canvas.dc, "Conversion Utility", 18, &extent);
+    EXPECT_LE(extent.cx, BoxWidth);
+    EXPECT_GE(extent.cx, BoxWidth - 8);
+    RECT box{0, 0, BoxWidth, 100};
+    EXPECT_EQ(DrawText(canvas.dc, "Conversion Utility", -1, &box, DT_CENTER | DT_WORDBREAK | DT_CALCRECT), tm.tmHeight);
+    SelectObject(canvas.dc, old);
+    DeleteObject(font);
+}
+
 TEST_F(TextTest, PositiveHeightAsksForTheCellAndZeroForTheDefault) {
     Canvas canvas(4, 4);
     HFONT cell = Font(20);
