@@ -1,7 +1,8 @@
 #!/bin/sh
 # The real-window check: runs listxfr on an Xvfb display, waits for its
 # frame, takes a screenshot, checks that a second copy ends at once, presses
-# Alt+Q and expects the program to end with status 0.
+# Alt+Q and expects the program to end with status 0, then starts it again
+# and expects SIGTERM to end it with status 0 as well.
 #
 # usage: run.sh LISTXFR XWD_TO_PNG OUTPUT_FOLDER
 # Exits 77 (skipped) when Xvfb, xdotool or xwd is missing.
@@ -27,7 +28,7 @@ program_pid=
 
 finish() {
     status=$1
-    # SDL turns a plain kill into a quit event that a modal run ignores.
+    # A copy still running may refuse a close request (a wait window does).
     if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
         kill -KILL "$program_pid" 2>/dev/null
         wait "$program_pid" 2>/dev/null
@@ -104,4 +105,34 @@ status=$?
 program_pid=
 [ "$status" -eq 0 ] || fail "listxfr ended with status $status: $(cat "$work/program.log")"
 echo "listxfr ended with status 0 after Alt+Q"
+
+# SIGTERM reaches the program as the display's close request, which the
+# main screen takes as Alt+F4 while its modal run disables the frame.
+"$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+[ -n "$window" ] || fail "no visible window titled \"$title\" after the restart: $(cat "$work/program.log")"
+tries=0
+while :; do
+    xwd -root -silent -out "$work/screen.xwd" || fail "xwd could not take the screenshot"
+    "$converter" "$work/screen.xwd" "$work/restart.png"
+    converted=$?
+    [ "$converted" -eq 0 ] && break
+    [ "$converted" -eq 3 ] || fail "the screenshot could not be converted"
+    tries=$((tries + 1))
+    [ "$tries" -gt 50 ] && fail "nothing was drawn on the display after the restart"
+    sleep 0.1
+done
+kill -TERM "$program_pid"
+tries=0
+while kill -0 "$program_pid" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 100 ] && fail "listxfr did not end after SIGTERM"
+    sleep 0.1
+done
+wait "$program_pid"
+status=$?
+program_pid=
+[ "$status" -eq 0 ] || fail "listxfr ended with status $status after SIGTERM: $(cat "$work/program.log")"
+echo "listxfr ended with status 0 after SIGTERM"
 finish 0
