@@ -1,6 +1,7 @@
 #include "objects/ListBoxObject.h"
 
 #include <cctype>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -22,6 +23,12 @@ constexpr std::int16_t ValueSize = 4;
 // A row element, with room for a terminating zero after the record.
 constexpr int ElementBufferSize = ListMaxRecord + ValueSize + 1;
 constexpr int TextInset = 5;
+
+// A record copied out of its row, where it sits 4 bytes in, so that a
+// handler may read it as its own struct.
+struct AlignedRecord {
+    alignas(std::max_align_t) unsigned char bytes[ListMaxRecord];
+};
 constexpr COLORREF LayoutOutline = RGB(255, 0, 0);
 
 // Type-ahead is one search for all list boxes: the focus can be in one
@@ -207,8 +214,12 @@ std::int16_t ListBoxObject::CompareRows(const ItemCollection*, const void* item,
 // byte or at the end of the record.
 std::int16_t ListBoxObject::CompareRecords(const unsigned char* first, const unsigned char* second) const {
     if (m_comparator != nullptr) {
-        return m_comparator(&OwnerScreen(), Id(), reinterpret_cast<ScrWord>(first),
-                            reinterpret_cast<ScrWord>(second), 0, 0);
+        AlignedRecord a;
+        AlignedRecord b;
+        std::memcpy(a.bytes, first, static_cast<std::size_t>(m_recordSize));
+        std::memcpy(b.bytes, second, static_cast<std::size_t>(m_recordSize));
+        return m_comparator(&OwnerScreen(), Id(), reinterpret_cast<ScrWord>(a.bytes),
+                            reinterpret_cast<ScrWord>(b.bytes), 0, 0);
     }
     for (std::int16_t i = 0; i < m_recordSize; ++i) {
         const std::int16_t order = CompareFolded(first[i], second[i]);
@@ -221,7 +232,9 @@ std::int16_t ListBoxObject::CompareRecords(const unsigned char* first, const uns
 // typed text's length; the record's end counts as a zero byte.
 std::int16_t ListBoxObject::MatchRecord(const unsigned char* record, const char* typed) const {
     if (m_matcher != nullptr) {
-        return m_matcher(&OwnerScreen(), Id(), reinterpret_cast<ScrWord>(record),
+        AlignedRecord copy;
+        std::memcpy(copy.bytes, record, static_cast<std::size_t>(m_recordSize));
+        return m_matcher(&OwnerScreen(), Id(), reinterpret_cast<ScrWord>(copy.bytes),
                          reinterpret_cast<ScrWord>(typed), 0, 0);
     }
     for (std::int16_t i = 0; typed[i] != '\0'; ++i) {

@@ -250,6 +250,42 @@ TEST_F(ListBoxTest, WithoutAComparatorRecordsCompareAsTextsWithinTheirSize) {
     EXPECT_EQ(Texts(screen, 1), (std::vector<std::string>{"A", "b", "bbbbbbbbbbbbbbba", "BBBBBBBBBBBBBBBB"}));
 }
 
+// Orders accounts by balance, noting whether each record could be read as
+// an Account where it was handed over.
+int g_misaligned = 0;
+bool Aligned(ScrWord record) { return record % alignof(Account) == 0; }
+std::int16_t ByBalance(Screen*, std::int16_t, ScrWord a, ScrWord b, ScrWord, ScrWord) {
+    if (!Aligned(a) || !Aligned(b)) ++g_misaligned;
+    const double first = reinterpret_cast<const Account*>(a)->balance;
+    const double second = reinterpret_cast<const Account*>(b)->balance;
+    return static_cast<std::int16_t>(first < second ? -1 : (first > second ? 1 : 0));
+}
+std::int16_t NoMatch(Screen*, std::int16_t, ScrWord a, ScrWord, ScrWord, ScrWord) {
+    if (!Aligned(a)) ++g_misaligned;
+    return -1;
+}
+
+TEST_F(ListBoxTest, HandlersReadRecordsAsTheirOwnStructs) {
+    TestScreen* screen = OpenScreen(ListsScreen());
+    ASSERT_NE(screen, nullptr);
+    g_misaligned = 0;
+    ScrSetObjectHandler(screen, AccountsId, HandlerComparator, &ByBalance);
+    ScrSetObjectHandler(screen, AccountsId, HandlerMatcher, &NoMatch);
+    for (double balance : {5.5, -2.0, 100.25, 0.0}) {
+        const Account account = MakeAccount(1, "x", 0, balance, 0);
+        ASSERT_GE(ScrListInsert(screen, AccountsId, -1, &account, sizeof account, 0), 0);
+    }
+    std::vector<double> balances;
+    for (int row = 0; row < 4; ++row) {
+        Account account{};
+        ASSERT_EQ(ScrListGetRecord(screen, AccountsId, row, &account, sizeof account), 1);
+        balances.push_back(account.balance);
+    }
+    EXPECT_EQ(balances, (std::vector<double>{-2.0, 0.0, 5.5, 100.25}));
+    static_cast<void>(AsListBox(ScrFindObject(screen, AccountsId))->TypeAhead('x'));
+    EXPECT_EQ(g_misaligned, 0);
+}
+
 TEST_F(ListBoxTest, SelectionFunctionsKeepToTheirKindOfList) {
     TestScreen* screen = OpenScreen(TwoLists(ObjMarksModified));
     ASSERT_NE(screen, nullptr);
