@@ -70,7 +70,9 @@ bool ValidateAccounts(Screen* screen) {
         static_cast<void>(ScrGetObjectText(screen, AccountFields[field].id, &value, sizeof value));
         char printed[16];
         std::snprintf(printed, sizeof printed, "%d", static_cast<int>(value));
-        if (std::strlen(printed) != AccountDigits) {
+        // A negative value also prints in four characters ("-100") but
+        // would make a number such as "5--100" that no account has.
+        if (std::strlen(printed) != AccountDigits || value < 0) {
             static_cast<void>(ScrMessageBoxId(MsgStop, InvalidAccountText));
             static_cast<void>(ScrSetFocusObject(screen, AccountFields[field].id, SelectAll));
             return false;

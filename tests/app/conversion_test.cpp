@@ -524,4 +524,108 @@ TEST_F(ConversionTest, ScreenshotsOfOneConversion) {
     EXPECT_EQ(saved, 5);
 }
 
+// Each invalid number is refused with the Stop message and the focus on
+// the first invalid field in the order 7, 8, 9.
+TEST_F(ConversionTest, ItemAccountsRefuseNumbersThatAreNotFourDigits) {
+    struct Case {
+        const char* name;
+        std::int32_t values[3];
+        int focus;
+    };
+    static const Case cases[] = {
+        {"three digits", {999, 1100, 5100}, 7},
+        {"five digits", {4100, 10000, 5100}, 8},
+        {"empty is zero", {4100, 1100, 0}, 9},
+        {"leading zero is dropped", {4100, 412, 5100}, 8},
+        {"issue 9: a negative value prints in four characters", {4100, 1100, -100}, 9},
+        {"first of two", {4100, 99, 5}, 8},
+    };
+    static std::string input;
+    input = CopyIn("items.iif");
+    static std::vector<int> focused;
+    static int refusals = 0;
+    focused.clear();
+    refusals = 0;
+    ScriptWaitVisible(MainTitle);
+    ScriptCall([] {
+        for (const Case& c : cases) {
+            ScriptClickMainButton(7);
+            ScriptType(input.c_str());
+            ScriptKey(VK_RETURN);
+            ScriptWaitVisible(SaveTitle);
+            ScriptType("items.txt");
+            ScriptKey(VK_RETURN);
+            ScriptWaitVisible("Item Accounts");
+            ScriptCall([&c] {
+                Screen* accounts = FindScreen(ItemAccountsScreenId);
+                ASSERT_NE(accounts, nullptr);
+                for (int i = 0; i < 3; ++i) ScrSetObjectText(accounts, 7 + i, &c.values[i], sizeof c.values[i]);
+            });
+            ScriptClickWindow("BUTTON", "&OK");
+            ScriptCall([] {
+                const HWND box = FindWindow(MessageBoxClassName, "Stop");
+                refusals += box != nullptr && IsWindowVisible(box) ? 1 : 0;
+            });
+            ScriptKey(VK_RETURN);
+            ScriptCall([] {
+                Screen* accounts = FindScreen(ItemAccountsScreenId);
+                ASSERT_NE(accounts, nullptr);
+                int id = 0;
+                for (int i = 7; i <= 9; ++i) {
+                    if (GetFocus() == ScrFindObject(accounts, i)->WindowHandle()) id = i;
+                }
+                focused.push_back(id);
+            });
+            ScriptClickWindow("BUTTON", "&Cancel");
+        }
+        ScriptAltKey('Q');
+    });
+    EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    EXPECT_EQ(ScriptExhaustedCount(), 0);
+    EXPECT_EQ(refusals, 6);
+    ASSERT_EQ(focused.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(focused[i], cases[i].focus) << cases[i].name;
+    EXPECT_TRUE(g_seen.results.empty());
+    EXPECT_FALSE(Exists(m_folder + "/items.txt"));
+}
+
+// The open dialog takes only an existing file; the save dialog asks before
+// it replaces one, and No leaves the file alone.
+TEST_F(ConversionTest, OpenNeedsAnExistingFileAndSaveAsksBeforeReplacing) {
+    static std::string input;
+    static std::string missing;
+    input = CopyIn("vendors.iif");
+    missing = m_folder + "/missing.iif";
+    std::ofstream(m_folder + "/kept.txt", std::ios::binary) << "keep me";
+    static int complaints = 0;
+    static int questions = 0;
+    complaints = 0;
+    questions = 0;
+    ScriptWaitVisible(MainTitle);
+    ScriptCall([] {
+        ScriptClickMainButton(4);
+        ScriptType(missing.c_str());
+        ScriptKey(VK_RETURN);
+        ScriptCall([] { complaints += FindWindow(MessageBoxClassName, OpenTitle) != nullptr ? 1 : 0; });
+        ScriptKey(VK_RETURN);
+        ScriptKey(VK_ESCAPE);
+        ScriptClickMainButton(4);
+        ScriptType(input.c_str());
+        ScriptKey(VK_RETURN);
+        ScriptWaitVisible(SaveTitle);
+        ScriptType("kept.txt");
+        ScriptKey(VK_RETURN);
+        ScriptCall([] { questions += FindWindow(MessageBoxClassName, SaveTitle) != nullptr ? 1 : 0; });
+        ScriptClickWindow("BUTTON", "&No");
+        ScriptKey(VK_ESCAPE);
+        ScriptAltKey('Q');
+    });
+    EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    EXPECT_EQ(ScriptExhaustedCount(), 0);
+    EXPECT_EQ(complaints, 1);
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(g_seen.results.empty());
+    EXPECT_EQ(ReadFile(m_folder + "/kept.txt"), "keep me");
+}
+
 }  // namespace
