@@ -76,6 +76,7 @@ struct Seen {
     int secondCopyStatus = -1;
     bool firstRaised = false;
     int stopQuestions = 0;
+    int waitScreensAtResult = 0;  // closed ones not yet swept included
     std::vector<std::int32_t> proposedAccounts;
 };
 Seen g_seen;
@@ -130,6 +131,13 @@ void NoteWaitWindow() {
 }
 
 void NoteResultBox() {
+    for (std::int16_t i = 0; i < ScreenRegistry().Count(); ++i) {
+        Screen* screen = nullptr;
+        if (ScreenRegistry().Get(i, &screen, sizeof screen) != 0 && screen != nullptr &&
+            screen->ResourceId() == WaitScreenId) {
+            ++g_seen.waitScreensAtResult;
+        }
+    }
     const HWND wait = FindWindow(nullptr, WaitTitle);
     if (FindScreen(WaitScreenId) != nullptr || (wait != nullptr && IsWindowVisible(wait))) {
         g_seen.waitGoneAtResult = false;
@@ -325,6 +333,7 @@ TEST_F(ConversionTest, RefusedFilesShowTheirMessageWithoutAWaitWindow) {
         RunPresses({Press{c.button, input, "out.txt", Press::Option::None, false}});
         ASSERT_EQ(g_seen.results.size(), 1u);
         EXPECT_EQ(g_seen.results[0], c.message);
+        EXPECT_EQ(g_seen.waitScreensAtResult, 0);
         EXPECT_FALSE(Exists(m_folder + "/out.txt"));
         StopPlatform();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
@@ -626,6 +635,18 @@ TEST_F(ConversionTest, OpenNeedsAnExistingFileAndSaveAsksBeforeReplacing) {
     EXPECT_EQ(questions, 1);
     EXPECT_TRUE(g_seen.results.empty());
     EXPECT_EQ(ReadFile(m_folder + "/kept.txt"), "keep me");
+}
+
+TEST_F(ConversionTest, NoMemoryForTheFileTypeShowsNoOpenDialog) {
+    char directory[1024] = "untouched";
+    char name[256] = "untouched";
+    MemSetFaultPlan(MemFaultPlan{-1, 1, 0});
+    const bool chosen = ChooseExportFile(directory, name);
+    MemClearFaults();
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(ScriptExhaustedCount(), 0);
+    EXPECT_STREQ(directory, "untouched");
+    EXPECT_STREQ(name, "untouched");
 }
 
 }  // namespace
