@@ -36,14 +36,27 @@ bool PlatformIs3D() {
     return major > 3 || (major == 3 && minor >= 90);
 }
 
+// A window whose class paints a white background (a screen without the 3D
+// look): texts and marks on it keep the window colour instead of the
+// button face, so they do not show as grey patches.
+bool HasWhiteBackground(HWND window) {
+    WindowData* data = FindWindowData(window);
+    if (data == nullptr) return false;
+    HBRUSH brush = data->windowClass->info.hbrBackground;
+    return brush != nullptr && (brush == reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)) ||
+                                brush == GetSysColorBrush(COLOR_WINDOW));
+}
+
 LRESULT DefaultControlColour(WPARAM wParam, LPARAM lParam) {
     HDC dc = reinterpret_cast<HDC>(wParam);
-    const int kind = GetCtlColorKind(reinterpret_cast<HWND>(lParam));
+    HWND control = reinterpret_cast<HWND>(lParam);
+    const int kind = GetCtlColorKind(control);
     int background = COLOR_WINDOW;
     int text = COLOR_WINDOWTEXT;
+    const bool onWhite = (kind == CTLCOLOR_STATIC || kind == CTLCOLOR_BTN) && HasWhiteBackground(GetParent(control));
     if (kind == CTLCOLOR_SCROLLBAR) {
         background = COLOR_SCROLLBAR;
-    } else if (PlatformIs3D() && kind != CTLCOLOR_EDIT && kind != CTLCOLOR_LISTBOX) {
+    } else if (PlatformIs3D() && !onWhite && kind != CTLCOLOR_EDIT && kind != CTLCOLOR_LISTBOX) {
         background = COLOR_BTNFACE;
         text = kind == CTLCOLOR_BTN ? COLOR_BTNTEXT : COLOR_WINDOWTEXT;
     }
