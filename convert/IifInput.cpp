@@ -7,18 +7,43 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr char ControlZ = 26;
 
-// Drops CR bytes in place; returns the new count.
-std::size_t DropCarriageReturns(char* text, std::size_t count) {
-    char* out = static_cast<char*>(std::memchr(text, '\r', count));
-    if (out == nullptr) return count;
-    for (const char* in = out; in < text + count; ++in) {
-        if (*in != '\r') *out++ = *in;
+bool EndsPlainText(char c) { return c == '\n' || c == '\r' || c == ControlZ; }
+
+#if defined(__SSE2__)
+// Stores sixteen bytes and marks the LF, CR and Ctrl-Z bytes among them.
+int StoreAndMarkEnds(char* destination, const char* text) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination), block);
+    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')),
+                                                   _mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))),
+                                      _mm_cmpeq_epi8(block, _mm_set1_epi8(ControlZ)));
+    return _mm_movemask_epi8(ends);
+}
+#endif
+
+// Copies text up to its first LF, CR or Ctrl-Z, at most count bytes, and
+// returns how many it copied. One pass, 32 bytes at a time: a row is
+// searched and copied together.
+std::size_t CopyPlainText(char* destination, const char* text, std::size_t count) {
+    std::size_t done = 0;
+#if defined(__SSE2__)
+    for (; done + 32 <= count; done += 32) {
+        const int low = StoreAndMarkEnds(destination + done, text + done);
+        const int high = StoreAndMarkEnds(destination + done + 16, text + done + 16);
+        const auto ends = static_cast<unsigned>(low) | static_cast<unsigned>(high) << 16;
+        if (ends != 0) return done + static_cast<std::size_t>(__builtin_ctz(ends));
     }
-    return static_cast<std::size_t>(out - text);
+#endif
+    for (; done < count && !EndsPlainText(text[done]); ++done) destination[done] = text[done];
+    return done;
 }
 
 }  // namespace
@@ -80,16 +105,6 @@ bool IifInput::Refill() {
     }
 }
 
-// Stores text without CR bytes, refusing to pass size - 1 characters.
-bool IifInput::AppendSlow(const char* text, std::size_t count, char* buffer, int size, int& length) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (text[i] == '\r') continue;
-        if (length >= size - 1) return false;
-        buffer[length++] = text[i];
-    }
-    return true;
-}
-
 // Of a line end directly followed by another LF, the second goes with the
 // first (CR bytes in between are dropped anyway).
 void IifInput::SkipRepeatedLineEnd() {
@@ -109,32 +124,36 @@ void IifInput::SkipRepeatedLineEnd() {
 ConversionResult IifInput::ReadLine(char* buffer, int size) {
     int length = 0;
     bool lineEnd = false;
+    // A line that does not fit leaves the input where this fill of the
+    // buffer began to hold it.
+    std::size_t failedStart = m_start;
     for (;;) {
-        if (m_start == m_end && !Refill()) break;
-        const char* chunk = m_buffer + m_start;
+        if (m_start == m_end) {
+            if (!Refill()) break;
+            failedStart = m_start;
+        }
         const std::size_t available = m_end - m_start;
-        const char* newline = static_cast<const char*>(std::memchr(chunk, '\n', available));
-        std::size_t span = newline != nullptr ? static_cast<std::size_t>(newline - chunk) : available;
-        const char* stop = static_cast<const char*>(std::memchr(chunk, ControlZ, span));
-        if (stop != nullptr) span = static_cast<std::size_t>(stop - chunk);
-
-        if (static_cast<std::size_t>(length) + span < static_cast<std::size_t>(size)) {
-            std::memcpy(buffer + length, chunk, span);
-            length += static_cast<int>(DropCarriageReturns(buffer + length, span));
-        } else if (!AppendSlow(chunk, span, buffer, size, length)) {
-            buffer[length] = '\0';
-            return ConversionResult::Failed;
-        }
-        m_start += span;
-        if (stop != nullptr) {
-            m_ended = true;
-            m_start = m_end;
-            break;
-        }
-        if (newline != nullptr) {
+        const std::size_t room = static_cast<std::size_t>(size - 1 - length);
+        const std::size_t copied =
+            CopyPlainText(buffer + length, m_buffer + m_start, available < room ? available : room);
+        length += static_cast<int>(copied);
+        m_start += copied;
+        if (m_start == m_end) continue;
+        const char next = m_buffer[m_start];
+        if (next == '\r') {
+            ++m_start;
+        } else if (next == '\n') {
             ++m_start;
             lineEnd = true;
             break;
+        } else if (next == ControlZ) {
+            m_ended = true;
+            m_start = m_end;
+            break;
+        } else {
+            buffer[length] = '\0';
+            m_start = failedStart;
+            return ConversionResult::Failed;  // a character past size - 1
         }
     }
     buffer[length] = '\0';

@@ -42,7 +42,6 @@ public:
 
 private:
     bool Refill();
-    bool AppendSlow(const char* text, std::size_t count, char* buffer, int size, int& length);
     void SkipRepeatedLineEnd();
 
     int m_descriptor = -1;

@@ -19,11 +19,22 @@ constexpr int FieldBufferSize = 5116;   // at most 5115 characters of a field
 // Room for every field of one line without its quotes, each terminated.
 constexpr int UnquotedBufferSize = 2 * LineBufferSize;
 
+// Where the fields of the row being converted start, and where its quotes
+// stand: field k begins at starts[k - 1], and starts[k] - 1 is its
+// separator, or the end of the row for the last field. QuotedField marks a
+// start whose field holds a quote.
+constexpr int QuotedField = 0x8000;
+struct FieldIndex {
+    std::uint16_t starts[LineBufferSize + 1];
+    std::uint64_t quotes[LineBufferSize / 64];
+};
+
 struct WorkBuffers {
     char line[LineBufferSize];
     char output[OutputBufferSize];
     char field[FieldBufferSize];
     char unquoted[UnquotedBufferSize];
+    FieldIndex index;
 };
 
 class ListConverter {

@@ -35,19 +35,20 @@ int TextOutput::Open(const char* path, const FileIdentity& input) {
 
 void TextOutput::Write(const char* text) {
     if (text == nullptr) return;
-    std::size_t left = std::strlen(text);
-    while (left > 0) {
-        const char* newline = static_cast<const char*>(std::memchr(text, '\n', left));
-        if (newline == nullptr) {
-            Put(text, left);
-            return;
+    // One pass finds both the next line end and the end of the text.
+    while (*text != '\0') {
+        const char* stop = strchrnul(text, '\n');
+        Put(text, static_cast<std::size_t>(stop - text));
+        if (*stop == '\0') return;
+        if (m_capacity - m_used >= 2 && !m_failed) {
+            m_buffer[m_used] = '\r';
+            m_buffer[m_used + 1] = '\n';
+            m_used += 2;
+        } else {
+            Put("\r\n", 2);
         }
-        const std::size_t count = static_cast<std::size_t>(newline - text);
-        Put(text, count);
-        Put("\r\n", 2);
         ++m_lines;
-        text += count + 1;
-        left -= count + 1;
+        text = stop + 1;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "convert/iif_reader.h"
 
+#include <cassert>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -8,6 +10,7 @@
 
 #include "convert/IifInput.h"
 #include "convert/TextOutput.h"
+#include "convert/bytes.h"
 #include "support/text.h"
 
 namespace {
@@ -15,35 +18,6 @@ namespace {
 constexpr int MostFieldCharacters = FieldBufferSize - 1;
 // Wide enough that a cut first field never equals a tag of up to 15.
 constexpr int TagFieldSize = 16;
-
-// Short variable copies are most of the engine's copying; the compiler's
-// inline expansion of memcpy for them (rep movs) costs more than the copy.
-// Overlapping fixed-size moves cover every length without a loop.
-template <std::size_t Width>
-void CopyEnds(char* destination, const char* source, std::size_t count) {
-    char head[Width];
-    char tail[Width];
-    std::memcpy(head, source, Width);
-    std::memcpy(tail, source + count - Width, Width);
-    std::memcpy(destination, head, Width);
-    std::memcpy(destination + count - Width, tail, Width);
-}
-
-void CopyBytes(char* destination, const char* source, std::size_t count) {
-    if (count > 64) {
-        std::memcpy(destination, source, count);
-    } else if (count > 32) {
-        CopyEnds<32>(destination, source, count);
-    } else if (count > 16) {
-        CopyEnds<16>(destination, source, count);
-    } else if (count >= 8) {
-        CopyEnds<8>(destination, source, count);
-    } else if (count >= 4) {
-        CopyEnds<4>(destination, source, count);
-    } else {
-        for (std::size_t i = 0; i < count; ++i) destination[i] = source[i];
-    }
-}
 
 const char* FieldEnd(const char* cursor) {
     for (;;) {
@@ -166,14 +140,33 @@ ConversionResult FindListSectionRow(ListConverter& converter, IifInput& input, c
                                                            : ConversionResult::ListMissing;
 }
 
+namespace {
+
+// The first field into tag, as NextIifField gives it. A short one without
+// quotes, as every record's tag is, takes a single pass over a few bytes.
+ConversionResult ReadRecordTag(ListConverter& converter, const char* line, char* tag) {
+    for (int i = 0; i < TagFieldSize; ++i) {
+        const char c = line[i];
+        if (c == '\t' || c == '\n' || c == '\0') {
+            tag[i] = '\0';
+            return ConversionResult::Converted;
+        }
+        if (c == '"') break;
+        tag[i] = c;
+    }
+    const char* cursor = line;
+    return NextIifField(converter, tag, TagFieldSize, cursor);
+}
+
+}  // namespace
+
 ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, TextOutput& output) {
     WorkBuffers* buffers = converter.Buffers();
     if (buffers == nullptr) return ConversionResult::Failed;
     ConversionResult result = ReadIifLine(converter, input, buffers->line, LineBufferSize);
     if (result != ConversionResult::Converted) return result;
-    const char* cursor = buffers->line;
     char tag[TagFieldSize];
-    result = NextIifField(converter, tag, TagFieldSize, cursor);
+    result = ReadRecordTag(converter, buffers->line, tag);
     if (result != ConversionResult::Converted) return result;
     if (!converter.IsRecordTag(tag) || converter.headerChecked != 1) return ConversionResult::Skipped;
 
@@ -185,70 +178,132 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
 
 namespace {
 
-// Masks of the block at scan.blockOffset; the last block is copied first
-// so that nothing past the terminator is read.
-void LoadBlock(const char* line, int length, FieldScan& scan) {
-    const char* bytes = line + scan.blockOffset;
-    char tail[16];
-    if (length - scan.blockOffset < 16) {
-        std::memset(tail, 0, sizeof tail);
-        std::memcpy(tail, bytes, static_cast<std::size_t>(length - scan.blockOffset));
-        bytes = tail;
-    }
+constexpr int IndexBlockSize = 64;
+
+BlockMasks MaskBlock(const char* bytes) {
+    BlockMasks masks;
 #if defined(__SSE2__)
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    scan.tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t'))));
-    scan.quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('"'))));
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i quote = _mm_set1_epi8('"');
+    for (int part = 0; part < IndexBlockSize / 16; ++part) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(block, tab), _mm_cmpeq_epi8(block, lineFeed));
+        const auto separators = static_cast<std::uint32_t>(_mm_movemask_epi8(ends));
+        const auto quotes = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)));
+        masks.separators |= static_cast<std::uint64_t>(separators) << (16 * part);
+        masks.quotes |= static_cast<std::uint64_t>(quotes) << (16 * part);
+    }
 #else
-    scan.tabs = 0;
-    scan.quotes = 0;
-    for (unsigned i = 0; i < 16; ++i) {
-        if (bytes[i] == '\t') scan.tabs |= 1u << i;
-        if (bytes[i] == '"') scan.quotes |= 1u << i;
+    for (int i = 0; i < IndexBlockSize; ++i) {
+        if (bytes[i] == '\t' || bytes[i] == '\n') masks.separators |= std::uint64_t{1} << i;
+        if (bytes[i] == '"') masks.quotes |= std::uint64_t{1} << i;
     }
 #endif
+    return masks;
 }
 
-// The offset of the next tab from the scan point (length when there is
-// none); notes whether a quote came before it.
-inline int NextTab(const char* line, int length, FieldScan& scan, bool& quoted) {
-    for (;;) {
-        if (scan.tabs != 0) {
-            const int bit = __builtin_ctz(scan.tabs);
-            const unsigned passed = (2u << bit) - 1;
-            quoted = quoted || (scan.quotes & passed) != 0;
-            scan.tabs &= ~passed;
-            scan.quotes &= ~passed;
-            return scan.blockOffset + bit;
-        }
-        quoted = quoted || scan.quotes != 0;
-        scan.blockOffset += 16;
-        if (scan.blockOffset >= length) {
-            scan.tabs = scan.quotes = 0;
-            return length;
-        }
-        LoadBlock(line, length, scan);
-    }
+std::uint16_t FieldStart(int offset, std::uint64_t separators) {
+    return static_cast<std::uint16_t>(offset + __builtin_ctzll(separators) + 1);
 }
 
 }  // namespace
 
 FieldReader::FieldReader(ListConverter& converter, const char* line)
-    : m_converter(converter), m_line(line), m_cursor(line) {
-    const std::size_t length = std::strlen(line);
-    m_length = static_cast<int>(length);
-    m_lineFeeds = std::memchr(line, '\n', length) != nullptr;
+    : m_converter(converter), m_line(line), m_length(static_cast<int>(std::strlen(line))), m_cursor(line) {
     WorkBuffers* buffers = converter.Buffers();
-    if (buffers == nullptr) m_status = ConversionResult::Failed;
-    if (buffers != nullptr) m_unquoted = buffers->unquoted;
-    if (!m_lineFeeds) LoadBlock(m_line, m_length, m_scan);
+    if (buffers == nullptr) {
+        m_status = ConversionResult::Failed;
+        return;
+    }
+    m_unquoted = buffers->unquoted;
+    // Lines from the reader always fit; a longer one is read field by field.
+    if (m_length < LineBufferSize) m_index = &buffers->index;
+    if (m_index != nullptr) m_index->starts[0] = 0;
 }
 
-FieldText FieldReader::TextOneByOne(int position, int width) {
-    for (; m_scan.field < position && m_status == ConversionResult::Converted; ++m_scan.field) {
+// Indexes blocks until field position's end is known or the row ends. The
+// last block is copied first so that nothing past the terminator is read.
+void FieldReader::IndexThrough(int position) {
+    std::uint16_t* starts = m_index->starts;
+    int count = m_starts;
+    while (count <= position && !m_complete) {
+        const int offset = m_scanned;
+        const char* bytes = m_line + offset;
+        char tail[IndexBlockSize];
+        if (m_length - offset < IndexBlockSize) {
+            std::memset(tail, 0, sizeof tail);
+            CopyBytes(tail, bytes, static_cast<std::size_t>(m_length - offset));
+            bytes = tail;
+        }
+        BlockMasks masks = MaskBlock(bytes);
+        m_index->quotes[offset / IndexBlockSize] = masks.quotes;
+        // A quote marks the field it stands in: the last one started before it.
+        for (std::uint64_t quotes = masks.quotes; quotes != 0; quotes &= quotes - 1) {
+            const std::uint64_t quote = quotes & (~quotes + 1);
+            for (; masks.separators != 0 && (masks.separators & (~masks.separators + 1)) < quote;
+                 masks.separators &= masks.separators - 1) {
+                starts[count++] = FieldStart(offset, masks.separators);
+            }
+            starts[count - 1] |= QuotedField;
+        }
+        for (; masks.separators != 0; masks.separators &= masks.separators - 1) {
+            starts[count++] = FieldStart(offset, masks.separators);
+        }
+        m_scanned = offset + IndexBlockSize;
+        if (m_scanned >= m_length) {
+            starts[count++] = static_cast<std::uint16_t>(m_length + 1);
+            m_complete = true;
+        }
+    }
+    m_starts = count;
+}
+
+// The first quote at from or after, or stop when there is none before it.
+int FieldReader::NextQuote(int from, int stop) const {
+    const std::uint64_t* quotes = m_index->quotes;
+    int word = from / IndexBlockSize;
+    std::uint64_t bits = quotes[word] & (~std::uint64_t{0} << (from % IndexBlockSize));
+    while (bits == 0) {
+        ++word;
+        if (word * IndexBlockSize >= stop) return stop;
+        bits = quotes[word];
+    }
+    const int quote = word * IndexBlockSize + __builtin_ctzll(bits);
+    return quote < stop ? quote : stop;
+}
+
+// A value in enclosing quotes only is read in place; any other quoted field
+// is copied without its quotes. Fields never overlap, so their unquoted
+// texts fit side by side.
+FieldText FieldReader::Unquoted(int from, int count, int width) {
+    const int stop = from + count;
+    if (count >= 2 && m_line[from] == '"' && m_line[stop - 1] == '"' && NextQuote(from + 1, stop) == stop - 1) {
+        return {m_line + from + 1, count - 2 < width ? count - 2 : width};
+    }
+    char* destination = m_unquoted + m_unquotedUsed;
+    const int room = UnquotedBufferSize - m_unquotedUsed;
+    const int most = width < room ? width : room;
+    int kept = 0;
+    for (int at = from; at < stop && kept < most;) {
+        const int quote = NextQuote(at, stop);
+        const int run = quote - at < most - kept ? quote - at : most - kept;
+        CopyBytes(destination + kept, m_line + at, static_cast<std::size_t>(run));
+        kept += run;
+        at = quote + 1;
+    }
+    m_unquotedUsed += kept;
+    return {destination, kept};
+}
+
+// Without work buffers nothing is read; a line too long to index is read
+// field by field.
+FieldText FieldReader::UnindexedText(int position, int width) {
+    if (m_index != nullptr || m_status != ConversionResult::Converted || width <= 0) return {};
+    for (; m_nextField < position && m_status == ConversionResult::Converted; ++m_nextField) {
         m_status = NextIifField(m_converter, nullptr, 0, m_cursor);
     }
-    ++m_scan.field;
+    ++m_nextField;
     const int room = UnquotedBufferSize - m_unquotedUsed;
     if (m_status != ConversionResult::Converted || room <= 1) return {};
     char* destination = m_unquoted + m_unquotedUsed;
@@ -256,46 +311,6 @@ FieldText FieldReader::TextOneByOne(int position, int width) {
     const int length = static_cast<int>(std::strlen(destination));
     m_unquotedUsed += length + 1;
     return {destination, length};
-}
-
-// Fields never overlap, so their unquoted texts fit side by side.
-FieldText FieldReader::Unquoted(const char* start, std::size_t count, int width) {
-    const int room = UnquotedBufferSize - m_unquotedUsed;
-    if (room <= 1) return {};
-    char* destination = m_unquoted + m_unquotedUsed;
-    StoreField(destination, width + 1 < room ? width + 1 : room, start, count);
-    const int length = static_cast<int>(std::strlen(destination));
-    m_unquotedUsed += length + 1;
-    return {destination, length};
-}
-
-FieldText FieldReader::Text(int position, int width) {
-    if (m_status != ConversionResult::Converted || width <= 0) return {};
-    if (m_lineFeeds) return TextOneByOne(position, width);
-    // A local copy stays in registers; the object's could be changed by
-    // any store through a char pointer as far as the compiler knows.
-    FieldScan scan = m_scan;
-    bool quoted = false;
-    for (; scan.field < position && !scan.atEnd; ++scan.field) {
-        const int tab = NextTab(m_line, m_length, scan, quoted);
-        scan.atEnd = tab >= m_length;
-        scan.fieldStart = tab + 1;
-    }
-    if (scan.atEnd) {
-        m_scan = scan;
-        return {};  // past the end of a short row
-    }
-    quoted = false;
-    const int stop = NextTab(m_line, m_length, scan, quoted);
-    const char* start = m_line + scan.fieldStart;
-    std::size_t count = static_cast<std::size_t>(stop - scan.fieldStart);
-    scan.atEnd = stop >= m_length;
-    scan.fieldStart = stop + 1;
-    ++scan.field;
-    m_scan = scan;
-    if (count > MostFieldCharacters) count = MostFieldCharacters;
-    if (quoted) return Unquoted(start, count, width);
-    return {start, static_cast<int>(count < static_cast<std::size_t>(width) ? count : width)};
 }
 
 void FieldReader::Take(int position, char* destination, int size) {
@@ -320,24 +335,15 @@ void OutputLine::AppendCharacter(char c) {
     if (m_length < m_size - 1) m_buffer[m_length++] = c;
 }
 
+void OutputLine::CutColumn(const char* text, int count) {
+    if (m_separator != 0) AppendCharacter('\t');
+    m_separator = 1;
+    Append(text, count);
+}
+
 void OutputLine::Column(const char* value, int width) {
-    if (!m_first) AppendCharacter('\t');
-    m_first = false;
-    if (value == nullptr) return;
-    Append(value, static_cast<int>(strnlen(value, static_cast<std::size_t>(width))));
-}
-
-void OutputLine::Column(FieldText value, int width) {
-    if (!m_first) AppendCharacter('\t');
-    m_first = false;
-    Append(value.text, value.length < width ? value.length : width);
-}
-
-void OutputLine::EmptyColumns(int count) {
-    for (int i = 0; i < count; ++i) {
-        if (!m_first) AppendCharacter('\t');
-        m_first = false;
-    }
+    const int count = value != nullptr ? static_cast<int>(strnlen(value, static_cast<std::size_t>(width))) : 0;
+    Column(FieldText{value, count}, width);
 }
 
 void OutputLine::End() {

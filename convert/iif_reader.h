@@ -3,8 +3,12 @@
 // ConversionResult: Converted when it succeeded.
 #pragma once
 
+#include <cassert>
+#include <cstdint>
+
 #include "convert/ConversionTypes.h"
 #include "convert/ListConverter.h"
+#include "convert/bytes.h"
 
 class IifInput;
 class TextOutput;
@@ -46,41 +50,57 @@ struct FieldText {
     bool IsEmpty() const { return length == 0; }
 };
 
-// Where a FieldReader stands in its row.
-struct FieldScan {
-    int field = 1;          // the field that starts at fieldStart
-    int fieldStart = 0;
-    bool atEnd = false;     // the last field was read: the rest are empty
-    int blockOffset = 0;    // the 16-byte block the masks describe
-    unsigned tabs = 0;      // tabs of the block not yet passed
-    unsigned quotes = 0;    // quotes of the block not yet passed
+// Bits of a 64-byte block of a row: separators (TAB or LF) and double quotes.
+struct BlockMasks {
+    std::uint64_t separators = 0;
+    std::uint64_t quotes = 0;
 };
 
-// Reads a row's fields by position, in row order, for a converter. The
-// separators are found sixteen bytes at a time, since splitting fields is
-// the engine's innermost loop; the results are those of NextIifField.
+// Reads a row's fields by position for a converter. Splitting fields is the
+// engine's innermost loop, so the row's separators and quotes are indexed
+// 64 bytes at a time, only as far as the fields asked for; the results are
+// those of NextIifField. A LF ends a field as a TAB does.
 class FieldReader {
 public:
     FieldReader(ListConverter& converter, const char* line);
     // Reads field position (from 1; the record tag is 1) into destination.
-    // Positions must grow.
+    // Positions must grow where a line is too long to index.
     void Take(int position, char* destination, int size);
     // The same field, at most width characters, without a copy where the
-    // field holds no quote.
-    FieldText Text(int position, int width);
+    // field holds no quote. Inline: most fields of most rows need only a
+    // look at the index.
+    FieldText Text(int position, int width) {
+        assert(position >= 1);
+        if (m_index == nullptr || width <= 0) return UnindexedText(position, width);
+        if (position >= m_starts) {
+            IndexThrough(position);
+            if (position >= m_starts) return {};  // past the end of a short row
+        }
+        const int entry = m_index->starts[position - 1];
+        const int start = entry & ~QuotedField;
+        const int end = (m_index->starts[position] & ~QuotedField) - 1;
+        const int count = end - start < FieldBufferSize - 1 ? end - start : FieldBufferSize - 1;
+        if ((entry & QuotedField) != 0) return Unquoted(start, count, width);
+        return {m_line + start, count < width ? count : width};
+    }
     ConversionResult Status() const { return m_status; }
 
 private:
-    FieldText TextOneByOne(int position, int width);
-    FieldText Unquoted(const char* start, std::size_t count, int width);
+    FieldText UnindexedText(int position, int width);
+    void IndexThrough(int position);
+    int NextQuote(int from, int stop) const;
+    FieldText Unquoted(int from, int count, int width);
 
     ListConverter& m_converter;
     const char* m_line;
-    const char* m_cursor;       // rows with LF inside go field by field
     int m_length;
-    bool m_lineFeeds = false;   // a line from the reader has none
-    FieldScan m_scan;
-    char* m_unquoted = nullptr; // the work buffers' room for unquoted fields
+    FieldIndex* m_index = nullptr;  // in the work buffers; null for a line too long to index
+    int m_starts = 1;               // entries of m_index->starts known
+    int m_scanned = 0;              // bytes indexed
+    bool m_complete = false;        // the whole row is indexed
+    const char* m_cursor;           // for a line too long to index
+    int m_nextField = 1;
+    char* m_unquoted = nullptr;     // the work buffers' room for unquoted fields
     int m_unquotedUsed = 0;
     ConversionResult m_status = ConversionResult::Converted;
 };
@@ -91,19 +111,37 @@ class OutputLine {
 public:
     OutputLine(char* buffer, int size);
     void Column(const char* value, int width);
-    void Column(FieldText value, int width);
-    void EmptyColumns(int count);
+    // Inline: a converter writes some twenty columns a line, and only a
+    // line near the end of a small buffer needs one cut.
+    void Column(FieldText value, int width) {
+        const int count = value.length < width ? value.length : width;
+        if (count < 0 || m_length + 1 + count >= m_size) {
+            CutColumn(value.text, count);
+            return;
+        }
+        // In locals: a store through a char pointer could change any member.
+        char* end = m_buffer + m_length;
+        *end = '\t';
+        end += m_separator;
+        CopyBytes(end, value.text, static_cast<std::size_t>(count));
+        m_length = static_cast<int>(end - m_buffer) + count;
+        m_separator = 1;
+    }
+    void EmptyColumns(int count) {
+        for (int i = 0; i < count; ++i) Column(FieldText{}, 0);
+    }
     // Appends "\n" and terminates.
     void End();
 
 private:
+    void CutColumn(const char* text, int count);
     void Append(const char* text, int count);
     void AppendCharacter(char c);
 
     char* m_buffer;
     int m_size;
     int m_length = 0;
-    bool m_first = true;
+    int m_separator = 0;  // 1 once the first column is written
 };
 
 // Fourth and fifth address lines: the fifth with a space only when present
