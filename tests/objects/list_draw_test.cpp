@@ -3,6 +3,7 @@
 // shortening, and a screenshot of the test screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "list_fixture.h"
 #include "platform/ctl3d.h"
 #include "platform/gdi.h"
+#include "platform/raster/png.h"
 #include "screen/framework.h"
 #include "screen/MemoryStream.h"
 #include "support/MemoryBlock.h"
@@ -46,6 +48,24 @@ RECT InkBox(HWND window, const RECT& area) {
 }
 
 bool HasInk(const RECT& box) { return box.left <= box.right; }
+
+// Writes the desktop around a window, with a margin, as a PNG file.
+int SaveWindowPng(HWND window, const char* path) {
+    constexpr int Margin = 10;
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    const Framebuffer* desktop = GetDesktopFramebuffer();
+    const int left = std::max<int>(0, frame.left - Margin);
+    const int top = std::max<int>(0, frame.top - Margin);
+    const int right = std::min<int>(desktop->width, frame.right + Margin);
+    const int bottom = std::min<int>(desktop->height, frame.bottom + Margin);
+    Framebuffer image;
+    image.Resize(right - left, bottom - top);
+    for (int y = top; y < bottom; ++y) {
+        std::copy(desktop->Row(y) + left, desktop->Row(y) + right, image.Row(y - top));
+    }
+    return WritePng(image, path);
+}
 
 class ListDrawTest : public ListTest {
 protected:
@@ -394,7 +414,7 @@ TEST_F(ListDrawTest, Screenshot) {
         InvalidateRect(screen->WindowHandle(), nullptr, TRUE);
         Pump();
         // Written into the build folder; docs/lists.png is a reviewed copy.
-        EXPECT_EQ(SaveDesktopPng("lists.png"), 1);
+        EXPECT_EQ(SaveWindowPng(screen->WindowHandle(), "lists.png"), 1);
     }
     ScrCloseAll(0);
     if (registered) Ctl3dUnregister(ScrInstance());

@@ -104,7 +104,7 @@ inline std::vector<ColumnSpec> AccountColumns() {
 // three items. No default or cancel button, so Enter reaches the lists.
 inline RecordBuilder ListsScreen() {
     RecordBuilder record;
-    record.Header5(KindPopupCaption, EveryScreenBit | Screen3D, "Lists", 3, 40, 40, 230, 600);
+    record.Header5(KindPopupCaption, EveryScreenBit | Screen3D, "Lists", 3, 40, 40, 215, 600);
     AddList(record, TextListId, {10, 10, 124, 150}, ListSingleSelect, 16);
     AddList(record, AccountsId, {10, 160, 124, 530}, ListSorted | ListCustomRows, 16, AccountColumns());
     AddCombo(record, ComboId, {140, 10, 164, 150}, 3, {"Alpha", "Beta", "Gamma"});
