@@ -341,11 +341,6 @@ void OutputLine::CutColumn(const char* text, int count) {
     Append(text, count);
 }
 
-void OutputLine::Column(const char* value, int width) {
-    const int count = value != nullptr ? static_cast<int>(strnlen(value, static_cast<std::size_t>(width))) : 0;
-    Column(FieldText{value, count}, width);
-}
-
 void OutputLine::End() {
     AppendCharacter('\n');
     if (m_size > 0) m_buffer[m_length] = '\0';

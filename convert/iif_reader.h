@@ -110,7 +110,15 @@ private:
 class OutputLine {
 public:
     OutputLine(char* buffer, int size);
-    void Column(const char* value, int width);
+    // A terminated value: the short texts and cleaned numbers of the items
+    // list, where a call to strnlen costs more than counting.
+    void Column(const char* value, int width) {
+        int count = 0;
+        if (value != nullptr) {
+            while (count < width && value[count] != '\0') ++count;
+        }
+        Column(FieldText{value, count}, width);
+    }
     // Inline: a converter writes some twenty columns a line, and only a
     // line near the end of a small buffer needs one cut.
     void Column(FieldText value, int width) {
