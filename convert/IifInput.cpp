@@ -22,9 +22,10 @@ bool EndsPlainText(char c) { return c == '\n' || c == '\r' || c == ControlZ; }
 int StoreAndMarkEnds(char* destination, const char* text) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(destination), block);
-    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')),
-                                                   _mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))),
-                                      _mm_cmpeq_epi8(block, _mm_set1_epi8(ControlZ)));
+    // LF (0x0A) and Ctrl-Z (0x1A) are the only bytes that become 0x1A with bit 4 set.
+    const __m128i lineFeedOrControlZ =
+        _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(0x10)), _mm_set1_epi8(ControlZ));
+    const __m128i ends = _mm_or_si128(lineFeedOrControlZ, _mm_cmpeq_epi8(block, _mm_set1_epi8('\r')));
     return _mm_movemask_epi8(ends);
 }
 #endif
