@@ -15,40 +15,7 @@ converter=$2
 cli=$3
 fixture=$4
 out=$5
-title='Talvero/QuickBooks Conversion Utility: Version 1.0.1'
-
-for tool in Xvfb xdotool xwd; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed; scripts/install-deps.sh installs it"
-        exit 77
-    fi
-done
-
-mkdir -p "$out"
-work=$(mktemp -d)
-chmod 700 "$work"
-xvfb_pid=
-program_pid=
-
-finish() {
-    status=$1
-    # SDL turns a plain kill into a quit event that a modal run ignores.
-    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
-        kill -KILL "$program_pid" 2>/dev/null
-        wait "$program_pid" 2>/dev/null
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-    exit "$status"
-}
-
-fail() {
-    echo "FAIL: $*"
-    finish 1
-}
+. "$(dirname "$0")/common.sh"
 
 # Screenshot NAME: the whole display as NAME.png in the output folder.
 shot() {
@@ -63,20 +30,7 @@ settle() {
     sleep 0.5
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-tries=0
-while [ ! -s "$work/display" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 100 ] && fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-XDG_RUNTIME_DIR=$work
-export XDG_RUNTIME_DIR
-unset LISTXFR_BACKEND LISTXFR_SCALE
+start_display
 
 mkdir "$work/lists"
 cp "$fixture" "$work/lists/customers.iif"
@@ -86,19 +40,7 @@ output="$work/lists/customer-jobs.txt"
 (cd "$work" && exec "$program") >"$work/program.log" 2>&1 &
 program_pid=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
-[ -n "$window" ] || fail "no visible window titled \"$title\": $(cat "$work/program.log")"
-tries=0
-while :; do
-    xwd -root -silent -out "$work/screen.xwd" || fail "xwd could not take the screenshot"
-    "$converter" "$work/screen.xwd" "$out/convert-main.png"
-    converted=$?
-    [ "$converted" -eq 0 ] && break
-    [ "$converted" -eq 3 ] || fail "the screenshot could not be converted"
-    tries=$((tries + 1))
-    [ "$tries" -gt 50 ] && fail "nothing was drawn on the display"
-    sleep 0.1
-done
+wait_for_frame "$out/convert-main.png"
 settle
 xdotool windowfocus --sync "$window" || fail "could not focus the frame window"
 
@@ -132,16 +74,7 @@ xdotool key Return
 settle
 xdotool key --clearmodifiers alt+q
 
-tries=0
-while kill -0 "$program_pid" 2>/dev/null; do
-    tries=$((tries + 1))
-    [ "$tries" -gt 100 ] && fail "listxfr did not end after Alt+Q"
-    sleep 0.1
-done
-wait "$program_pid"
-status=$?
-program_pid=
-[ "$status" -eq 0 ] || fail "listxfr ended with status $status: $(cat "$work/program.log")"
+wait_for_exit "Alt+Q"
 
 "$cli" -q --force --job-cards customers "$input" "$work/expected.txt" >/dev/null || fail "listxfr-convert failed"
 cmp "$work/expected.txt" "$output" || fail "the output differs from listxfr-convert's"

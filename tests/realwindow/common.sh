@@ -1,0 +1,90 @@
+# Shared by the real-window scripts: tools, a private Xvfb display, clean-up
+# and the waits. Source it after setting out (the output folder).
+# Exits 77 (skipped) when Xvfb, xdotool or xwd is missing.
+
+title='Talvero/QuickBooks Conversion Utility: Version 1.0.1'
+
+for tool in Xvfb xdotool xwd; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool is not installed; scripts/install-deps.sh installs it"
+        exit 77
+    fi
+done
+
+mkdir -p "$out"
+work=$(mktemp -d)
+chmod 700 "$work"
+xvfb_pid=
+program_pid=
+
+finish() {
+    status=$1
+    # A copy still running may refuse a close request (a wait window does).
+    if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
+        kill -KILL "$program_pid" 2>/dev/null
+        wait "$program_pid" 2>/dev/null
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+
+fail() {
+    echo "FAIL: $*"
+    finish 1
+}
+
+# Xvfb picks a free display and writes its number to descriptor 3.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    tries=0
+    while [ ! -s "$work/display" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -gt 100 ] && fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$work/xvfb.log")"
+        sleep 0.1
+    done
+    DISPLAY=:$(cat "$work/display")
+    export DISPLAY
+    # A private runtime folder keeps this copy apart from any other running one.
+    XDG_RUNTIME_DIR=$work
+    export XDG_RUNTIME_DIR
+    unset LISTXFR_BACKEND LISTXFR_SCALE
+}
+
+# wait_for_frame PNG: waits for the frame window (its id in $window) and,
+# since it may be mapped before its first frame is shown, takes shots until
+# the screen holds more than one colour; the last one is kept as PNG.
+wait_for_frame() {
+    window=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+    [ -n "$window" ] || fail "no visible window titled \"$title\": $(cat "$work/program.log")"
+    tries=0
+    while :; do
+        xwd -root -silent -out "$work/screen.xwd" || fail "xwd could not take the screenshot"
+        "$converter" "$work/screen.xwd" "$1"
+        converted=$?
+        [ "$converted" -eq 0 ] && break
+        [ "$converted" -eq 3 ] || fail "the screenshot could not be converted"
+        tries=$((tries + 1))
+        [ "$tries" -gt 50 ] && fail "nothing was drawn on the display"
+        sleep 0.1
+    done
+}
+
+# wait_for_exit WHAT: waits for the program to end and expects status 0.
+wait_for_exit() {
+    tries=0
+    while kill -0 "$program_pid" 2>/dev/null; do
+        tries=$((tries + 1))
+        [ "$tries" -gt 100 ] && fail "listxfr did not end after $1"
+        sleep 0.1
+    done
+    wait "$program_pid"
+    status=$?
+    program_pid=
+    [ "$status" -eq 0 ] || fail "listxfr ended with status $status after $1: $(cat "$work/program.log")"
+}
