@@ -319,31 +319,13 @@ void FieldReader::Take(int position, char* destination, int size) {
     destination[field.length] = '\0';
 }
 
-OutputLine::OutputLine(char* buffer, int size) : m_buffer(buffer), m_size(size) {
-    if (m_size > 0) m_buffer[0] = '\0';
-}
-
-void OutputLine::Append(const char* text, int count) {
-    const int room = m_size - 1 - m_length;
+int AppendCutColumn(char* buffer, int size, int length, bool separated, const char* text, int count) {
+    if (separated && length < size - 1) buffer[length++] = '\t';
+    const int room = size - 1 - length;
     if (count > room) count = room;
-    if (count <= 0) return;
-    CopyBytes(m_buffer + m_length, text, static_cast<std::size_t>(count));
-    m_length += count;
-}
-
-void OutputLine::AppendCharacter(char c) {
-    if (m_length < m_size - 1) m_buffer[m_length++] = c;
-}
-
-void OutputLine::CutColumn(const char* text, int count) {
-    if (m_separator != 0) AppendCharacter('\t');
-    m_separator = 1;
-    Append(text, count);
-}
-
-void OutputLine::End() {
-    AppendCharacter('\n');
-    if (m_size > 0) m_buffer[m_length] = '\0';
+    if (count <= 0) return length;
+    CopyBytes(buffer + length, text, static_cast<std::size_t>(count));
+    return length + count;
 }
 
 // Bounded appends into a 64-byte joined line.

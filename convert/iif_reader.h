@@ -105,11 +105,20 @@ private:
     ConversionResult m_status = ConversionResult::Converted;
 };
 
+// Appends a column to the length characters of buffer (size bytes), the
+// separator first when asked, keeping size - 1 characters at most; returns
+// the new length. OutputLine's path for a line near the end of its buffer.
+int AppendCutColumn(char* buffer, int size, int length, bool separated, const char* text, int count);
+
 // Builds one output line: values TAB-separated, each cut to its width,
-// never past the buffer's size.
+// never past the buffer's size. All inline and never passed by address, so
+// that its state stays in registers while a converter writes its twenty
+// or so columns.
 class OutputLine {
 public:
-    OutputLine(char* buffer, int size);
+    OutputLine(char* buffer, int size) : m_buffer(buffer), m_size(size) {
+        if (m_size > 0) m_buffer[0] = '\0';
+    }
     // A terminated value: the short texts and cleaned numbers of the items
     // list, where a call to strnlen costs more than counting.
     void Column(const char* value, int width) {
@@ -119,33 +128,29 @@ public:
         }
         Column(FieldText{value, count}, width);
     }
-    // Inline: a converter writes some twenty columns a line, and only a
-    // line near the end of a small buffer needs one cut.
     void Column(FieldText value, int width) {
         const int count = value.length < width ? value.length : width;
         if (count < 0 || m_length + 1 + count >= m_size) {
-            CutColumn(value.text, count);
+            m_length = AppendCutColumn(m_buffer, m_size, m_length, m_separator != 0, value.text, count);
+            m_separator = 1;
             return;
         }
-        // In locals: a store through a char pointer could change any member.
-        char* end = m_buffer + m_length;
-        *end = '\t';
-        end += m_separator;
-        CopyBytes(end, value.text, static_cast<std::size_t>(count));
-        m_length = static_cast<int>(end - m_buffer) + count;
+        m_buffer[m_length] = '\t';
+        const int start = m_length + m_separator;
+        CopyBytes(m_buffer + start, value.text, static_cast<std::size_t>(count));
+        m_length = start + count;
         m_separator = 1;
     }
     void EmptyColumns(int count) {
         for (int i = 0; i < count; ++i) Column(FieldText{}, 0);
     }
     // Appends "\n" and terminates.
-    void End();
+    void End() {
+        if (m_length < m_size - 1) m_buffer[m_length++] = '\n';
+        if (m_size > 0) m_buffer[m_length] = '\0';
+    }
 
 private:
-    void CutColumn(const char* text, int count);
-    void Append(const char* text, int count);
-    void AppendCharacter(char c);
-
     char* m_buffer;
     int m_size;
     int m_length = 0;
