@@ -79,9 +79,13 @@ public:
         const int entry = m_index->starts[position - 1];
         const int start = entry & ~QuotedField;
         const int end = (m_index->starts[position] & ~QuotedField) - 1;
-        const int count = end - start < FieldBufferSize - 1 ? end - start : FieldBufferSize - 1;
-        if ((entry & QuotedField) != 0) return Unquoted(start, count, width);
-        return {m_line + start, count < width ? count : width};
+        constexpr int MostCharacters = FieldBufferSize - 1;
+        if ((entry & QuotedField) != 0) {
+            return Unquoted(start, end - start < MostCharacters ? end - start : MostCharacters, width);
+        }
+        // One bound: the width or the field's limit, whichever is less.
+        const int most = width < MostCharacters ? width : MostCharacters;
+        return {m_line + start, end - start < most ? end - start : most};
     }
     ConversionResult Status() const { return m_status; }
 
