@@ -5,8 +5,8 @@
 #   scripts/fuzz.sh [-t SECONDS] [-r RUNS] [-j JOBS] [TARGET...]
 #
 # -t: seconds per target (default 60); -r: executions per target instead of
-# a time; -j: parallel jobs per target (default 1). TARGET: convert, format
-# (default: every target built). New inputs go to build-fuzz/corpus/TARGET,
+# a time; -j: parallel jobs per target (default 1). TARGET: convert, format,
+# screen (default: every target built). New inputs go to build-fuzz/corpus/TARGET,
 # this run's crashes to build-fuzz/crashes/TARGET; the committed seeds are
 # not touched.
 set -eu
@@ -31,8 +31,8 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefin
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DLISTXFR_FUZZ=ON -DBUILD_TESTING=OFF -DLISTXFR_ONLY="support;format;convert" >/dev/null
-targets=${*:-convert format}
+    -DLISTXFR_FUZZ=ON -DBUILD_TESTING=OFF -DLISTXFR_ONLY="support;format;platform;convert;resources;screen;objects" >/dev/null
+targets=${*:-convert format screen}
 for target in $targets; do
     cmake --build "$build" -j"${LISTXFR_BUILD_JOBS:-$(nproc)}" --target "fuzz_$target"
 done
@@ -41,6 +41,7 @@ done
 max_len() {
     case $1 in
         convert) echo 32768 ;;
+        screen) echo 4096 ;;
         *) echo 512 ;;
     esac
 }
@@ -48,6 +49,7 @@ max_len() {
 # The engine target writes its input and outputs to files: keep them in
 # memory where the machine allows.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+export LISTXFR_BACKEND=headless
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 pids=""
