@@ -18,6 +18,7 @@
 #include "screen/PictureObject.h"
 #include "screen/Screen.h"
 #include "screen_fixture.h"
+#include "support/memory.h"
 
 namespace {
 
@@ -345,6 +346,65 @@ TEST_F(EmbeddedScreens, EveryScreenLoadsWithItsFontsAndPictures) {
         }
     }
     EXPECT_EQ(ScreenRegistry().Count(), 7);
+}
+
+// Every window there is: top-level ones and all their descendants.
+int CountAllWindows() {
+    int count = 0;
+    static constexpr auto countOne = [](HWND, LPARAM data) -> BOOL {
+        ++*reinterpret_cast<int*>(data);
+        return TRUE;
+    };
+    auto visitTop = [](HWND window, LPARAM data) -> BOOL {
+        countOne(window, data);
+        EnumChildWindows(window, countOne, data);
+        return TRUE;
+    };
+    EnumWindows(visitTop, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// Each carried screen with its 1st, 2nd, 3rd... allocation refused, until a
+// load needs no refusal: a null screen with nothing left, or a whole one.
+TEST_F(EmbeddedScreens, EveryScreenWithAnyAllocationRefusedLoadsWholeOrLeavesNothing) {
+    RegisterListxfrResources();
+    ASSERT_TRUE(LoadFonts());
+    ASSERT_TRUE(LoadPictures());
+    for (const ScreenRow& row : ExpectedScreens()) {
+        SCOPED_TRACE("screen " + std::to_string(row.id));
+        // Let the platform make whatever it keeps for good first.
+        ASSERT_NE(ScrLoadScreen(row.id, 12), nullptr);
+        ScrCloseAll(0);
+        const std::int64_t liveBefore = MemLiveBlocks();
+        const int windowsBefore = CountAllWindows();
+        int refusedLoads = 0;
+        for (int attempt = 1;; ++attempt) {
+            SCOPED_TRACE("refused attempt " + std::to_string(attempt));
+            MemSetFaultPlan(MemFaultPlan{attempt, -1, 0});
+            Screen* screen = ScrLoadScreen(row.id, 12);
+            const bool refused = MemRefusedCount() > 0;
+            MemClearFaults();
+            if (screen == nullptr) {
+                ++refusedLoads;
+                EXPECT_TRUE(refused);
+                EXPECT_EQ(ScreenRegistry().Count(), 0);
+                EXPECT_EQ(CountAllWindows(), windowsBefore);
+            } else {
+                // Whole: registered, every object with its window.
+                EXPECT_EQ(ScrIsScreen(screen), 1);
+                EXPECT_EQ(ScreenRegistry().Count(), 1);
+                EXPECT_EQ(screen->ObjectCount(), static_cast<std::int16_t>(row.objects.size()));
+                for (std::int16_t i = 0; i < screen->ObjectCount(); ++i) {
+                    EXPECT_NE(screen->ObjectAt(i)->WindowHandle(), nullptr) << "object " << i;
+                }
+                ScrCloseAll(0);
+            }
+            EXPECT_EQ(MemLiveBlocks(), liveBefore);
+            EXPECT_EQ(CountAllWindows(), windowsBefore);
+            if (!refused || attempt > 10000) break;
+        }
+        EXPECT_GT(refusedLoads, 3);
+    }
 }
 
 }  // namespace
