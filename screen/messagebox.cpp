@@ -16,6 +16,8 @@ constexpr int TextSize = 256;
 constexpr int CaptionSize = 30;
 constexpr const char* MissingText = "Unknown error.";
 
+MessageShownHook g_messageShownHook = nullptr;
+
 UINT ButtonsOf(std::uint16_t flags) {
     if (flags & MsgOkCancel) return MB_OKCANCEL;
     if (flags & MsgYesNo) return MB_YESNO;
@@ -60,7 +62,10 @@ int ResultOf(int answer) {
 
 }  // namespace
 
+void ScrSetMessageShownHook(MessageShownHook hook) { g_messageShownHook = hook; }
+
 int ScrMessageBox(std::uint16_t flags, const char* text) {
+    if (g_messageShownHook != nullptr) g_messageShownHook(flags, text == nullptr ? "" : text);
     char caption[CaptionSize] = {};
     const UINT style = ButtonsOf(flags) | IconAndCaptionOf(flags, caption);
     return ResultOf(MessageBox(MessageOwner(), text == nullptr ? "" : text, caption, style));

@@ -25,6 +25,10 @@ constexpr int MsgResultNo = 3;
 
 // Owned by the top screen of the ModalStack, else by the frame.
 int ScrMessageBox(std::uint16_t flags, const char* text);
+// Test hook: called with the flags and text of each box just before it is
+// shown (null: none).
+using MessageShownHook = void (*)(std::uint16_t flags, const char* text);
+void ScrSetMessageShownHook(MessageShownHook hook);
 // String resource id formatted printf-style with the arguments;
 // "Unknown error." when there is no such string. The formatted text is cut
 // at 255 characters.

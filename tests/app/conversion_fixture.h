@@ -1,0 +1,262 @@
+// Helpers of the end-to-end GUI tests: a scripted press of a list button
+// through both file dialogs, the option screen, the wait window and the
+// result message, what the run saw, and a fixture with a scratch folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/conversion.h"
+#include "app/options.h"
+#include "app/shell.h"
+#include "objects/ScreenObject.h"
+#include "platform/backend.h"
+#include "platform/dialogs.h"
+#include "platform/kernel.h"
+#include "platform/window.h"
+#include "resources/embedded.h"
+#include "screen/modal.h"
+#include "screen/screens.h"
+
+inline constexpr const char* MainTitle = "Talvero Conversion Utility";
+inline constexpr const char* OpenTitle = "Open QuickBooks Export File:";
+inline constexpr const char* SaveTitle = "Save Talvero File:";
+inline constexpr const char* WaitTitle = "Wait Unknown";
+inline constexpr int WaitScreenId = 7;
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline bool Exists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+inline std::string Fixture(const char* name) { return std::string(LISTXFR_APP_DATA) + "/" + name; }
+
+// What the command-line converter writes for the same input and options.
+inline std::string ConvertWithCli(const std::string& list, const std::string& input, const std::string& folder,
+                           const std::string& options) {
+    const std::string output = folder + "/cli-" + list + ".txt";
+    const std::string command = std::string("'") + LISTXFR_CONVERT + "' -q --force " + options + " " + list + " '" +
+                                input + "' '" + output + "' >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return ReadFile(output);
+}
+
+// What one run saw, filled by script calls and the result hook.
+struct Seen {
+    std::vector<std::string> results;
+    std::string openType;
+    std::string proposedName;
+    int waitWindows = 0;
+    bool waitGoneAtResult = true;
+    int secondCopyStatus = -1;
+    bool firstRaised = false;
+    int stopQuestions = 0;
+    int waitScreensAtResult = 0;  // closed ones not yet swept included
+    std::vector<std::int32_t> proposedAccounts;
+};
+inline Seen g_seen;
+
+inline void RecordResult(const char* text) { g_seen.results.emplace_back(text); }
+
+inline HWND FindChild(HWND parent, const char* className) {
+    struct Search {
+        const char* className;
+        HWND found;
+    } search{className, nullptr};
+    EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            char name[32] = {};
+            GetClassName(child, name, sizeof name);
+            if (std::strcmp(name, s->className) != 0) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+inline std::string DialogChildText(const char* className) {
+    const HWND dialog = FindWindow(FileDialogClassName, nullptr);
+    if (dialog == nullptr) return "(no dialog)";
+    const HWND child = FindChild(dialog, className);
+    if (child == nullptr) return "(no control)";
+    char text[256] = {};
+    GetWindowText(child, text, sizeof text);
+    return text;
+}
+
+inline Screen* FindScreen(int resourceId) {
+    for (std::int16_t i = 0; i < ScreenRegistry().Count(); ++i) {
+        Screen* screen = nullptr;
+        if (ScreenRegistry().Get(i, &screen, sizeof screen) == 0 || screen == nullptr) continue;
+        if (screen->ResourceId() == resourceId && !screen->HasFlag(ScreenClosed)) return screen;
+    }
+    return nullptr;
+}
+
+// A test's own step while the wait window is up.
+inline std::function<void()> g_afterWaitWindow;
+
+inline void NoteWaitWindow() {
+    Screen* wait = FindScreen(WaitScreenId);
+    if (wait != nullptr && IsWindowVisible(wait->WindowHandle()) && ScrActiveScreen() == wait) ++g_seen.waitWindows;
+    if (g_afterWaitWindow) g_afterWaitWindow();
+}
+
+inline void NoteResultBox() {
+    for (std::int16_t i = 0; i < ScreenRegistry().Count(); ++i) {
+        Screen* screen = nullptr;
+        if (ScreenRegistry().Get(i, &screen, sizeof screen) != 0 && screen != nullptr &&
+            screen->ResourceId() == WaitScreenId) {
+            ++g_seen.waitScreensAtResult;
+        }
+    }
+    const HWND wait = FindWindow(nullptr, WaitTitle);
+    if (FindScreen(WaitScreenId) != nullptr || (wait != nullptr && IsWindowVisible(wait))) {
+        g_seen.waitGoneAtResult = false;
+    }
+}
+
+// One press of a list button, as a user makes it.
+struct Press {
+    std::int16_t button;
+    std::string input;        // typed into the open dialog
+    std::string outputName;   // typed into the save dialog; empty accepts the proposal
+    enum class Option { None, JobCardsDefault, JobCardsCreate, ItemsDefault, ItemsIncome1200 } option;
+    bool expectWait;
+    // Stop pressed in the wait window, then the question answered.
+    enum class Stop { None, Resume, Cancel } stop = Stop::None;
+};
+
+inline void ScriptOption(Press::Option option) {
+    switch (option) {
+    case Press::Option::None: return;
+    case Press::Option::JobCardsDefault:
+        ScriptWaitVisible("Conversion Utility");
+        ScriptClickWindow("BUTTON", "&OK");
+        return;
+    case Press::Option::JobCardsCreate:
+        ScriptWaitVisible("Conversion Utility");
+        ScriptClickWindow("BUTTON", "Create Cards for Jobs.");
+        ScriptClickWindow("BUTTON", "&OK");
+        return;
+    case Press::Option::ItemsDefault:
+        ScriptWaitVisible("Item Accounts");
+        ScriptKey(VK_RETURN);
+        return;
+    case Press::Option::ItemsIncome1200:
+        ScriptWaitVisible("Item Accounts");
+        ScriptKey(VK_TAB);
+        ScriptType("1200");
+        ScriptClickWindow("BUTTON", "&OK");
+        return;
+    }
+}
+
+// Called while the main screen is up, so the button's place is known.
+inline void ScriptClickMainButton(std::int16_t button) {
+    Screen* main = FindScreen(MainScreenId);
+    ASSERT_NE(main, nullptr);
+    ScreenObject* object = ScrFindObject(main, button);
+    ASSERT_NE(object, nullptr);
+    ScriptClickAt(WindowCentre(object->WindowHandle()));
+    ScriptWaitVisible(OpenTitle);
+}
+
+// Appends the steps of one press, up to and including the result box's OK;
+// called while the main screen is up.
+inline void ScriptPress(const Press& press) {
+    ScriptClickMainButton(press.button);
+    ScriptCall([] { g_seen.openType = DialogChildText("COMBOBOX"); });
+    ScriptType(press.input.c_str());
+    ScriptKey(VK_RETURN);
+    ScriptWaitVisible(SaveTitle);
+    ScriptCall([] { g_seen.proposedName = DialogChildText("EDIT"); });
+    if (!press.outputName.empty()) ScriptType(press.outputName.c_str());
+    ScriptKey(VK_RETURN);
+    ScriptOption(press.option);
+    if (press.expectWait) {
+        ScriptWaitVisible(WaitTitle);
+        ScriptCall(&NoteWaitWindow);
+    }
+    if (press.stop != Press::Stop::None) {
+        ScriptClickWindow("BUTTON", "Stop");
+        ScriptWaitVisible("Stop");
+        ScriptCall([] { g_seen.stopQuestions += FindWindow(MessageBoxClassName, "Stop") != nullptr ? 1 : 0; });
+        // OK ends the conversion, Cancel lets it go on.
+        ScriptKey(press.stop == Press::Stop::Cancel ? VK_RETURN : VK_ESCAPE);
+    }
+    ScriptWaitVisible("Note");
+    ScriptCall(&NoteResultBox);
+    ScriptKey(VK_RETURN);
+}
+
+class ConversionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_seen = Seen{};
+        char folder[] = "/tmp/listxfr-conversion-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_folder = folder;
+        char here[4096] = {};
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        m_previousDirectory = here;
+        SetResultShownHook(&RecordResult);
+        ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
+        RegisterListxfrResources();
+    }
+    void TearDown() override {
+        ScriptClear();
+        StopPlatform();
+        RegisterResources(nullptr, 0);
+        SetResultShownHook(nullptr);
+        EXPECT_EQ(chdir(m_previousDirectory.c_str()), 0);
+        const std::string command = "rm -rf '" + m_folder + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+
+    // A fixture copied into the test's folder, so that the save dialog
+    // opens there and a proposed name is written there.
+    std::string CopyIn(const char* name) {
+        const std::string path = m_folder + "/" + name;
+        std::ofstream(path, std::ios::binary) << ReadFile(Fixture(name));
+        return path;
+    }
+
+    // Runs the program with the presses, then Quit.
+    void RunPresses(const std::vector<Press>& presses) {
+        static std::vector<Press> planned;
+        planned = presses;
+        ScriptWaitVisible(MainTitle);
+        ScriptCall([] {
+            for (const Press& press : planned) ScriptPress(press);
+            ScriptAltKey('Q');
+        });
+        EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+        EXPECT_EQ(ScriptExhaustedCount(), 0);
+    }
+
+    std::string m_folder;
+    std::string m_previousDirectory;
+};
+
+inline constexpr const char* Converted = "The export file has been converted.  Click OK to continue.";
