@@ -142,9 +142,29 @@ ConversionResult FindListSectionRow(ListConverter& converter, IifInput& input, c
 
 namespace {
 
-// The first field into tag, as NextIifField gives it. A short one without
-// quotes, as every record's tag is, takes a single pass over a few bytes.
-ConversionResult ReadRecordTag(ListConverter& converter, const char* line, char* tag) {
+// The first field of the line buffer into tag, as NextIifField gives it.
+// A short one without quotes, as every record's tag is, is found with one
+// look at the buffer's first sixteen bytes: always inside the buffer, and
+// nothing after the terminator is used.
+ConversionResult ReadRecordTag(ListConverter& converter, const char (&line)[LineBufferSize],
+                               char (&tag)[TagFieldSize]) {
+    static_assert(LineBufferSize >= 16 && TagFieldSize >= 16);
+#if defined(__SSE2__)
+    const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+    const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(head, _mm_set1_epi8('\t')),
+                                                   _mm_cmpeq_epi8(head, _mm_set1_epi8('\n'))),
+                                      _mm_or_si128(_mm_cmpeq_epi8(head, _mm_setzero_si128()),
+                                                   _mm_cmpeq_epi8(head, _mm_set1_epi8('"'))));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(ends));
+    if (mask != 0) {
+        const int end = __builtin_ctz(mask);
+        if (line[end] != '"') {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(tag), head);
+            tag[end] = '\0';
+            return ConversionResult::Converted;
+        }
+    }
+#else
     for (int i = 0; i < TagFieldSize; ++i) {
         const char c = line[i];
         if (c == '\t' || c == '\n' || c == '\0') {
@@ -154,6 +174,7 @@ ConversionResult ReadRecordTag(ListConverter& converter, const char* line, char*
         if (c == '"') break;
         tag[i] = c;
     }
+#endif
     const char* cursor = line;
     return NextIifField(converter, tag, TagFieldSize, cursor);
 }
