@@ -139,6 +139,7 @@ public:
             m_separator = 1;
             return;
         }
+        // Before the first column the tab is only overwritten later.
         m_buffer[m_length] = '\t';
         const int start = m_length + m_separator;
         CopyBytes(m_buffer + start, value.text, static_cast<std::size_t>(count));
