@@ -12,11 +12,13 @@
 #include "objects/PictureButtonObject.h"
 #include "objects/RadioButtonObject.h"
 #include "objects/ScreenObject.h"
+#include "platform/kernel.h"
 #include "resources/embedded.h"
 #include "screen/FontObject.h"
 #include "screen/MemoryStream.h"
 #include "screen/PictureObject.h"
 #include "screen/Screen.h"
+#include "screen/frame.h"
 #include "screen_fixture.h"
 #include "support/memory.h"
 
@@ -364,12 +366,26 @@ int CountAllWindows() {
     return count;
 }
 
+// The framework started as the program starts it, with its own window
+// procedures, on the program's resources.
+class StartedEmbeddedScreens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 800, 600));
+        RegisterListxfrResources();
+        ScrSetInstance(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT);
+        ASSERT_TRUE(ScrStartup());
+    }
+    void TearDown() override {
+        static_cast<void>(ScrShutdown());
+        StopPlatform();
+        RegisterResources(nullptr, 0);
+    }
+};
+
 // Each carried screen with its 1st, 2nd, 3rd... allocation refused, until a
 // load needs no refusal: a null screen with nothing left, or a whole one.
-TEST_F(EmbeddedScreens, EveryScreenWithAnyAllocationRefusedLoadsWholeOrLeavesNothing) {
-    RegisterListxfrResources();
-    ASSERT_TRUE(LoadFonts());
-    ASSERT_TRUE(LoadPictures());
+TEST_F(StartedEmbeddedScreens, EveryScreenWithAnyAllocationRefusedLoadsWholeOrLeavesNothing) {
     for (const ScreenRow& row : ExpectedScreens()) {
         SCOPED_TRACE("screen " + std::to_string(row.id));
         // Let the platform make whatever it keeps for good first.
