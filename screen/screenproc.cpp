@@ -111,7 +111,7 @@ void OnMeasureItem(const Screen& screen, WPARAM controlId, MEASUREITEMSTRUCT& me
     if (rowHeight != 0) measure.itemHeight = static_cast<UINT>(rowHeight);
 }
 
-Dispatched DrawListRow(ListBoxObject&, const DRAWITEMSTRUCT& item) {
+Dispatched DrawListRow(ListBoxObject& list, const DRAWITEMSTRUCT& item) {
     if ((item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) == 0) return NotHandled;
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     const HDC dc = item.hDC;
@@ -119,8 +119,7 @@ Dispatched DrawListRow(ListBoxObject&, const DRAWITEMSTRUCT& item) {
     FillRect(dc, &item.rcItem, brush);
     const COLORREF oldText = SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     const COLORREF oldBack = SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    // FIXME: the list box draws row item.itemID into the item rectangle here
-    // once it has its row drawing; until then a row shows its colours only.
+    list.DrawRow(dc, static_cast<std::int16_t>(item.itemID), ToScrRect(item.rcItem));
     SetTextColor(dc, oldText);
     SetBkColor(dc, oldBack);
     DeleteObject(brush);
@@ -161,10 +160,8 @@ Dispatched OnCharToItem(WPARAM wParam, LPARAM lParam) {
     if (object == nullptr || object->WindowHandle() != listWindow || object->TypeCode() != ObjectType::ListBox) {
         return Handled(-1);
     }
-    // FIXME: the list box's type-ahead answers here once it exists; until
-    // then a typed character selects no row.
-    static_cast<void>(wParam);
-    return Handled(-1);
+    const int row = static_cast<ListBoxObject*>(object)->TypeAhead(static_cast<std::uint8_t>(LOWORD(wParam)));
+    return Handled(row >= 0 ? row : -1);
 }
 
 Dispatched OnKey(Screen& screen, UINT message, WPARAM wParam) {

@@ -367,9 +367,7 @@ TEST_F(ListDrawTest, RowsArePaintedInTheirSelectedAndPlainColours) {
     ASSERT_NE(screen, nullptr);
     FillTexts(screen, TextListId, {"Apple", "banana", "Bread"});
     FillAccounts(screen);
-    if (!ScreenDrawsListRows(screen, AccountsId)) {
-        GTEST_SKIP() << "the screen window procedure does not have list boxes draw their rows yet";
-    }
+    ASSERT_TRUE(ScreenDrawsListRows(screen, AccountsId)) << "the screen procedure does not have the list draw its rows";
     ASSERT_EQ(ScrListSetSelection(screen, TextListId, 1, 1), 1);
     InvalidateRect(WindowOf(screen, TextListId), nullptr, TRUE);
     Pump();
@@ -404,22 +402,19 @@ TEST_F(ListDrawTest, Screenshot) {
     ASSERT_NE(screen, nullptr);
     FillTexts(screen, TextListId, {"Apple", "banana", "BRICK", "bread", "Cherry", "crab", "Damson", "elderberry"});
     FillAccounts(screen);
-    const bool drawn = ScreenDrawsListRows(screen, AccountsId);
-    if (drawn) {
-        ScrSetObjectHandler(screen, AccountsId, HandlerRowPainter, &PaintAccount);
-        ASSERT_EQ(ScrListSetSelection(screen, TextListId, 3, 1), 1);
-        ASSERT_EQ(ScrListSelectRow(screen, AccountsId, 1, 1), 1);
-        ASSERT_EQ(ScrListSelectRow(screen, AccountsId, 3, 1), 1);
-        ScrSetFocusObject(screen, TextListId, SelectNone);
-        InvalidateRect(screen->WindowHandle(), nullptr, TRUE);
-        Pump();
-        // Written into the build folder; docs/lists.png is a reviewed copy.
-        EXPECT_EQ(SaveWindowPng(screen->WindowHandle(), "lists.png"), 1);
-    }
+    EXPECT_TRUE(ScreenDrawsListRows(screen, AccountsId)) << "the screen procedure does not have the list draw its rows";
+    ScrSetObjectHandler(screen, AccountsId, HandlerRowPainter, &PaintAccount);
+    EXPECT_EQ(ScrListSetSelection(screen, TextListId, 3, 1), 1);
+    EXPECT_EQ(ScrListSelectRow(screen, AccountsId, 1, 1), 1);
+    EXPECT_EQ(ScrListSelectRow(screen, AccountsId, 3, 1), 1);
+    ScrSetFocusObject(screen, TextListId, SelectNone);
+    InvalidateRect(screen->WindowHandle(), nullptr, TRUE);
+    Pump();
+    // Written into the build folder; docs/lists.png is a reviewed copy.
+    EXPECT_EQ(SaveWindowPng(screen->WindowHandle(), "lists.png"), 1);
     ScrCloseAll(0);
     if (registered) Ctl3dUnregister(ScrInstance());
     ScrSetFrameworkFlags(0);
-    if (!drawn) GTEST_SKIP() << "the screen window procedure does not have list boxes draw their rows yet";
 }
 
 }  // namespace

@@ -149,9 +149,7 @@ TEST_F(ListInputTest, TypingIntoAFocusedListSelectsTheRowAndFiresItsHandler) {
     TestScreen* screen = OpenScreen(ListsScreen());
     ASSERT_NE(screen, nullptr);
     FillTexts(screen, TextListId, {"Apple", "banana", "BRICK", "bread", "Cherry", "crab"});
-    if (!ScreenPassesTypedCharacters(screen, TextListId)) {
-        GTEST_SKIP() << "the screen window procedure does not pass WM_CHARTOITEM to list boxes yet";
-    }
+    ASSERT_TRUE(ScreenPassesTypedCharacters(screen, TextListId)) << "the screen procedure does not pass WM_CHARTOITEM to the list";
     ScriptClickAt(RowPoint(screen, TextListId, 0));
     Pump();
     FiredLog().clear();
