@@ -34,6 +34,13 @@ cat "$input" >/dev/null
 cli=$(best "$build/cli/listxfr-convert" -q --force customers "$input" "$work/cli.txt")
 gui=$(best env LISTXFR_BACKEND=headless "$build/bench/listxfr-gui-convert" customers "$input" "$work/gui.txt")
 cmp -s "$work/cli.txt" "$work/gui.txt" || { echo "the two outputs differ" >&2; exit 1; }
-awk -v mb="$megabytes" -v cli="$cli" -v gui="$gui" 'BEGIN {
+# Each program's fixed start and end (the GUI path starts the framework and
+# loads its fonts), measured on an empty export, so that the conversions
+# themselves can be compared too.
+: >"$work/empty.iif"
+cli_fixed=$(best "$build/cli/listxfr-convert" -q --force customers "$work/empty.iif" "$work/cli-empty.txt")
+gui_fixed=$(best env LISTXFR_BACKEND=headless "$build/bench/listxfr-gui-convert" customers "$work/empty.iif" "$work/gui-empty.txt")
+awk -v mb="$megabytes" -v cli="$cli" -v gui="$gui" -v clif="$cli_fixed" -v guif="$gui_fixed" 'BEGIN {
     printf "customers %d MB: listxfr-convert %.3f s, GUI path %.3f s, ratio %.3f\n", mb, cli / 1e9, gui / 1e9, gui / cli
+    printf "start and end alone: listxfr-convert %.3f s, GUI path %.3f s; conversions alone: ratio %.3f\n", clif / 1e9, guif / 1e9, (gui - guif) / (cli - clif)
 }'
