@@ -19,6 +19,7 @@
 #include "screen/modal.h"
 #include "screen/screens.h"
 #include "support/memory.h"
+#include "support/ticks.h"
 
 namespace {
 
@@ -38,10 +39,24 @@ void ShutDown() {
     RegisterResources(nullptr, 0);
 }
 
+// A clock that moves a tenth of a second at every look, so that a button's
+// pressed look (a busy wait of a tenth) costs nothing.
+std::uint32_t FastTicks() {
+    static std::uint32_t ticks = 0;
+    ticks += 100;
+    return ticks;
+}
+
+// A field that refuses its text on leaving says so in a message box, which
+// waits for input: answer it with Enter.
+void AnswerWithEnter(const char*) { ScriptKey(VK_RETURN); }
+
 void StartOnce() {
     static bool started = false;
     if (started) return;
     started = true;
+    static_cast<void>(SetTickSource(&FastTicks));
+    SetScriptExhaustedHandler(&AnswerWithEnter);
     Require(StartPlatformWith(BackendKind::Headless, 800, 600) != 0, "the headless platform starts");
     int count = 0;
     const ResourceEntry* entries = ListxfrResources(&count);
@@ -90,6 +105,31 @@ void CheckWhole(Screen* screen) {
     }
 }
 
+// The keys a user would press: focus to every object, round the tab stops
+// both ways, the arrows, Enter and Escape. No handler is set, so the
+// screen stays open.
+void PressKeys(Screen* screen) {
+    for (std::int16_t i = 0; i < screen->ObjectCount(); ++i) {
+        static_cast<void>(ScrSetFocusObject(screen, screen->ObjectAt(i)->Id(), SelectAll));
+    }
+    ScrEvent tab{};
+    tab.character = 9;
+    for (std::int16_t i = 0; i <= screen->ObjectCount(); ++i) static_cast<void>(screen->Key(tab));
+    tab.modifiers = EvShift;
+    static_cast<void>(screen->Key(tab));
+    for (const std::uint8_t arrow : {std::uint8_t{37}, std::uint8_t{38}, std::uint8_t{39}, std::uint8_t{40}}) {
+        ScrEvent key{};
+        key.character = arrow;
+        key.arrowKey = 1;
+        static_cast<void>(screen->Key(key));
+    }
+    for (const std::uint8_t character : {std::uint8_t{13}, std::uint8_t{27}, std::uint8_t{'a'}}) {
+        ScrEvent key{};
+        key.character = character;
+        static_cast<void>(screen->Key(key));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -108,8 +148,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ScrShowScreen(screen, 1);
         UpdateWindow(screen->WindowHandle());
         static_cast<void>(ScrPumpMessages());
+        PressKeys(screen);
+        static_cast<void>(ScrPumpMessages());
+        Require(ScrIsScreen(screen) == 1, "keys without handlers leave the screen open");
     }
     static_cast<void>(ScrCloseAll(0));
+    ScriptClear();
     Require(ScreenRegistry().Count() == 0, "no screen stays registered");
     Require(ModalStack().Count() == 0, "no screen stays on the modal stack");
     Require(MemLiveBlocks() == liveBefore, "every block of the screen is given back");
