@@ -15,6 +15,7 @@
 #include "objects/PictureButtonObject.h"
 #include "objects/picture_images.h"
 #include "platform/raster/png.h"
+#include "tests/golden.h"
 #include "screen/PictureObject.h"
 
 namespace buttons {
@@ -341,28 +342,7 @@ TEST_F(PictureButtonTest, TheControlsDrawRequestsShowEachState) {
 void CompareWithGolden(const Framebuffer& actual, const std::string& name) {
     std::string folder = __FILE__;
     folder = folder.substr(0, folder.find_last_of("/\\")) + "/../golden/objects/";
-    const std::string golden = folder + name + ".png";
-    const char* update = std::getenv("LISTXFR_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        ASSERT_EQ(WritePng(actual, golden.c_str()), 1) << golden;
-        GTEST_SKIP() << "golden image written: " << golden;
-    }
-    Framebuffer expected;
-    ASSERT_EQ(ReadPng(golden.c_str(), &expected), 1) << "missing golden image " << golden;
-    ASSERT_EQ(expected.width, actual.width);
-    ASSERT_EQ(expected.height, actual.height);
-    Framebuffer diff;
-    diff.Resize(actual.width, actual.height, 0xFFFFFF);
-    int wrong = 0;
-    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
-        if (actual.pixels[i] == expected.pixels[i]) continue;
-        diff.pixels[i] = 0xFF0000;
-        ++wrong;
-    }
-    if (wrong == 0) return;
-    EXPECT_EQ(WritePng(actual, (name + ".actual.png").c_str()), 1);
-    EXPECT_EQ(WritePng(diff, (name + ".diff.png").c_str()), 1);
-    ADD_FAILURE() << wrong << " pixels differ from " << golden << "; see " << name << ".actual.png";
+    CompareWithGoldenFile(actual, folder + name + ".png", name);
 }
 
 // Picture and placeholder: normal, pressed with focus, disabled, focused.

@@ -9,6 +9,7 @@
 
 #include "Canvas.h"
 #include "platform/raster/png.h"
+#include "tests/golden.h"
 
 namespace {
 
@@ -89,29 +90,8 @@ void DrawLook(HDC dc) {
 }
 
 void CompareWithGolden(const Framebuffer& actual, const std::string& name) {
-    const std::string golden = std::string(LISTXFR_GOLDEN_DIR) + "/gdi/" + name + ".png";
-    const char* update = std::getenv("LISTXFR_UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        ASSERT_EQ(WritePng(actual, golden.c_str()), 1) << golden;
-        GTEST_SKIP() << "golden image written: " << golden;
-    }
-    Framebuffer expected;
-    ASSERT_EQ(ReadPng(golden.c_str(), &expected), 1) << "missing golden image " << golden;
-    ASSERT_EQ(expected.width, actual.width);
-    ASSERT_EQ(expected.height, actual.height);
-    Framebuffer diff;
-    diff.Resize(actual.width, actual.height, 0xFFFFFF);
-    int wrong = 0;
-    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
-        if (actual.pixels[i] == expected.pixels[i]) continue;
-        diff.pixels[i] = 0xFF0000;
-        ++wrong;
-    }
-    if (wrong == 0) return;
-    const std::string out = std::string(LISTXFR_TEST_OUTPUT_DIR) + "/" + name;
-    EXPECT_EQ(WritePng(actual, (out + ".actual.png").c_str()), 1);
-    EXPECT_EQ(WritePng(diff, (out + ".diff.png").c_str()), 1);
-    ADD_FAILURE() << wrong << " pixels differ from " << golden << "; see " << out << ".actual.png";
+    CompareWithGoldenFile(actual, std::string(LISTXFR_GOLDEN_DIR) + "/gdi/" + name + ".png",
+                          std::string(LISTXFR_TEST_OUTPUT_DIR) + "/" + name);
 }
 
 TEST(Golden, BevelsFramesDotsAndFocus) {
