@@ -44,15 +44,11 @@ ConversionResult CustomersConverter::ConvertRecord(const char* line, char* outpu
     OutputLine out(output, size);
     out.Column(cardName, NameWidth);
     out.EmptyColumns(1);
-    for (int i = 0; i < 3; ++i) out.Column(billing[i], AddressWidth);
-    out.Column(JoinWhenPresent(billingFourth, billing[3], billing[4]), JoinedWidth);
+    WriteAddressLines(out, billing, JoinWhenPresent(billingFourth, billing[3], billing[4]));
     out.EmptyColumns(3);
-    for (int i = 0; i < 3; ++i) out.Column(shipping[i], AddressWidth);
-    out.Column(JoinWhenPresent(shippingFourth, shipping[3], shipping[4]), JoinedWidth);
+    WriteAddressLines(out, shipping, JoinWhenPresent(shippingFourth, shipping[3], shipping[4]));
     out.EmptyColumns(3);
-    out.Column(phone1, PhoneWidth);
-    out.Column(phone2, PhoneWidth);
-    out.Column(fax, PhoneWidth);
+    WritePhones(out, phone1, phone2, fax);
     out.EmptyColumns(1);
     out.Column(salutation, SalutationWidth);
     out.Column(contact, ContactWidth);

@@ -44,8 +44,7 @@ ConversionResult EmployeesConverter::ConvertRecord(const char* line, char* outpu
     OutputLine out(output, size);
     out.Column(lastName, PersonNameWidth);
     out.Column(firstName, PersonNameWidth);
-    for (int i = 0; i < 3; ++i) out.Column(address[i], AddressWidth);
-    out.Column(JoinAlways(fourth, address[3], address[4]), JoinedWidth);
+    WriteAddressLines(out, address, JoinAlways(fourth, address[3], address[4]));
     out.EmptyColumns(3);
     out.Column(phone1, PhoneWidth);
     out.Column(phone2, PhoneWidth);

@@ -36,12 +36,9 @@ ConversionResult OtherNamesConverter::ConvertRecord(const char* line, char* outp
     OutputLine out(output, size);
     out.Column(name, NameWidth);
     out.EmptyColumns(1);
-    for (int i = 0; i < 3; ++i) out.Column(address[i], AddressWidth);
-    out.Column(JoinAlways(fourth, address[3], address[4]), JoinedWidth);
+    WriteAddressLines(out, address, JoinAlways(fourth, address[3], address[4]));
     out.EmptyColumns(3);
-    out.Column(phone1, PhoneWidth);
-    out.Column(phone2, PhoneWidth);
-    out.Column(fax, PhoneWidth);
+    WritePhones(out, phone1, phone2, fax);
     out.EmptyColumns(1);
     out.Column(salutation, SalutationWidth);
     out.Column(notes, NotesWidth);

@@ -1,6 +1,8 @@
 // Column header lines and read widths shared by the four name-list converters.
 #pragma once
 
+#include "convert/iif_reader.h"
+
 constexpr const char* CardColumnHeader =
     "COLASTNAME\tFIRSTNAME\tADDR1LINE1\tADDR1LINE2\tADDR1LINE3\tADDR1LINE4\tADDR1CITY\t"
     "ADDR1STATE\tADDR1ZIP\tADDR2LINE1\tADDR2LINE2\tADDR2LINE3\tADDR2LINE4\tADDR2CITY\t"
@@ -26,3 +28,16 @@ constexpr int PhoneWidth = 21;
 constexpr int ContactWidth = 25;
 constexpr int NotesWidth = 255;
 constexpr int SalutationWidth = 15;
+
+// ADDR1LINE1 to ADDR1LINE3 and the joined fourth line.
+inline void WriteAddressLines(OutputLine& out, const FieldText (&lines)[AddressLines], FieldText fourth) {
+    for (int i = 0; i < 3; ++i) out.Column(lines[i], AddressWidth);
+    out.Column(fourth, JoinedWidth);
+}
+
+// PHONE1, PHONE2 and the fax column.
+inline void WritePhones(OutputLine& out, FieldText phone1, FieldText phone2, FieldText fax) {
+    out.Column(phone1, PhoneWidth);
+    out.Column(phone2, PhoneWidth);
+    out.Column(fax, PhoneWidth);
+}
