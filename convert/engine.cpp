@@ -16,8 +16,13 @@
 namespace {
 
 // Large reads and writes keep the system calls few; both buffers come from
-// the memory service, so a refusal ends the run with Failed.
-constexpr std::size_t StreamBufferSize = 256 * 1024;
+// the memory service, so a refusal ends the run with Failed. Fuzzing builds
+// make them small, so that short inputs cross buffer refills too.
+#ifndef LISTXFR_STREAM_BUFFER_SIZE
+#define LISTXFR_STREAM_BUFFER_SIZE (256 * 1024)
+#endif
+constexpr std::size_t StreamBufferSize = LISTXFR_STREAM_BUFFER_SIZE;
+static_assert(StreamBufferSize >= 1 && StreamBufferSize <= 1024 * 1024);
 
 struct StreamBuffers {
     char* block = static_cast<char*>(AllocZeroed(static_cast<std::int32_t>(2 * StreamBufferSize)));

@@ -27,7 +27,9 @@ shift $((OPTIND - 1))
 CC=${CC:-clang-14}
 CXX=${CXX:-clang++-14}
 build=build-fuzz
+# Small stream buffers let short inputs cross the engine's buffer refills.
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g -O1"
+flags="$flags -fsanitize-coverage-ignorelist=$(pwd)/fuzz/coverage-ignore.txt -DLISTXFR_STREAM_BUFFER_SIZE=1024"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
