@@ -86,8 +86,15 @@ ConversionResult RunConverter(ListConverter& converter, const char* inputPath,
     if (input.Open(inputPath) != 1) return ConversionResult::OpenFailed;
     sink.progress.inputSize = input.Size();
 
+    // An input that ends before its header rows, or before the list's own
+    // header row, holds no list: calling that converted would promise a
+    // file that is never written.
     ConversionResult result = CheckExportHeader(converter, input);
-    if (result == ConversionResult::Converted) result = converter.FindListSection(input);
+    if (result == ConversionResult::EndOfInput) result = ConversionResult::NotExportFile;
+    if (result == ConversionResult::Converted) {
+        result = converter.FindListSection(input);
+        if (result == ConversionResult::EndOfInput) result = ConversionResult::ListMissing;
+    }
     if (result != ConversionResult::Converted) {
         sink.progress.inputOffset = input.Position();
         return result;

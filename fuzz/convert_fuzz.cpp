@@ -117,6 +117,7 @@ Outcome RunOne(ListKind kind, std::int16_t jobCards, const std::string& input,
     }
     const bool exists = ::access(output.c_str(), F_OK) == 0;
     Require(exists == (sink.progress.outputOpened == 1), "an output exists exactly when the run created it");
+    Require(exists || result != ConversionResult::EndOfInput, "a run that ends as converted has written its file");
     if (!exists) return {result, {}, false};
     Require(result != ConversionResult::ListMissing && result != ConversionResult::NotExportFile,
             "header failures come before the output is created");

@@ -90,8 +90,8 @@ constexpr const char* OpenProblem = "There was a problem opening one fo the file
 constexpr const char* WindowFailed = "Errors occurred opening the window.";
 
 // Each file's message is the one listxfr-convert prints for it. Input that
-// ends inside the header rows is the engine's EndOfInput: reported as
-// converted, with no file written.
+// ends before the list's own header row is refused: no file is written, so
+// none may be reported as converted.
 TEST_F(GuiBadInputTest, BadFilesShowTheirMessageAndLeaveTheInputAlone) {
     std::string everyByte;
     for (int round = 0; round < 16; ++round) {
@@ -105,10 +105,10 @@ TEST_F(GuiBadInputTest, BadFilesShowTheirMessageAndLeaveTheInputAlone) {
         bool writesOutput;
     } const cases[] = {
         {"binary: every byte value", everyByte, NotExport, false},
-        {"a few NUL bytes", std::string(64, '\0'), Converted, false},
+        {"a few NUL bytes", std::string(64, '\0'), NotExport, false},
         {"a megabyte of NUL bytes", std::string(1 << 20, '\0'), Unable, false},
-        {"CR-only line ends make one row", Replaced(vendors, '\n', '\r'), Converted, false},
-        {"only the header rows", LinesThrough(vendors, "HDR"), Converted, false},
+        {"CR-only line ends make one row", Replaced(vendors, '\n', '\r'), NotExport, false},
+        {"only the header rows", LinesThrough(vendors, "HDR"), NoVendors, false},
         {"the header rows and the list's column row", LinesThrough(vendors, "!VEND"), Converted, true},
         {"another list's export", ReadFile(Fixture("customers.iif")), NoVendors, false},
     };

@@ -93,7 +93,7 @@ TEST_F(ConversionTest, RefusedFilesShowTheirMessageWithoutAWaitWindow) {
         {"vendors export on the Other Names button", 6, "vendors.iif",
          "The file you have chosen does not contain QuickBooks Other Names list information."},
         {"text file", 4, "notes.txt", "The file you have chosen is not a QuickBooks export file."},
-        {"empty file", 5, "empty.iif", Converted},
+        {"empty file", 5, "empty.iif", "The file you have chosen is not a QuickBooks export file."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

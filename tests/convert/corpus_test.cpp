@@ -37,14 +37,15 @@ constexpr auto NotExport = ConversionResult::NotExportFile;
 constexpr auto End = ConversionResult::EndOfInput;
 
 // All-lists exports hold the chart of accounts at row 3; files without HDR
-// rows are no exports; CR-only line ends make a file one row long.
+// rows are no exports; CR-only line ends make a file one row long, which
+// ends inside the header rows.
 const std::map<std::string, Expectation> Expected = {
     {"qbent34_all_lists_export.iif", {End, 108, Missing}},
     {"qbmac2019_all_lists_export.iif", {End, 107, Missing}},
     {"qbpro6mac_all_lists_export_crlf.iif", {End, 56, Missing}},
     {"qbmac2023_lists_tabs_as_spaces.iif", {NotExport, 0, NotExport}},
     {"qb2005_importkit_list_declarations_crlf.iif", {NotExport, 0, NotExport}},
-    {"edge_minimul_dos-carriage-returns.iif", {End, 0, End}},
+    {"edge_minimul_dos-carriage-returns.iif", {NotExport, 0, NotExport}},
     {"edge_minimul_blank-rows-and-comma-header-blanks.iif", {NotExport, 0, NotExport}},
     {"edge_minimul_comma-delim.iif", {NotExport, 0, NotExport}},
     {"edge_minimul_header-quotes.iif", {NotExport, 0, NotExport}},

@@ -128,9 +128,9 @@ TEST_F(EngineTest, FailuresBeforeTheListLeaveNoOutput) {
         std::string input;
         ConversionResult result;
     } cases[] = {
-        {"empty file", ListKind::Accounts, "", ConversionResult::EndOfInput},
-        {"ends inside the header rows", ListKind::Accounts, "!HDR\tPROD\n", ConversionResult::EndOfInput},
-        {"ends before the list row", ListKind::Accounts, PlainHeader(), ConversionResult::EndOfInput},
+        {"empty file", ListKind::Accounts, "", ConversionResult::NotExportFile},
+        {"ends inside the header rows", ListKind::Accounts, "!HDR\tPROD\n", ConversionResult::NotExportFile},
+        {"ends before the list row", ListKind::Accounts, PlainHeader(), ConversionResult::ListMissing},
         {"another list's header row", ListKind::Customers, PlainHeader() + "!ACCNT\tNAME\n",
          ConversionResult::ListMissing},
         {"no export header", ListKind::Accounts, "!ACCNT\tNAME\nACCNT\tBank\n", ConversionResult::NotExportFile},

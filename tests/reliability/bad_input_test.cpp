@@ -126,15 +126,14 @@ std::vector<Case> Cases() {
          false, false, 1, FailedText, NoOutput},
         {"a megabyte of NUL bytes", "customers", std::string(1 << 20, '\0'), "in.iif", "out.txt",
          false, false, 1, FailedText, NoOutput},
-        // Ends inside the header rows: the engine's EndOfInput, reported as
-        // converted, though no file is written.
-        {"a few NUL bytes", "customers", std::string(64, '\0'), "in.iif", "out.txt", false, false, 0,
-         ConvertedText, NoOutput},
+        // Ends before the list's own header row: no file, and no success.
+        {"a few NUL bytes", "customers", std::string(64, '\0'), "in.iif", "out.txt", false, false, 5,
+         NotExportText, NoOutput},
         {"CR-only line ends make one row", "customers", CrOnlyLineEnds(), "in.iif", "out.txt", false,
-         false, 0, ConvertedText, NoOutput},
+         false, 5, NotExportText, NoOutput},
         {"only the header rows", "customers",
-         "!HDR\tPROD\tVER\nHDR\tQuickBooks\tVersion 4.0\n", "in.iif", "out.txt", false, false, 0,
-         ConvertedText, NoOutput},
+         "!HDR\tPROD\tVER\nHDR\tQuickBooks\tVersion 4.0\n", "in.iif", "out.txt", false, false, 4,
+         NoCustomersText, NoOutput},
         {"the header rows and the list's row", "customers", CustomersExport(""), "in.iif", "out.txt",
          false, false, 0, ConvertedText, 1},
         {"the list's row, then 10^6 empty rows", "customers", CustomersExport(std::string(1000000, '\n')),
