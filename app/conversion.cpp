@@ -11,6 +11,8 @@ namespace {
 constexpr const char* WaitText = "Converting Data";
 constexpr int StopQuestionText = 32769;
 
+ConversionProgress g_lastProgress;
+
 ConversionResult ConvertNames(ListKind kind, const char* inputPath, const char* outputPath) {
     ConversionRequest request;
     const ConversionResult paths = SetRequestPaths(request, inputPath, outputPath);
@@ -44,8 +46,11 @@ ConversionResult RunConversion(ListKind kind, const ConversionRequest& request) 
     WaitWindowSink sink;
     const ConversionResult result = CreateAndRunConverter(kind, request, sink);
     sink.CloseWaitWindow();
+    g_lastProgress = sink.progress;
     return result;
 }
+
+const ConversionProgress& LastConversionProgress() { return g_lastProgress; }
 
 ConversionResult ConvertAccounts(const char* inputPath, const char* outputPath) {
     return ConvertNames(ListKind::Accounts, inputPath, outputPath);

@@ -31,6 +31,8 @@ private:
 // Runs the engine under a WaitWindowSink; the window is closed whatever
 // the result.
 [[nodiscard]] ConversionResult RunConversion(ListKind kind, const ConversionRequest& request);
+// How far the last RunConversion got, values cut included; zero before any.
+const ConversionProgress& LastConversionProgress();
 
 [[nodiscard]] ConversionResult ConvertAccounts(const char* inputPath, const char* outputPath);
 // The request comes from the heap: Failed when there is no memory for it.

@@ -29,6 +29,7 @@ constexpr const char* OutputTitle = "Save Talvero File:";
 
 constexpr int ResultTextSize = 256;
 constexpr int UnknownResultText = 2055;
+constexpr int ValuesCutText = 2057;
 
 ResultShownHook g_resultShown = nullptr;
 
@@ -117,6 +118,7 @@ std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord, ScrWord
     if (!AskForConversion(*list, press, result)) return 0;
     if (result == ConversionResult::Converted) result = Convert(list->kind, press);
     ShowConversionResult(result, ListDisplayName(list->kind));
+    if (result == ConversionResult::EndOfInput) ShowValuesCut(LastConversionProgress());
     return 0;
 }
 
@@ -130,6 +132,15 @@ bool ChooseExportFile(char* directory, char* name) {
 
 bool ChooseOutputFile(const char* defaultName, char* directory, char* name) {
     return ChooseSaveFile(ScrActiveScreen(), OutputTitle, defaultName, directory, name) == 1;
+}
+
+void ShowValuesCut(const ConversionProgress& progress) {
+    if (progress.valuesCut <= 0) return;
+    char text[ResultTextSize];
+    static_cast<void>(ScrFormatStringId(text, sizeof text, ValuesCutText, static_cast<long long>(progress.valuesCut),
+                                        static_cast<long long>(progress.firstCutLine)));
+    if (g_resultShown != nullptr) g_resultShown(text);
+    static_cast<void>(ScrMessageBox(MsgNote, text));
 }
 
 void ShowConversionResult(ConversionResult result, const char* displayName) {

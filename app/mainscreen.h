@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "convert/ConversionTypes.h"
+#include "convert/ProgressSink.h"
 #include "screen/handlers.h"
 
 class Screen;
@@ -19,6 +20,9 @@ std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord a, ScrWo
 [[nodiscard]] bool ChooseOutputFile(const char* defaultName, char* directory, char* name);
 // The "Note" message of the result; displayName fills the missing-list text.
 void ShowConversionResult(ConversionResult result, const char* displayName);
+// After a conversion: tells, in a second note, how many values the import
+// format's column widths cut and where the first is. Nothing when none.
+void ShowValuesCut(const ConversionProgress& progress);
 
 // Test hook: called with each result text just before it is shown.
 using ResultShownHook = void (*)(const char* text);

@@ -99,6 +99,15 @@ void Report(ConversionResult result, ListKind kind, const TerminalSink& sink, co
     FormatResultMessage(result, kind, message, sizeof message);
     FILE* stream = IsConvertedResult(result) ? stdout : stderr;
     std::fprintf(stream, "%s\n", message);
+    // The import format's widths are fixed; what they cut is told even when
+    // quiet, so that no name is shortened unseen.
+    if (sink.progress.valuesCut > 0) {
+        const bool one = sink.progress.valuesCut == 1;
+        std::fprintf(stderr, "listxfr-convert: %lld %s; the first is on line %lld of %s.\n",
+                     static_cast<long long>(sink.progress.valuesCut),
+                     one ? "value did not fit its column and was cut" : "values did not fit their columns and were cut",
+                     static_cast<long long>(sink.progress.firstCutLine), options.output.c_str());
+    }
     if (options.quiet || sink.progress.outputOpened == 0) return;
     std::fprintf(stream, "%lld lines written to %s (%lld records).\n",
                  static_cast<long long>(sink.progress.linesWritten), options.output.c_str(),

@@ -60,17 +60,21 @@ ConversionResult AccountsConverter::MakeAccountNumber(const char* type, char* de
     return ConversionResult::Skipped;
 }
 
-void ConvertBalance(char* destination, const char* balance, const char* type) {
+bool ConvertBalance(char* destination, const char* balance, const char* type) {
+    const char* kept = balance;
     if (!IsCreditBalanceType(type)) {
         CopyText(destination, BalanceSize, balance);
     } else if (balance[0] == '-') {
-        CopyText(destination, BalanceSize, balance + 1);
+        kept = balance + 1;
+        CopyText(destination, BalanceSize, kept);
     } else if (std::strcmp(balance, "0.00") != 0) {
         CopyText(destination, BalanceSize, "-");
         AppendText(destination, BalanceSize, balance);
+        return std::strlen(balance) + 1 < BalanceSize;
     } else {
         CopyText(destination, BalanceSize, "0.00");
     }
+    return std::strlen(kept) < BalanceSize;
 }
 
 ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output, int size) {
@@ -78,9 +82,9 @@ ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output
     char type[16];
     char balance[16];
     FieldReader fields(*this, line);
-    fields.Take(2, name, sizeof name);
+    const bool nameCut = fields.Take(2, name, sizeof name);
     fields.Take(5, type, sizeof type);
-    fields.Take(6, balance, sizeof balance);
+    const bool balanceCut = fields.Take(6, balance, sizeof balance);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
 
     char number[AccountNumberSize];
@@ -92,17 +96,22 @@ ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output
     if (result != ConversionResult::Converted) return result;
     if (shortName[0] == '\0') CopyText(shortName, sizeof shortName, name);
 
+    const char* colon = std::strrchr(name, ':');
+    const char* written = colon != nullptr && colon[1] != '\0' ? colon + 1 : name;
+    const bool shortNameCut = nameCut || std::strlen(written) >= sizeof shortName;
+
     char converted[BalanceSize];
-    ConvertBalance(converted, balance, type);
+    const bool balanceFits = ConvertBalance(converted, balance, type);
     const bool checks = std::strcmp(type, "BANK") == 0 || std::strcmp(type, "CCARD") == 0;
 
     OutputLine out(output, size);
     out.Column(number, 7);
-    out.Column(shortName, 29);
+    out.Column(FieldText{shortName, static_cast<int>(std::strlen(shortName)), shortNameCut}, 29);
     out.Column("", 1);
-    out.Column(converted, 15);
+    out.Column(FieldText{converted, static_cast<int>(std::strlen(converted)), balanceCut || !balanceFits}, 15);
     out.Column(checks ? "C" : "", 1);
     out.Column("", 0);
     out.End();
+    valuesCut = out.Cuts();
     return ConversionResult::Converted;
 }

@@ -28,5 +28,6 @@ public:
     [[nodiscard]] ConversionResult MakeAccountNumber(const char* type, char* destination);
 };
 
-// Reverses the sign of credit-balance types; destination holds BalanceSize bytes.
-void ConvertBalance(char* destination, const char* balance, const char* type);
+// Reverses the sign of credit-balance types; destination holds BalanceSize
+// bytes. False when the balance had to be cut to fit them.
+bool ConvertBalance(char* destination, const char* balance, const char* type);

@@ -37,7 +37,7 @@ ConversionResult CustomersConverter::ConvertRecord(const char* line, char* outpu
     const FieldText job = LastNamePart(name);
     if (!job.IsEmpty() && jobCards != 1) return ConversionResult::Skipped;
     // The job's own name was taken into a 32-byte destination.
-    const FieldText cardName = job.IsEmpty() ? name : FieldText{job.text, job.length < 31 ? job.length : 31};
+    const FieldText cardName = job.IsEmpty() ? name : FieldText{job.text, job.length < 31 ? job.length : 31, job.cut || job.length > 31};
 
     char billingFourth[JoinedLineSize];
     char shippingFourth[JoinedLineSize];
@@ -54,5 +54,6 @@ ConversionResult CustomersConverter::ConvertRecord(const char* line, char* outpu
     out.Column(contact, ContactWidth);
     out.Column(notes, NotesWidth);
     out.End();
+    valuesCut = out.Cuts();
     return ConversionResult::Converted;
 }

@@ -52,5 +52,6 @@ ConversionResult EmployeesConverter::ConvertRecord(const char* line, char* outpu
     out.Column(salutation, SalutationWidth);
     out.Column(notes, NotesWidth);
     out.End();
+    valuesCut = out.Cuts();
     return ConversionResult::Converted;
 }

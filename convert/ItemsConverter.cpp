@@ -80,6 +80,25 @@ void CleanNumber(const char* text, char* destination, int size, int mostInteger)
     CopyText(destination, size, kept);
 }
 
+// A number that cleaning cut: a digit other than a trailing zero was
+// dropped with the places or the whole value.
+static bool NumberWasCut(const char* text, const char* cleaned) {
+    std::size_t left = std::strlen(cleaned);
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (IsRemovedFromNumber(*c)) continue;
+        if (left > 0) {
+            --left;
+        } else if (*c != '0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+static FieldText Terminated(const char* text, bool cut) {
+    return FieldText{text, static_cast<int>(std::strlen(text)), cut};
+}
+
 ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, int size) {
     FieldReader fields(*this, line);
     const FieldText name = fields.Text(2, ItemNameRead);
@@ -97,9 +116,9 @@ ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, i
     char price[AmountSize];
     char taxable[TaxableSize];
     char reorder[AmountSize];
-    fields.Take(11 + shift, price, sizeof price);
+    const bool priceCut = fields.Take(11 + shift, price, sizeof price);
     fields.Take(13 + shift, taxable, sizeof taxable);
-    fields.Take(18 + shift, reorder, sizeof reorder);
+    const bool reorderCut = fields.Take(18 + shift, reorder, sizeof reorder);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
 
     // The part after the last colon, taken into a 14-byte destination; the
@@ -121,12 +140,13 @@ ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, i
     out.Column(isSold ? incomeAccount : "", 7);
     out.Column(isBought ? costAccount : "", 7);
     out.EmptyColumns(6);
-    out.Column(minimum, 19);
-    out.Column(sellPrice, 19);
+    out.Column(Terminated(minimum, reorderCut || NumberWasCut(reorder, minimum)), 19);
+    out.Column(Terminated(sellPrice, priceCut || NumberWasCut(price, sellPrice)), 19);
     out.EmptyColumns(1);
     out.Column(isSold ? "T" : "", 3);
     out.Column(std::strcmp(taxable, "Y") == 0 ? "Y" : "", 3);
     out.EmptyColumns(1);
     out.End();
+    valuesCut = out.Cuts();
     return ConversionResult::Converted;
 }

@@ -43,6 +43,8 @@ public:
     std::int16_t isPro = 0;
     std::int16_t headerChecked = 0;
     std::int16_t isVersion5 = 0;
+    // Values of the record just converted that did not fit their columns.
+    std::int32_t valuesCut = 0;
 
     explicit ListConverter(ProgressSink& progressSink) : sink(progressSink) {}
     ListConverter(const ListConverter&) = delete;

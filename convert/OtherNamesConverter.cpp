@@ -43,5 +43,6 @@ ConversionResult OtherNamesConverter::ConvertRecord(const char* line, char* outp
     out.Column(salutation, SalutationWidth);
     out.Column(notes, NotesWidth);
     out.End();
+    valuesCut = out.Cuts();
     return ConversionResult::Converted;
 }

@@ -27,6 +27,10 @@ struct ConversionProgress {
     std::int64_t recordsWritten = 0;
     std::int64_t linesWritten = 0;  // header lines included
     std::int16_t outputOpened = 0;  // 1 once the output file was created
+    // Values longer than their columns (the import format's widths), and
+    // the output line of the first of them (from 1, header lines counted).
+    std::int64_t valuesCut = 0;
+    std::int64_t firstCutLine = 0;
 };
 
 class ProgressSink {

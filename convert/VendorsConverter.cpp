@@ -42,5 +42,6 @@ ConversionResult VendorsConverter::ConvertRecord(const char* line, char* output,
     out.Column(contact, ContactWidth);
     out.Column(notes, NotesWidth);
     out.End();
+    valuesCut = out.Cuts();
     return ConversionResult::Converted;
 }

@@ -191,9 +191,15 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
     if (result != ConversionResult::Converted) return result;
     if (!converter.IsRecordTag(tag) || converter.headerChecked != 1) return ConversionResult::Skipped;
 
+    converter.valuesCut = 0;
     result = converter.ConvertRecord(buffers->line, buffers->output, OutputBufferSize);
     if (result != ConversionResult::Converted) return result;
     output.Write(buffers->output);
+    if (converter.valuesCut > 0) {
+        ConversionProgress& progress = converter.sink.progress;
+        if (progress.valuesCut == 0) progress.firstCutLine = output.LinesWritten();
+        progress.valuesCut += converter.valuesCut;
+    }
     return output.HasFailed() ? ConversionResult::Failed : ConversionResult::Converted;
 }
 
@@ -300,21 +306,29 @@ int FieldReader::NextQuote(int from, int stop) const {
 FieldText FieldReader::Unquoted(int from, int count, int width) {
     const int stop = from + count;
     if (count >= 2 && m_line[from] == '"' && m_line[stop - 1] == '"' && NextQuote(from + 1, stop) == stop - 1) {
-        return {m_line + from + 1, count - 2 < width ? count - 2 : width};
+        return {m_line + from + 1, count - 2 < width ? count - 2 : width, count - 2 > width};
     }
     char* destination = m_unquoted + m_unquotedUsed;
     const int room = UnquotedBufferSize - m_unquotedUsed;
     const int most = width < room ? width : room;
     int kept = 0;
-    for (int at = from; at < stop && kept < most;) {
+    int at = from;
+    while (at < stop && kept < most) {
         const int quote = NextQuote(at, stop);
         const int run = quote - at < most - kept ? quote - at : most - kept;
         CopyBytes(destination + kept, m_line + at, static_cast<std::size_t>(run));
         kept += run;
-        at = quote + 1;
+        at = run < quote - at ? at + run : quote + 1;
     }
     m_unquotedUsed += kept;
-    return {destination, kept};
+    // Cut when anything but quotes is left.
+    bool cut = false;
+    while (at < stop && !cut) {
+        const int quote = NextQuote(at, stop);
+        cut = quote > at;
+        at = quote + 1;
+    }
+    return {destination, kept, cut};
 }
 
 // Without work buffers nothing is read; a line too long to index is read
@@ -328,16 +342,18 @@ FieldText FieldReader::UnindexedText(int position, int width) {
     const int room = UnquotedBufferSize - m_unquotedUsed;
     if (m_status != ConversionResult::Converted || room <= 1) return {};
     char* destination = m_unquoted + m_unquotedUsed;
-    m_status = NextIifField(m_converter, destination, width + 1 < room ? width + 1 : room, m_cursor);
+    // One character more than the width tells whether the field was cut.
+    m_status = NextIifField(m_converter, destination, width + 2 < room ? width + 2 : room, m_cursor);
     const int length = static_cast<int>(std::strlen(destination));
     m_unquotedUsed += length + 1;
-    return {destination, length};
+    return {destination, length < width ? length : width, length > width || length + 1 == room};
 }
 
-void FieldReader::Take(int position, char* destination, int size) {
+bool FieldReader::Take(int position, char* destination, int size) {
     const FieldText field = Text(position, size - 1);
     CopyBytes(destination, field.text, static_cast<std::size_t>(field.length));
     destination[field.length] = '\0';
+    return field.cut;
 }
 
 int AppendCutColumn(char* buffer, int size, int length, bool separated, const char* text, int count) {
@@ -352,9 +368,12 @@ int AppendCutColumn(char* buffer, int size, int length, bool separated, const ch
 // Bounded appends into a 64-byte joined line.
 namespace {
 
-int AppendJoined(char* destination, int length, const char* text, int count) {
+int AppendJoined(char* destination, int length, const char* text, int count, bool& cut) {
     const int room = JoinedLineSize - 1 - length;
-    if (count > room) count = room;
+    if (count > room) {
+        cut = true;
+        count = room;
+    }
     if (count > 0) CopyBytes(destination + length, text, static_cast<std::size_t>(count));
     return length + (count > 0 ? count : 0);
 }
@@ -362,26 +381,28 @@ int AppendJoined(char* destination, int length, const char* text, int count) {
 }  // namespace
 
 FieldText JoinWhenPresent(char* destination, FieldText fourth, FieldText fifth) {
-    int length = AppendJoined(destination, 0, fourth.text, fourth.length);
+    bool cut = fourth.cut || fifth.cut;
+    int length = AppendJoined(destination, 0, fourth.text, fourth.length, cut);
     if (!fifth.IsEmpty()) {
-        length = AppendJoined(destination, length, " ", 1);
-        length = AppendJoined(destination, length, fifth.text, fifth.length);
+        length = AppendJoined(destination, length, " ", 1, cut);
+        length = AppendJoined(destination, length, fifth.text, fifth.length, cut);
     }
     destination[length] = '\0';
-    return {destination, length};
+    return {destination, length, cut};
 }
 
 FieldText JoinAlways(char* destination, FieldText fourth, FieldText fifth) {
-    int length = AppendJoined(destination, 0, fourth.text, fourth.length);
-    length = AppendJoined(destination, length, " ", 1);
-    length = AppendJoined(destination, length, fifth.text, fifth.length);
+    bool cut = fourth.cut || fifth.cut;
+    int length = AppendJoined(destination, 0, fourth.text, fourth.length, cut);
+    length = AppendJoined(destination, length, " ", 1, cut);
+    length = AppendJoined(destination, length, fifth.text, fifth.length, cut);
     destination[length] = '\0';
-    return {destination, length};
+    return {destination, length, cut};
 }
 
 FieldText LastNamePart(FieldText name) {
     const void* colon = memrchr(name.text, ':', static_cast<std::size_t>(name.length));
     if (colon == nullptr) return {};
     const char* after = static_cast<const char*>(colon) + 1;
-    return {after, static_cast<int>(name.text + name.length - after)};
+    return {after, static_cast<int>(name.text + name.length - after), name.cut};
 }

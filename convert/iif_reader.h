@@ -44,9 +44,11 @@ class TextOutput;
 
 // A field's text, not terminated: in the line itself, or in the work
 // buffers when quotes had to be taken out. Valid while its reader lives.
+// cut tells that the value held more than was kept.
 struct FieldText {
     const char* text = "";
     int length = 0;
+    bool cut = false;
     bool IsEmpty() const { return length == 0; }
 };
 
@@ -64,8 +66,9 @@ class FieldReader {
 public:
     FieldReader(ListConverter& converter, const char* line);
     // Reads field position (from 1; the record tag is 1) into destination.
-    // Positions must grow where a line is too long to index.
-    void Take(int position, char* destination, int size);
+    // Positions must grow where a line is too long to index. True when the
+    // field held more than size - 1 characters.
+    bool Take(int position, char* destination, int size);
     // The same field, at most width characters, without a copy where the
     // field holds no quote. Inline: most fields of most rows need only a
     // look at the index.
@@ -80,12 +83,15 @@ public:
         const int start = entry & ~QuotedField;
         const int end = (m_index->starts[position] & ~QuotedField) - 1;
         constexpr int MostCharacters = FieldBufferSize - 1;
+        const int length = end - start;
         if ((entry & QuotedField) != 0) {
-            return Unquoted(start, end - start < MostCharacters ? end - start : MostCharacters, width);
+            FieldText text = Unquoted(start, length < MostCharacters ? length : MostCharacters, width);
+            text.cut = text.cut || length > MostCharacters;
+            return text;
         }
         // One bound: the width or the field's limit, whichever is less.
         const int most = width < MostCharacters ? width : MostCharacters;
-        return {m_line + start, end - start < most ? end - start : most};
+        return {m_line + start, length < most ? length : most, length > most};
     }
     ConversionResult Status() const { return m_status; }
 
@@ -130,10 +136,11 @@ public:
         if (value != nullptr) {
             while (count < width && value[count] != '\0') ++count;
         }
-        Column(FieldText{value, count}, width);
+        Column(FieldText{value, count, value != nullptr && value[count] != '\0'}, width);
     }
     void Column(FieldText value, int width) {
         const int count = value.length < width ? value.length : width;
+        m_cuts += (value.cut || value.length > width) ? 1 : 0;
         if (count < 0 || m_length + 1 + count >= m_size) {
             m_length = AppendCutColumn(m_buffer, m_size, m_length, m_separator != 0, value.text, count);
             m_separator = 1;
@@ -149,6 +156,8 @@ public:
     void EmptyColumns(int count) {
         for (int i = 0; i < count; ++i) Column(FieldText{}, 0);
     }
+    // Values that did not fit their columns (or were cut when read).
+    int Cuts() const { return m_cuts; }
     // Appends "\n" and terminates.
     void End() {
         if (m_length < m_size - 1) m_buffer[m_length++] = '\n';
@@ -160,6 +169,7 @@ private:
     int m_size;
     int m_length = 0;
     int m_separator = 0;  // 1 once the first column is written
+    int m_cuts = 0;
 };
 
 // Fourth and fifth address lines: the fifth with a space only when present

@@ -123,6 +123,12 @@ Outcome RunOne(ListKind kind, std::int16_t jobCards, const std::string& input,
             "header failures come before the output is created");
     std::string bytes = ReadFile(output);
     CheckOutput(bytes, sink.progress.linesWritten);
+    // A cut value sits on a record line that was written.
+    const ConversionProgress& progress = sink.progress;
+    Require(progress.valuesCut >= 0 && (progress.valuesCut == 0) == (progress.firstCutLine == 0),
+            "the first cut line is known exactly when values were cut");
+    Require(progress.valuesCut == 0 || (progress.firstCutLine > 1 && progress.firstCutLine <= progress.linesWritten),
+            "the first cut line is a record line of the file");
     return {result, std::move(bytes), true};
 }
 

@@ -145,6 +145,8 @@ struct Press {
     bool expectWait;
     // Stop pressed in the wait window, then the question answered.
     enum class Stop { None, Resume, Cancel } stop = Stop::None;
+    // A second note follows the result: values were cut to their columns.
+    bool cutNote = false;
 };
 
 inline void ScriptOption(Press::Option option) {
@@ -208,6 +210,10 @@ inline void ScriptPress(const Press& press) {
     ScriptWaitVisible("Note");
     ScriptCall(&NoteResultBox);
     ScriptKey(VK_RETURN);
+    if (press.cutNote) {
+        ScriptWaitVisible("Note");
+        ScriptKey(VK_RETURN);
+    }
 }
 
 class ConversionTest : public ::testing::Test {

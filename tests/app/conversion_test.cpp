@@ -66,10 +66,13 @@ TEST_F(ConversionTest, EveryListButtonConvertsAsTheCommandLineDoes) {
         g_seen = Seen{};
         const std::string input = CopyIn(c.fixture);
         const std::string output = m_folder + "/" + (c.typedName != nullptr ? c.typedName : c.defaultName);
-        RunPresses({Press{c.button, input, c.typedName != nullptr ? c.typedName : "", c.option, true}});
+        // "Roof Inspection" is two characters over the item number's 13.
+        const bool cut = std::string(c.list) == "items";
+        RunPresses({Press{c.button, input, c.typedName != nullptr ? c.typedName : "", c.option, true,
+                          Press::Stop::None, cut}});
         EXPECT_EQ(g_seen.openType, "QuickBooks Export File (*.iif)");
         EXPECT_EQ(g_seen.proposedName, c.defaultName);
-        ASSERT_EQ(g_seen.results.size(), 1u);
+        ASSERT_EQ(g_seen.results.size(), cut ? 2u : 1u);
         EXPECT_EQ(g_seen.results[0], Converted);
         EXPECT_EQ(g_seen.waitWindows, 1);
         EXPECT_TRUE(g_seen.waitGoneAtResult);
@@ -79,6 +82,25 @@ TEST_F(ConversionTest, EveryListButtonConvertsAsTheCommandLineDoes) {
         StopPlatform();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
     }
+}
+
+// Names longer than the import file's columns are cut as the format
+// requires, and a second note says how many and where the first is.
+TEST_F(ConversionTest, ValuesCutToTheirColumnsAreToldAfterTheResult) {
+    const std::string input = m_folder + "/long.iif";
+    std::ofstream(input) << "!HDR\tPROD\tVER\nHDR\tQuickBooks Pro\tVersion 4.0\n!VEND\tNAME\n"
+                            "VEND\tAcme\nVEND\tAnderson Construction Company Northwest\n"
+                            "VEND\tAnderson Construction Company Northeast\n";
+    RunPresses({
+        Press{4, input, "cut.txt", Press::Option::None, false, Press::Stop::None, true},
+        Press{4, CopyIn("vendors.iif"), "whole.txt", Press::Option::None, false},
+    });
+    ASSERT_EQ(g_seen.results.size(), 3u);
+    EXPECT_EQ(g_seen.results[0], Converted);
+    EXPECT_EQ(g_seen.results[1],
+              "Some values did not fit their columns in the import file and were cut: 2 in all, the first on line 3.");
+    EXPECT_EQ(g_seen.results[2], Converted);
+    EXPECT_EQ(ReadFile(m_folder + "/cut.txt"), ConvertWithCli("vendors", input, m_folder, ""));
 }
 
 TEST_F(ConversionTest, RefusedFilesShowTheirMessageWithoutAWaitWindow) {

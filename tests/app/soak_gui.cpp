@@ -73,16 +73,18 @@ void Print(const char* when, const Figures& f) {
     std::fflush(stdout);
 }
 
-// Every list in turn, the option screens answered with their defaults.
+// Every list in turn, the option screens answered with their defaults;
+// the items export has a name cut to its column, told in a second note.
 struct ListPress {
     std::int16_t button;
     const char* fixture;
     Press::Option option;
+    bool cutNote = false;
 };
 constexpr ListPress Lists[] = {
     {2, "accounts.iif", Press::Option::None},          {3, "customers.iif", Press::Option::JobCardsCreate},
     {4, "vendors.iif", Press::Option::None},           {5, "employees.iif", Press::Option::None},
-    {6, "othernames.iif", Press::Option::None},        {7, "items.iif", Press::Option::ItemsDefault},
+    {6, "othernames.iif", Press::Option::None},        {7, "items.iif", Press::Option::ItemsDefault, true},
 };
 
 struct Soak {
@@ -121,7 +123,7 @@ void QueuePress(int index) {
     const ListPress& list = Lists[index % std::size(Lists)];
     static std::string input;
     input = g_soak.folder + "/" + list.fixture;
-    ScriptPress(Press{list.button, input, "out.txt", list.option, true});
+    ScriptPress(Press{list.button, input, "out.txt", list.option, true, Press::Stop::None, list.cutNote});
     static int next;
     next = index;
     ScriptCall([] { AfterPress(next); });

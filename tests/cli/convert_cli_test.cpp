@@ -141,6 +141,27 @@ TEST_F(CliTest, ExitStatusAndMessagePerResult) {
     EXPECT_EQ(ReadWholeFile(Path("accounts.iif")), Header + "!ACCNT\nACCNT\tChecking\t\t\tBANK\t10.00\n");
 }
 
+// Values cut to the import format's widths are told on stderr, quiet or
+// not; a file where everything fits says nothing of it.
+TEST_F(CliTest, TellsOfValuesCutToTheirColumns) {
+    const std::string longName(40, 'L');
+    WriteWholeFile(Path("long.iif"), Header + "!CUST\nCUST\tShort\nCUST\t" + longName + "\nCUST\t" + longName + "\n");
+    WriteWholeFile(Path("short.iif"), Header + "!CUST\nCUST\tShort\n");
+    const std::string told = "2 values did not fit their columns and were cut; the first is on line 3 of " +
+                             Path("out.txt") + ".\n";
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet" : "not quiet");
+        std::vector<std::string> arguments = {"--force", "customers", Path("long.iif"), Path("out.txt")};
+        if (quiet) arguments.insert(arguments.begin(), "-q");
+        const Outcome run = Convert(arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
+    }
+    const Outcome clean = Convert({"--force", "customers", Path("short.iif"), Path("out.txt")});
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.err, "");
+}
+
 TEST_F(CliTest, ExistingOutputNeedsForce) {
     WriteWholeFile(Path("accounts.iif"), Header + "!ACCNT\nACCNT\tChecking\t\t\tBANK\t10.00\n");
     WriteWholeFile(Path("out.txt"), "precious");

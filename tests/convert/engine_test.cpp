@@ -175,6 +175,66 @@ TEST_F(EngineTest, FindsTheListRow) {
     }
 }
 
+// The import format's widths cut long values; the run counts them and
+// keeps the output line of the first, so that the user can be told.
+TEST_F(EngineTest, CountsTheValuesCutToTheirColumns) {
+    const std::string n31(31, 'n');
+    const std::string a43(43, 'a');
+    const std::string itemsHead = PlainHeader() + "!INVITEM\n";
+    const std::string accountsHead = PlainHeader() + "!ACCNT\n";
+    const std::string customersHead = PlainHeader() + "!CUST\n";
+    struct Case {
+        const char* name;
+        ListKind kind;
+        std::int16_t jobCards;
+        std::string input;
+        std::int64_t cut;
+        std::int64_t firstLine;  // header lines counted
+    } const cases[] = {
+        {"names that fit", ListKind::Customers, 0, customersHead + "CUST\t" + n31 + "\nCUST\tB\n", 0, 0},
+        {"a name one over", ListKind::Customers, 0, customersHead + "CUST\tA\nCUST\t" + n31 + "x\n", 1, 3},
+        {"a quoted name whose quotes leave 31", ListKind::Customers, 0,
+         customersHead + "CUST\t\"" + n31.substr(0, 20) + "\"\"" + n31.substr(20) + "\"\n", 0, 0},
+        {"a quoted name with inner quotes, one over", ListKind::Customers, 0,
+         customersHead + "CUST\t\"" + n31.substr(0, 20) + "\"\"" + n31.substr(19) + "\"\n", 1, 2},
+        {"an address line cut when read", ListKind::Customers, 0,
+         customersHead + "CUST\tA\t\t\t" + a43 + "b\n", 1, 2},
+        {"fourth and fifth lines joined past 63", ListKind::Customers, 0,
+         customersHead + "CUST\tA\t\t\t\t\t\t" + std::string(40, 'f') + "\t" + std::string(30, 'g') + "\n", 1,
+         2},
+        {"notes over 255 and over 399", ListKind::Customers, 0,
+         customersHead + "CUST\tA" + std::string(25, '\t') + std::string(256, 'o') + "\nCUST\tB" +
+             std::string(25, '\t') + std::string(500, 'o') + "\n",
+         2, 2},
+        {"a job's own name over 31", ListKind::Customers, 1, customersHead + "CUST\tSmith:" + n31 + "k\n", 1, 2},
+        {"an account name over 29", ListKind::Accounts, 0,
+         accountsHead + "ACCNT\t" + std::string(30, 'c') + "\t\t\tBANK\t1.00\n", 1, 5},
+        {"a sub-account named by a short last part", ListKind::Accounts, 0,
+         accountsHead + "ACCNT\t" + std::string(40, 'p') + ":Child\t\t\tBANK\t1.00\n", 0, 0},
+        {"a balance of 16 characters", ListKind::Accounts, 0,
+         accountsHead + "ACCNT\tBank\t\t\tBANK\t1234567890123.45\n", 1, 5},
+        {"a credit balance that its sign makes 16", ListKind::Accounts, 0,
+         accountsHead + "ACCNT\tLoan\t\t\tLTLIAB\t234567890123.45\n", 1, 5},
+        {"a credit balance of 15 with its sign", ListKind::Accounts, 0,
+         accountsHead + "ACCNT\tLoan\t\t\tLTLIAB\t34567890123.45\n", 0, 0},
+        {"an item number over 13", ListKind::Items, 0, itemsHead + "INVITEM\t" + std::string(14, 'i') + "\t\t\tPART\n",
+         1, 2},
+        {"trailing zeros past three places are no cut", ListKind::Items, 0,
+         itemsHead + "INVITEM\tWidget\t\t\tPART\t\t\t\t\t\t12.50000\n", 0, 0},
+        {"places past three", ListKind::Items, 0, itemsHead + "INVITEM\tWidget\t\t\tPART\t\t\t\t\t\t12.3456\n", 1,
+         2},
+        {"a price with too many whole digits is emptied", ListKind::Items, 0,
+         itemsHead + "INVITEM\tWidget\t\t\tPART\t\t\t\t\t\t123456789012\n", 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSink sink;
+        ASSERT_EQ(Convert(c.kind, c.input, sink, c.jobCards), ConversionResult::EndOfInput);
+        EXPECT_EQ(sink.progress.valuesCut, c.cut);
+        EXPECT_EQ(sink.progress.firstCutLine, c.firstLine);
+    }
+}
+
 TEST_F(EngineTest, OverLongRowEndsWithFailedAndKeepsWhatWasWritten) {
     RecordingSink sink;
     const std::string fits = "CUST\t" + std::string(8186, 'a') + "\n";

@@ -43,6 +43,8 @@ TEST(StringTable, EveryStringHasItsExactText) {
         {2054, "Conversion has been canceled."},
         {2055, "Unknown return code from conversion routines."},
         {2056, "The file you have chosen is not a QuickBooks export file."},
+        {2057, "Some values did not fit their columns in the import file and were cut: %lld in all, the first on "
+               "line %lld."},
         {2081, "Invalid Account Number."},
         {32769, "The export file has not been converted yet. \n\nClick OK to return to Main Window. \n"
                 "Click Cancel to resume converting."},
