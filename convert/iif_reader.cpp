@@ -342,11 +342,14 @@ FieldText FieldReader::UnindexedText(int position, int width) {
     const int room = UnquotedBufferSize - m_unquotedUsed;
     if (m_status != ConversionResult::Converted || room <= 1) return {};
     char* destination = m_unquoted + m_unquotedUsed;
-    // One character more than the width tells whether the field was cut.
-    m_status = NextIifField(m_converter, destination, width + 2 < room ? width + 2 : room, m_cursor);
+    const char* start = m_cursor;
+    m_status = NextIifField(m_converter, destination, width + 1 < room ? width + 1 : room, m_cursor);
     const int length = static_cast<int>(std::strlen(destination));
     m_unquotedUsed += length + 1;
-    return {destination, length < width ? length : width, length > width || length + 1 == room};
+    // Cut when the field held more than was kept, quotes aside.
+    int held = 0;
+    for (const char* c = start, *end = FieldEnd(start); c < end && held <= length; ++c) held += *c != '"' ? 1 : 0;
+    return {destination, length, held > length};
 }
 
 bool FieldReader::Take(int position, char* destination, int size) {

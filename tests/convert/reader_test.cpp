@@ -146,6 +146,8 @@ TEST_F(ReaderTest, FieldReaderMatchesNextIifField) {
         "CUST\t" + huge + "\t\"x\"" + std::string(40, '\t') + "last",
         std::string(40, '\t') + "\"" + std::string(20, '\t') + "z",
         "",
+        // Too long to index: read field by field.
+        "CUST\t" + std::string(9000, 'u') + "\t\"ab\"\"c\"\tabcd" + std::string(40, '\t') + "last",
     };
     const int positions[] = {1, 2, 3, 4, 7, 14, 31, 32, 33, 34, 35, 41, 42, 47, 48, 49, 50, 60, 61, 62, 63, 99, 100, 101, 150};
     for (const std::string& line : lines) {
@@ -153,6 +155,7 @@ TEST_F(ReaderTest, FieldReaderMatchesNextIifField) {
         // Every subset that skips fields is a prefix walk: check each start.
         for (int from : {1, 3, 33, 49}) {
             FieldReader reader(converter, line.c_str());
+            FieldReader narrowReader(converter, line.c_str());
             const char* cursor = line.c_str();
             int next = 1;
             for (int position : positions) {
@@ -162,8 +165,15 @@ TEST_F(ReaderTest, FieldReaderMatchesNextIifField) {
                 ASSERT_EQ(NextIifField(converter, expected, FieldBufferSize, cursor), Line);
                 ++next;
                 char actual[FieldBufferSize];
-                reader.Take(position, actual, FieldBufferSize);
+                const bool cut = reader.Take(position, actual, FieldBufferSize);
                 EXPECT_STREQ(actual, expected) << "field " << position << " from " << from;
+                // Only the over-long fields lose characters at the field's limit.
+                EXPECT_EQ(cut, std::strlen(expected) == FieldBufferSize - 1) << "field " << position;
+                const FieldText narrow = narrowReader.Text(position, 3);
+                EXPECT_EQ(std::string(narrow.text, static_cast<std::size_t>(narrow.length)),
+                          std::string(expected).substr(0, 3))
+                    << "field " << position;
+                EXPECT_EQ(narrow.cut, std::strlen(expected) > 3) << "field " << position << " from " << from;
             }
             EXPECT_EQ(reader.Status(), Line);
         }
