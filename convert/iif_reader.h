@@ -44,11 +44,12 @@ class TextOutput;
 
 // A field's text, not terminated: in the line itself, or in the work
 // buffers when quotes had to be taken out. Valid while its reader lives.
-// cut tells that the value held more than was kept.
+// cut is 1 when the value held more than was kept; a whole word, so that
+// copies of the struct stay two aligned moves.
 struct FieldText {
     const char* text = "";
     int length = 0;
-    bool cut = false;
+    int cut = 0;
     bool IsEmpty() const { return length == 0; }
 };
 
