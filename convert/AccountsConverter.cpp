@@ -96,6 +96,7 @@ ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output
     if (result != ConversionResult::Converted) return result;
     if (shortName[0] == '\0') CopyText(shortName, sizeof shortName, name);
 
+    // The part written, as above: the last component, or the whole name.
     const char* colon = std::strrchr(name, ':');
     const char* written = colon != nullptr && colon[1] != '\0' ? colon + 1 : name;
     const bool shortNameCut = nameCut || std::strlen(written) >= sizeof shortName;
