@@ -107,9 +107,9 @@ ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output
 
     OutputLine out(output, size);
     out.Column(number, 7);
-    out.Column(FieldText{shortName, static_cast<int>(std::strlen(shortName)), shortNameCut}, 29);
+    out.Column(TerminatedText(shortName, shortNameCut), 29);
     out.Column("", 1);
-    out.Column(FieldText{converted, static_cast<int>(std::strlen(converted)), balanceCut || !balanceFits}, 15);
+    out.Column(TerminatedText(converted, balanceCut || !balanceFits), 15);
     out.Column(checks ? "C" : "", 1);
     out.Column("", 0);
     out.End();

@@ -95,10 +95,6 @@ static bool NumberWasCut(const char* text, const char* cleaned) {
     return false;
 }
 
-static FieldText Terminated(const char* text, bool cut) {
-    return FieldText{text, static_cast<int>(std::strlen(text)), cut};
-}
-
 ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, int size) {
     FieldReader fields(*this, line);
     const FieldText name = fields.Text(2, ItemNameRead);
@@ -140,8 +136,8 @@ ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, i
     out.Column(isSold ? incomeAccount : "", 7);
     out.Column(isBought ? costAccount : "", 7);
     out.EmptyColumns(6);
-    out.Column(Terminated(minimum, reorderCut || NumberWasCut(reorder, minimum)), 19);
-    out.Column(Terminated(sellPrice, priceCut || NumberWasCut(price, sellPrice)), 19);
+    out.Column(TerminatedText(minimum, reorderCut || NumberWasCut(reorder, minimum)), 19);
+    out.Column(TerminatedText(sellPrice, priceCut || NumberWasCut(price, sellPrice)), 19);
     out.EmptyColumns(1);
     out.Column(isSold ? "T" : "", 3);
     out.Column(std::strcmp(taxable, "Y") == 0 ? "Y" : "", 3);

@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 
 #include "convert/ConversionTypes.h"
 #include "convert/ListConverter.h"
@@ -52,6 +53,12 @@ struct FieldText {
     int cut = 0;
     bool IsEmpty() const { return length == 0; }
 };
+
+// A terminated text made up by a converter (a name part, a cleaned
+// number), carrying whether it was cut.
+inline FieldText TerminatedText(const char* text, bool cut) {
+    return FieldText{text, static_cast<int>(std::strlen(text)), cut ? 1 : 0};
+}
 
 // Bits of a 64-byte block of a row: separators (TAB or LF) and double quotes.
 struct BlockMasks {
