@@ -93,6 +93,9 @@ void ScriptClickWindow(const char* className, const char* text);
 void ScriptMouseDown(POINT point);
 void ScriptMouseUp(POINT point);
 void ScriptMouseMove(POINT point);
+// Turns the mouse wheel over a point: notches away from the user (scrolling
+// up) are positive.
+void ScriptWheel(POINT point, int notches);
 // Presses and releases a key with the modifiers held around it.
 void ScriptKey(int virtualKey, int modifiers = 0);
 void ScriptKeyDown(int virtualKey);

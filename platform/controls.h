@@ -104,6 +104,8 @@ constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x100;
 constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x400;
 constexpr DWORD LBS_EXTENDEDSEL = 0x800;
 constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
+// Rows of text too wide for the list end in "..." (ours: long file names).
+constexpr DWORD LBS_ENDELLIPSIS = 0x2000;
 
 constexpr UINT LB_ADDSTRING = 0x0180;
 constexpr UINT LB_INSERTSTRING = 0x0181;

@@ -311,6 +311,12 @@ void ScriptMouseUp(POINT point) {
 
 void ScriptMouseMove(POINT point) { AddEvents({Mouse(InputEvent::Kind::MouseMove, point, 0)}); }
 
+void ScriptWheel(POINT point, int notches) {
+    InputEvent wheel = Mouse(InputEvent::Kind::MouseWheel, point, 0);
+    wheel.wheel = notches;
+    AddEvents({Mouse(InputEvent::Kind::MouseMove, point, 0), wheel});
+}
+
 void ScriptKey(int virtualKey, int modifiers) {
     std::deque<InputEvent> events;
     AddModifiers(events, modifiers, InputEvent::Kind::KeyDown);

@@ -56,6 +56,7 @@ private:
     void ChooseByUser(int index);
     void SetHot(int index);
     void ScrollDropTo(int top);
+    void RefitDrop();
     bool PointInDrop(LPARAM lParam, POINT* dropPoint) const;
     void OnButtonDown(LPARAM lParam);
     void OnButtonUp(LPARAM lParam);
@@ -220,6 +221,30 @@ void Combo::ScrollDropTo(int top) {
     InvalidateRect(m_drop, nullptr, FALSE);
 }
 
+// The content changed while the list is open: its height, its bar and the
+// bar's thumb follow.
+void Combo::RefitDrop() {
+    if (m_drop == nullptr) return;
+    if (Count() == 0) {
+        CloseUp(false);
+        return;
+    }
+    if (m_hot >= Count()) m_hot = Count() - 1;
+    const int rows = DropRows();
+    const bool scrolls = Count() > rows;
+    const LONG style = GetWindowLong(m_drop, GWL_STYLE);
+    const LONG bar = static_cast<LONG>(WS_VSCROLL);
+    SetWindowLong(m_drop, GWL_STYLE, scrolls ? (style | bar) : (style & ~bar));
+    RECT frame{};
+    GetWindowRect(m_drop, &frame);
+    const int height = rows * ItemHeight() + 2 * GetSystemMetrics(SM_CXBORDER);
+    SetWindowPos(m_drop, nullptr, 0, 0, frame.right - frame.left, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    const int top = std::max(0, std::min(m_dropTop, Count() - rows));
+    ui::SetScrollState(m_drop, SB_VERT, std::max(0, Count() - rows), top, scrolls, true);
+    ScrollDropTo(top);
+}
+
 void Combo::SetHot(int index) {
     if (!Valid(index)) return;
     m_hot = index;
@@ -365,7 +390,9 @@ int Combo::Insert(int index, const char* text) {
     entry.text = text != nullptr ? text : "";
     m_entries.insert(m_entries.begin() + index, entry);
     if (m_current >= index) ++m_current;
+    if (m_hot >= index) ++m_hot;
     InvalidateRect(m_window, nullptr, FALSE);
+    RefitDrop();
     return index;
 }
 
@@ -412,7 +439,7 @@ LRESULT Combo::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONUP: OnButtonUp(lParam); return 0;
         case WM_MOUSEMOVE: OnMouseMove(lParam); return 0;
         case WM_MOUSEWHEEL:
-            if (m_drop != nullptr) ScrollDropTo(m_dropTop - static_cast<short>(HIWORD(wParam)) / 40);
+            if (m_drop != nullptr) ScrollDropTo(m_dropTop - ui::WheelLines(wParam));
             return 0;
         case WM_KEYDOWN:
             if (OnKeyDown(wParam, false)) return 0;
@@ -466,7 +493,9 @@ LRESULT Combo::OnComboMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             m_entries.erase(m_entries.begin() + index);
             if (m_current == index) m_current = -1;
             else if (m_current > index) --m_current;
+            if (m_hot > index) --m_hot;
             InvalidateRect(m_window, nullptr, FALSE);
+            RefitDrop();
             return Count();
         case CB_RESETCONTENT:
             CloseUp(false);

@@ -253,8 +253,7 @@ void Edit::ScrollToCaret() {
 void Edit::UpdateScrollBar() {
     if ((Style() & WS_VSCROLL) == 0) return;
     const int last = std::max(0, static_cast<int>(m_lines.size()) - VisibleLines());
-    SetScrollRange(m_window, SB_VERT, 0, last, FALSE);
-    SetScrollPos(m_window, SB_VERT, m_topLine, TRUE);
+    ui::SetScrollState(m_window, SB_VERT, last, m_topLine, true);
 }
 
 void Edit::Changed() {
@@ -641,6 +640,10 @@ LRESULT Edit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_CHAR: OnChar(wParam); return 0;
         case WM_VSCROLL: OnVScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam))); return 0;
+        case WM_MOUSEWHEEL:
+            if (!Multi()) break;
+            OnVScroll(SB_THUMBPOSITION, m_topLine - ui::WheelLines(wParam));
+            return 0;
         case WM_SETTEXT: SetText(reinterpret_cast<const char*>(lParam)); return TRUE;
         case WM_GETTEXT: {
             if (wParam == 0 || lParam == 0) return 0;

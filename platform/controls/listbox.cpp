@@ -54,7 +54,7 @@ private:
     RECT RowRect(int index) const;
     void Redraw();
     void RedrawRow(int index);
-    void UpdateScrollBar();
+    void UpdateScrollBar(bool force = false);
     void EnsureVisible(int index);
     void SetTop(int top);
 
@@ -137,10 +137,9 @@ void ListBox::RedrawRow(int index) {
     InvalidateRect(m_window, &row, FALSE);
 }
 
-void ListBox::UpdateScrollBar() {
+void ListBox::UpdateScrollBar(bool force) {
     if ((Style() & WS_VSCROLL) == 0) return;
-    SetScrollRange(m_window, SB_VERT, 0, std::max(0, Count() - Visible()), FALSE);
-    SetScrollPos(m_window, SB_VERT, m_top, m_redraw ? TRUE : FALSE);
+    ui::SetScrollState(m_window, SB_VERT, std::max(0, Count() - Visible()), m_top, m_redraw, force);
 }
 
 void ListBox::SetTop(int top) {
@@ -187,7 +186,8 @@ void ListBox::PaintRow(HDC dc, int index, RECT row, bool focusOnly) {
     ui::FillSolid(dc, row, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     SetTextColor(dc, GetSysColor(!IsWindowEnabled(m_window) ? COLOR_GRAYTEXT : (selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT)));
     RECT text{row.left + 2, row.top, row.right - 2, row.bottom};
-    DrawText(dc, item.text.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    const UINT cut = (Style() & LBS_ENDELLIPSIS) != 0 ? DT_END_ELLIPSIS : 0;
+    DrawText(dc, item.text.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | cut);
     if (focus) DrawFocusRect(dc, &row);
 }
 
@@ -434,7 +434,7 @@ LRESULT ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 if (message == WM_LBUTTONUP) ReleaseCapture();
             }
             return 0;
-        case WM_MOUSEWHEEL: SetTop(m_top - static_cast<short>(HIWORD(wParam)) / 40); return 0;
+        case WM_MOUSEWHEEL: SetTop(m_top - ui::WheelLines(wParam)); return 0;
         case WM_KEYDOWN: OnKeyDown(wParam); return 0;
         case WM_CHAR: OnChar(wParam); return 0;
         case WM_VSCROLL: OnVScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam))); return 0;
@@ -448,7 +448,8 @@ LRESULT ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETREDRAW:
             m_redraw = wParam != 0;
             if (m_redraw) {
-                UpdateScrollBar();
+                // Changes made meanwhile were not drawn, the bar's included.
+                UpdateScrollBar(true);
                 Redraw();
             }
             return 0;

@@ -78,6 +78,14 @@ LRESULT DispatchToState(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return state->Handle(message, wParam, lParam);
 }
 
+// Sets a bar's range (0 to maximum) and position, and repaints the bar when
+// either moved or when force (a window whose drawing was off meanwhile), so
+// the thumb always follows the content. Nothing is drawn unless redraw.
+void SetScrollState(HWND window, int bar, int maximum, int position, bool redraw, bool force = false);
+// Rows or lines to scroll for a WM_MOUSEWHEEL: three a notch, positive
+// towards the start.
+int WheelLines(WPARAM wParam);
+
 // Registers a control class with room for the state pointer.
 BOOL RegisterControlClass(const char* name, WNDPROC procedure, UINT style, int cursor);
 

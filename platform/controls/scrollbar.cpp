@@ -255,6 +255,22 @@ namespace ui {
 
 void ForgetScrollBars(HWND window) { Bars().erase(window); }
 
+void SetScrollState(HWND window, int bar, int maximum, int position, bool redraw, bool force) {
+    ScrollState& state = ::StateOf(window, bar);
+    const ScrollState before = state;
+    state.minimum = 0;
+    state.maximum = maximum;
+    state.position = position < 0 ? 0 : (position > maximum ? maximum : position);
+    const bool moved = before.minimum != state.minimum || before.maximum != state.maximum || before.position != state.position;
+    if (redraw && (moved || force)) RedrawBar(window);
+}
+
+int WheelLines(WPARAM wParam) {
+    constexpr int Notch = 120;
+    constexpr int LinesPerNotch = 3;
+    return static_cast<short>(HIWORD(wParam)) * LinesPerNotch / Notch;
+}
+
 void InstallScrollBarHooks(NonClientHooks& hooks) {
     hooks.paintScrollBar = PaintScrollBar;
     hooks.trackScrollBar = TrackScrollBar;

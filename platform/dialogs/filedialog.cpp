@@ -267,12 +267,12 @@ bool FileDialog::Build() {
     if (!CreateFrame(FileDialogClassName, Title(), ClientWidth, ClientHeight, m_request->hwndOwner)) return false;
     AddControl("STATIC", "File &Name:", SS_LEFT, 10, 8, ColumnWidth, 16, IdNameLabel);
     m_name = AddControl("EDIT", ShownText(proposed).c_str(), ES_AUTOHSCROLL | WS_TABSTOP, 12, 26, ColumnWidth - 4, 18, IdName);
-    m_files = AddControl("LISTBOX", "", LBS_NOTIFY | LBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, 12, 52, ColumnWidth - 4, 130, IdFiles);
+    m_files = AddControl("LISTBOX", "", LBS_NOTIFY | LBS_HASSTRINGS | LBS_ENDELLIPSIS | WS_VSCROLL | WS_TABSTOP, 12, 52, ColumnWidth - 4, 130, IdFiles);
     AddControl("STATIC", "List Files of &Type:", SS_LEFT, 10, 190, ColumnWidth, 16, IdTypeLabel);
     m_types = AddControl("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 10, 208, ColumnWidth, 140, IdTypes);
     AddControl("STATIC", "&Directories:", SS_LEFT, SecondColumn, 8, ColumnWidth, 16, IdFoldersLabel);
     m_folderLine = AddControl("STATIC", "", SS_LEFTNOWORDWRAP | SS_NOPREFIX, SecondColumn, 28, ColumnWidth, 16, IdFolder);
-    m_folders = AddControl("LISTBOX", "", LBS_NOTIFY | LBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP, SecondColumn + 2, 52, ColumnWidth - 4, 154, IdFolders);
+    m_folders = AddControl("LISTBOX", "", LBS_NOTIFY | LBS_HASSTRINGS | LBS_ENDELLIPSIS | WS_VSCROLL | WS_TABSTOP, SecondColumn + 2, 52, ColumnWidth - 4, 154, IdFolders);
     AddControl("BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, ButtonLeft, 24, 75, 23, IDOK);
     AddControl("BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, ButtonLeft, 54, 75, 23, IDCANCEL);
     if ((m_request->Flags & OFN_HIDEREADONLY) == 0) {

@@ -273,7 +273,12 @@ void ProcessInputEvent(const InputEvent& event, MSG* out, bool* produced) {
         break;
     case InputEvent::Kind::MouseWheel: {
         manager.cursor = event.point;
-        WindowData* window = FindWindowData(manager.focus);
+        // The window under the pointer scrolls, as a person expects of a
+        // list they point at; a window holding the mouse (an open drop-down
+        // list) keeps it, and with nothing under the pointer the focus takes it.
+        WindowData* window = FindWindowData(manager.capture);
+        if (window == nullptr) window = TargetAt(event.point);
+        if (window == nullptr) window = FindWindowData(manager.focus);
         if (window == nullptr || !IsEnabledChain(window)) break;
         const auto delta = static_cast<std::int16_t>(event.wheel * 120);
         *out = MSG{window->handle, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(MouseKeys()), static_cast<WORD>(delta)),

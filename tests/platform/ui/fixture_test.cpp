@@ -14,6 +14,7 @@ LRESULT ParentProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         case WM_INITMENU:
         case WM_INITMENUPOPUP:
         case WM_SYSCOMMAND:
+        case WM_MOUSEWHEEL:  // passed on by a control that does not scroll
             UiTest::records.push_back(Record{message, wParam, lParam});
             break;
         case WM_DRAWITEM: {

@@ -1,3 +1,8 @@
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "fixture.h"
 #include "platform/detail/nonclient.h"
 
@@ -236,6 +241,109 @@ TEST_F(ListBoxTest, DraggingTheThumbScrolls) {
     GetScrollRange(list, SB_VERT, nullptr, &maximum);
     EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), maximum);
     EXPECT_EQ(GetScrollPos(list, SB_VERT), maximum);
+}
+
+// The desktop pixels of a window's vertical scroll bar.
+std::vector<std::uint32_t> BarPixels(HWND list) {
+    const RECT bar = NonClientScrollBarRect(list, 1);
+    RECT frame{};
+    GetWindowRect(list, &frame);
+    const Framebuffer* desktop = GetDesktopFramebuffer();
+    std::vector<std::uint32_t> pixels;
+    for (int y = frame.top + bar.top; y < frame.top + bar.bottom; ++y)
+        for (int x = frame.left + bar.left; x < frame.left + bar.right; ++x) pixels.push_back(desktop->Row(y)[x]);
+    return pixels;
+}
+
+// The up arrow's ink: black while the list can scroll, grey when not.
+std::uint32_t ArrowInk(HWND list) {
+    const RECT bar = NonClientScrollBarRect(list, 1);
+    RECT frame{};
+    GetWindowRect(list, &frame);
+    const int width = bar.right - bar.left;
+    return GetDesktopFramebuffer()->Row(frame.top + bar.top + width / 2)[frame.left + (bar.left + bar.right) / 2];
+}
+
+// What the bar shows after each change is what a full repaint would show.
+TEST_F(ListBoxTest, ScrollBarFollowsEveryChangeOfTheContent) {
+    HWND list = MakeList(0, 2);
+    const std::uint32_t grey = Pixel(GetSysColor(COLOR_BTNSHADOW));
+    const std::uint32_t black = Pixel(GetSysColor(COLOR_BTNTEXT));
+    ASSERT_EQ(ArrowInk(list), grey);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::uint32_t ink;
+    };
+    const auto fill = [list](int rows) {
+        SendMessage(list, WM_SETREDRAW, FALSE, 0);
+        SendMessage(list, LB_RESETCONTENT, 0, 0);
+        for (int i = 0; i < rows; ++i) {
+            const std::string text = "File " + std::to_string(i);
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+        SendMessage(list, WM_SETREDRAW, TRUE, 0);
+    };
+    const Step steps[] = {
+        {"refilled with 2,000 rows, drawing off", [&] { fill(2000); }, black},
+        {"scrolled to the end", [&] { SendMessage(list, LB_SETTOPINDEX, 1990, 0); }, black},
+        {"refilled with 3 rows", [&] { fill(3); }, grey},
+        {"rows added one by one", [&] { for (int i = 0; i < 20; ++i) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("more")); }, black},
+        {"rows deleted", [&] { while (SendMessage(list, LB_GETCOUNT, 0, 0) > 4) SendMessage(list, LB_DELETESTRING, 0, 0); }, grey},
+        {"rows inserted", [&] { for (int i = 0; i < 10; ++i) SendMessage(list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("in")); }, black},
+        {"rows made taller", [&] { SendMessage(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(60, 0)); }, black},
+        {"emptied", [&] { SendMessage(list, LB_RESETCONTENT, 0, 0); }, grey},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        Pump();
+        const std::vector<std::uint32_t> shown = BarPixels(list);
+        EXPECT_EQ(ArrowInk(list), step.ink);
+        RedrawNonClient(list);
+        EXPECT_EQ(shown, BarPixels(list));
+    }
+}
+
+// Ink in the top third of a row's last columns: letters reach there, the
+// dots of an ellipsis sit low.
+int InkNearTheEnd(HWND list, int row) {
+    RECT rect{};
+    SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect));
+    const std::uint32_t background = Pixel(GetSysColor(COLOR_WINDOW));
+    const Framebuffer* desktop = GetDesktopFramebuffer();
+    int ink = 0;
+    for (int y = rect.top; y < rect.top + (rect.bottom - rect.top) / 3 + 2; ++y) {
+        for (int x = rect.right - 8; x < rect.right - 2; ++x) {
+            POINT at{x, y};
+            ClientToScreen(list, &at);
+            ink += desktop->Row(at.y)[at.x] != background ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+TEST_F(ListBoxTest, EllipsisStyleEndsACutRowInDots) {
+    const std::string longRow(80, 'M');
+    struct Case {
+        const char* name;
+        DWORD style;
+        bool letters;
+    };
+    const Case cases[] = {{"plain list cuts letters", 0, true}, {"ellipsis list ends in dots", LBS_ENDELLIPSIS, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND list = Child("LISTBOX", "", c.style | LBS_HASSTRINGS, 20, 20, 120, 60, ListId);
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(longRow.c_str()));
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("short"));
+        Pump();
+        EXPECT_EQ(InkNearTheEnd(list, 0) > 0, c.letters);
+        EXPECT_EQ(InkNearTheEnd(list, 1), 0);
+        char text[128] = {};
+        SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(text, longRow);
+        DestroyWindow(list);
+    }
 }
 
 }  // namespace
