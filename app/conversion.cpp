@@ -1,7 +1,11 @@
 #include "app/conversion.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "convert/engine.h"
 #include "screen/messagebox.h"
+#include "screen/modal.h"
 #include "screen/wait.h"
 #include "support/memory.h"
 #include "support/text.h"
@@ -12,6 +16,13 @@ constexpr const char* WaitText = "Converting Data";
 constexpr int StopQuestionText = 32769;
 
 ConversionProgress g_lastProgress;
+
+// The share of the input read, in whole percent; -1 when its size is unknown.
+int ShareRead(const ConversionProgress& progress) {
+    if (progress.inputSize <= 0) return -1;
+    const std::int64_t offset = std::clamp<std::int64_t>(progress.inputOffset, 0, progress.inputSize);
+    return static_cast<int>(offset * 100 / progress.inputSize);
+}
 
 ConversionResult ConvertNames(ListKind kind, const char* inputPath, const char* outputPath) {
     ConversionRequest request;
@@ -34,8 +45,27 @@ void WaitWindowSink::ReportProgress(const ProgressStatusInfo& report) {
     // A window that could not be opened is tried again at the next report.
     if (m_waitWindow == nullptr) m_waitWindow = ScrWaitOpen(WaitText, 1);
     if (!report.IsA("ConversionStatusLine")) return;
-    if (ScrWaitStep(m_waitWindow, nullptr) == 0) return;
-    if (ScrMessageBoxId(MsgOkCancel | MsgStop, StopQuestionText) == MsgResultOk) {
+    // The program is ending (SIGTERM, the display gone): the run stops as
+    // a confirmed Stop stops it, with whole lines in its file.
+    if (ScrEnding()) {
+        cancelRequested = 1;
+        return;
+    }
+    char message[32];
+    const char* text = nullptr;
+    const int share = ShareRead(progress);
+    if (share >= 0 && share != m_shownShare && ScrWaitStepIsDue(m_waitWindow)) {
+        std::snprintf(message, sizeof message, "%s %d%%", WaitText, share);
+        text = message;
+        m_shownShare = share;
+    }
+    const int stop = ScrWaitStep(m_waitWindow, text);
+    if (ScrEnding()) {
+        cancelRequested = 1;
+        return;
+    }
+    if (stop == 0) return;
+    if (ScrMessageBoxId(MsgOkCancel | MsgStop, StopQuestionText) == MsgResultOk || ScrEnding()) {
         cancelRequested = 1;
         return;
     }

@@ -26,6 +26,7 @@ public:
 
 private:
     Screen* m_waitWindow = nullptr;
+    int m_shownShare = -1;  // the share read on the message line, -1 none
 };
 
 // Runs the engine under a WaitWindowSink; the window is closed whatever

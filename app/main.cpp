@@ -49,12 +49,20 @@ int RunProgram(int argc, char** argv) {
         return 1;
     }
     RegisterListxfrResources();
+    // SIGINT and SIGTERM reach the message loop, which ends what runs.
+    static_cast<void>(CatchTerminationSignals());
     HINSTANCE previous = nullptr;
     const HINSTANCE instance = InitInstance(InstanceName, &previous);
     const std::string commandLine = JoinArguments(argc, argv);
     const ShellOutcome outcome = RunShell(instance, previous, commandLine.c_str(), SW_SHOWDEFAULT);
     ReleaseInstance();
+    const bool lost = DisplayConnectionLost() != 0;
     StopPlatform();
+    ReleaseTerminationSignals();
+    if (lost) {
+        std::fputs("listxfr: the connection to the display was lost.\n", stderr);
+        return 1;
+    }
     if (outcome == ShellOutcome::StartFailed) {
         std::fputs("listxfr: the program could not be started.\n", stderr);
         return 1;

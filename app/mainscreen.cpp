@@ -4,6 +4,7 @@
 #include "app/options.h"
 #include "screen/filechoice.h"
 #include "screen/messagebox.h"
+#include "screen/modal.h"
 #include "screen/screens.h"
 #include "support/filetypes.h"
 #include "support/paths.h"
@@ -30,6 +31,7 @@ constexpr const char* OutputTitle = "Save Talvero File:";
 constexpr int ResultTextSize = 256;
 constexpr int UnknownResultText = 2055;
 constexpr int ValuesCutText = 2057;
+constexpr int CanceledKeptText = 2100;
 
 ResultShownHook g_resultShown = nullptr;
 
@@ -101,6 +103,14 @@ bool AskForConversion(const ListButton& list, Press& press, ConversionResult& re
     return true;
 }
 
+// After a Stop once the output file was begun, the note says what is left.
+void ShowCanceledKeepingLines() {
+    char text[ResultTextSize];
+    static_cast<void>(ScrLoadText(CanceledKeptText, text, sizeof text));
+    if (g_resultShown != nullptr) g_resultShown(text);
+    static_cast<void>(ScrMessageBox(MsgNote, text));
+}
+
 }  // namespace
 
 void SetResultShownHook(ResultShownHook hook) { g_resultShown = hook; }
@@ -116,7 +126,13 @@ std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord, ScrWord
     Press press;
     ConversionResult result = ConversionResult::Converted;
     if (!AskForConversion(*list, press, result)) return 0;
+    // The program is ending: a dialog that ended on the way out is a cancel.
+    if (ScrEnding()) return 0;
     if (result == ConversionResult::Converted) result = Convert(list->kind, press);
+    if (result == ConversionResult::Canceled && LastConversionProgress().outputOpened != 0) {
+        ShowCanceledKeepingLines();
+        return 0;
+    }
     ShowConversionResult(result, ListDisplayName(list->kind));
     if (result == ConversionResult::EndOfInput) ShowValuesCut(LastConversionProgress());
     return 0;

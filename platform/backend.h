@@ -18,7 +18,9 @@
 struct InputEvent {
     enum class Kind {
         None, MouseMove, MouseDown, MouseUp, MouseWheel, KeyDown, KeyUp, Text, Resize, Quit, Expose,
-        FocusGained, FocusLost  // the display's window gained or lost the keyboard
+        FocusGained, FocusLost,  // the display's window gained or lost the keyboard
+        Terminate,    // the program must end (SIGTERM): the loops see the quit message
+        DisplayLost,  // the display's connection is gone: end with status 1
     };
     Kind kind = Kind::None;
     POINT point{};        // mouse kinds
@@ -46,6 +48,9 @@ public:
     virtual void SetTitle(const char* title) = 0;
     // Brings the display's window to the front (a second copy asked for it).
     virtual void Raise() {}
+    // 1 when a window manager frames the display's window with a title bar
+    // of its own.
+    virtual int DisplayFramesWindow() { return 0; }
     // Sounds the default beep where the display can.
     virtual void Beep() {}
     // Shows a standard cursor (an IDC_ id) over the desktop.
@@ -67,6 +72,9 @@ enum class BackendKind { Headless, Sdl };
 [[nodiscard]] int StartPlatform(int width, int height);
 [[nodiscard]] int StartPlatformWith(BackendKind kind, int width, int height);
 const char* PlatformStartError();
+// 1 once the display's connection was lost; the program should end with
+// status 1.
+int DisplayConnectionLost();
 // Destroys every window, forgets classes, timers, queue and script, and
 // closes the display. The platform can be started again (tests do).
 void StopPlatform();
@@ -108,6 +116,10 @@ void ScriptWaitVisible(const char* title);
 // Asks the program to end, as the display's close button or a termination
 // signal does.
 void ScriptCloseRequest();
+// Ends the program as SIGTERM does.
+void ScriptTerminate();
+// Loses the display's connection, as when the X server ends.
+void ScriptLoseDisplay();
 // Resizes the desktop, as a user resizing the display's window would.
 void ScriptResizeDesktop(int width, int height);
 // Runs a test's function (for example to check state mid-script).

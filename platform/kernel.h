@@ -69,5 +69,13 @@ HINSTANCE InitInstance(const char* appName, HINSTANCE* previous);
 HINSTANCE GetModuleInstance();
 // Stops listening and releases the lock (also at exit).
 void ReleaseInstance();
+
+// SIGINT and SIGTERM become requests of the message loop: SIGINT asks to
+// close as the display's close button does, SIGTERM ends the program (the
+// loops see the quit message). 1 or 0; the release restores the old
+// handlers.
+int CatchTerminationSignals();
+void ReleaseTerminationSignals();
+
 // Full path of the running program; the length stored.
 DWORD GetModuleFileName(HINSTANCE instance, char* buffer, DWORD size);

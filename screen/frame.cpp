@@ -13,6 +13,7 @@
 #include "screen/resource_tables.h"
 #include "screen/screenproc.h"
 #include "screen/screens.h"
+#include "screen/wait.h"
 #include "support/ItemArray.h"
 #include "support/text.h"
 
@@ -169,6 +170,20 @@ void CloseAllAndQuit() {
     if (ScrCloseAll(1) == 1) PostQuitMessage(0);
 }
 
+// The frame is not destroyed here; the quit message ends the run. While
+// screens run the frame is disabled, so the request came from outside (the
+// display's close button, SIGINT): long work is asked to stop as its Stop
+// button would, otherwise every running screen and dialog ends as a cancel
+// does and the shut-down closes the screens.
+void OnClose() {
+    if (ScrWaitRequestStop()) return;
+    if (ScrModalDepth() > 0) {
+        PostQuitMessage(0);
+        return;
+    }
+    CloseAllAndQuit();
+}
+
 int RunCommandTable(std::uint16_t commandId, Screen* active) {
     for (int i = 0; i < g_frame.commandCount; ++i) {
         const CommandEntry& entry = g_frame.commands[i];
@@ -233,6 +248,7 @@ int ScrStartup() {
     g_frame.commands = nullptr;
     g_frame.commandCount = 0;
     ScrClearModalDepth();
+    ScrClearEnding();
 
     if (!LoadFonts()) return 0;
     if (!LoadPictures()) return 0;
@@ -292,8 +308,7 @@ LRESULT SCRMAINPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) != SC_CLOSE) break;
-        // The frame is not destroyed here; the quit message ends the run.
-        CloseAllAndQuit();
+        OnClose();
         return 0;
     case WM_INITMENU: {
         const HMENU menu = reinterpret_cast<HMENU>(wParam);

@@ -14,6 +14,14 @@ constexpr std::int16_t HandleSize = static_cast<std::int16_t>(sizeof(HWND));
 constexpr int ModalAcceleratorTable = 1;
 
 int g_modalDepth = 0;
+bool g_ending = false;
+
+// The quit message ends every loop on its way out: each one that meets it
+// puts it back for the loop around it.
+void PassOnQuit(const MSG& message) {
+    g_ending = true;
+    PostQuitMessage(static_cast<int>(message.wParam));
+}
 
 void DisableOtherScreens(Screen* screen, DisableRequest request) {
     ItemArray& registry = ScreenRegistry();
@@ -62,18 +70,24 @@ void EndRun(Screen* screen) {
 
 bool RunIsOver(Screen* screen) { return !ScrIsScreen(screen) || screen->HasFlag(ScreenClosed); }
 
+enum class Pass { Idle, Dispatched, Quit };
+
 // Dispatches waiting messages until the queue is empty or the screen is
-// finished; false when nothing was waiting.
-bool DispatchWaiting(Screen* screen) {
+// finished.
+Pass DispatchWaiting(Screen* screen) {
     MSG message{};
-    if (!PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) return false;
+    if (!PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) return Pass::Idle;
     do {
+        if (message.message == WM_QUIT) {
+            PassOnQuit(message);
+            return Pass::Quit;
+        }
         TranslateMessage(&message);
         DispatchMessage(&message);
         // A handler that closed the screen ends the run at once.
-        if (RunIsOver(screen)) return true;
+        if (RunIsOver(screen)) return Pass::Dispatched;
     } while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE));
-    return true;
+    return Pass::Dispatched;
 }
 
 }  // namespace
@@ -82,8 +96,12 @@ void ScrRunModal(Screen* screen) {
     if (!ScrIsScreen(screen) || !BeginRun(screen)) return;
     while (!RunIsOver(screen)) {
         ScrSweepScreens();
+        const Pass pass = DispatchWaiting(screen);
+        // The program is ending: the run ends as a cancel would, the
+        // screen stays for ScrCloseAll.
+        if (pass == Pass::Quit) break;
         // Sleep until input arrives rather than polling an empty queue.
-        if (!DispatchWaiting(screen) && !RunIsOver(screen)) WaitMessage();
+        if (pass == Pass::Idle && !RunIsOver(screen)) WaitMessage();
     }
     EndRun(screen);
 }
@@ -118,9 +136,22 @@ void ScrMessageLoop() {
     if (accelerators != nullptr) DestroyAcceleratorTable(accelerators);
 }
 
+int ScrEnding() {
+    if (g_ending) return 1;
+    MSG message{};
+    if (PeekMessage(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) && message.message == WM_QUIT) g_ending = true;
+    return g_ending ? 1 : 0;
+}
+
+void ScrClearEnding() { g_ending = false; }
+
 int ScrPumpMessages() {
     MSG message{};
     while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PassOnQuit(message);
+            break;
+        }
         TranslateMessage(&message);
         DispatchMessage(&message);
     }

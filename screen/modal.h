@@ -6,8 +6,9 @@
 class Screen;
 
 // Shows the screen, disables every other screen and the frame, and
-// dispatches messages until the screen is closed or gone. The screen is
-// not deleted here: it stays live until the next sweep.
+// dispatches messages until the screen is closed or gone, or the quit
+// message comes (put back for the caller's loop). The screen is not
+// deleted here: it stays live until the next sweep.
 void ScrRunModal(Screen* screen);
 // The first half of a modal run: shows the screen and disables the rest.
 void ScrShowModeless(Screen* screen);
@@ -22,6 +23,11 @@ void ScrClearModalDepth();
 // Loads accelerator table 1 and dispatches until the quit message, running
 // the sweep after every message.
 void ScrMessageLoop();
-// Dispatches every waiting message and returns when the queue is empty;
-// never waits, no sweep. Returns 1.
+// Dispatches every waiting message and returns when the queue is empty or
+// the quit message comes (it is put back); never waits, no sweep. Returns 1.
 int ScrPumpMessages();
+// 1 once the program is ending (the quit message was posted): every loop
+// is on its way out, and work should stop as a confirmed Stop would.
+int ScrEnding();
+// Forgets the end (start-up).
+void ScrClearEnding();

@@ -10,6 +10,7 @@
 #include "screen/messagebox.h"
 #include "screen/modal.h"
 #include "screen/screens.h"
+#include "support/ItemArray.h"
 
 namespace {
 
@@ -35,12 +36,16 @@ std::int16_t StopRule(Screen* screen, std::int16_t id, ScrWord, ScrWord, ScrWord
     return 1;
 }
 
-// Refuses the closes that may be refused (the system menu's Close) until
-// ScrWaitClose allows them.
+// Refuses the closes that may be refused (the system menu's Close, Alt+F4)
+// until ScrWaitClose allows them; where Stop is offered, such a close is
+// taken as a press of Stop.
 std::int16_t CloseRule(Screen* screen, std::int16_t, ScrWord mayRefuse, ScrWord, ScrWord, ScrWord) {
     WaitState* state = StateOf(screen);
     if (state == nullptr) return 1;
-    if (mayRefuse != 0 && state->closeAllowed == 0) return 0;
+    if (mayRefuse != 0 && state->closeAllowed == 0) {
+        if (state->canStop != 0) state->stopRequested = 1;
+        return 0;
+    }
     if (screen->HasFlag(ScreenRunning)) ScrHideModeless(screen);
     return 1;
 }
@@ -112,6 +117,28 @@ int ScrWaitStep(Screen* wait, const char* message) {
     ScrPumpMessages();
     state = StateOf(wait);
     return state != nullptr ? state->stopRequested : 0;
+}
+
+int ScrWaitRequestStop() {
+    ItemArray& registry = ScreenRegistry();
+    for (std::int16_t i = static_cast<std::int16_t>(registry.Count() - 1); i >= 0; --i) {
+        Screen* screen = nullptr;
+        if (!registry.Get(i, &screen, static_cast<std::int16_t>(sizeof(Screen*)))) continue;
+        if (screen == nullptr || screen->ResourceId() != WaitScreenId || !screen->HasFlag(ScreenRunning)) continue;
+        if (screen->HasFlag(ScreenClosed)) continue;
+        WaitState* state = StateOf(screen);
+        if (state == nullptr || state->canStop == 0) continue;
+        state->stopRequested = 1;
+        return 1;
+    }
+    return 0;
+}
+
+int ScrWaitStepIsDue(Screen* wait) {
+    const WaitState* state = StateOf(wait);
+    if (state == nullptr) return 0;
+    const std::uint32_t lastTick = state->lastTick;
+    return GetTickCount() - lastTick >= WaitDotIntervalMs ? 1 : 0;
 }
 
 void ScrWaitResetStop(Screen* wait) {

@@ -32,6 +32,12 @@ Screen* ScrWaitOpen(const char* message, int canStop);
 // interval and dispatches waiting messages. Returns stopRequested; 0 for a
 // null or no longer live window.
 int ScrWaitStep(Screen* wait, const char* message);
+// 1 when the next ScrWaitStep advances the dots, so that a message that
+// changes with them (a share read) is set no more often.
+int ScrWaitStepIsDue(Screen* wait);
 void ScrWaitResetStop(Screen* wait);
+// Presses Stop on the innermost running wait window that offers it, as a
+// close request during long work does; 1 when there was one.
+int ScrWaitRequestStop();
 // Allows the close and closes the screen; it is deleted at the next sweep.
 void ScrWaitClose(Screen* wait);

@@ -7,7 +7,7 @@ $SUDO apt-get update
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
     cmake make g++ pkg-config \
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev \
-    libsdl2-dev libfreetype-dev libfontconfig-dev libpng-dev \
+    libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev \
     fonts-liberation fonts-dejavu-core \
     xvfb xdotool x11-apps \
     clang-14 libclang-rt-14-dev

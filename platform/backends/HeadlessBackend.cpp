@@ -349,6 +349,10 @@ void ScriptType(const char* text) {
 
 void ScriptCloseRequest() { AddEvents({Event(InputEvent::Kind::Quit)}); }
 
+void ScriptTerminate() { AddEvents({Event(InputEvent::Kind::Terminate)}); }
+
+void ScriptLoseDisplay() { AddEvents({Event(InputEvent::Kind::DisplayLost)}); }
+
 void ScriptResizeDesktop(int width, int height) {
     InputEvent event = Event(InputEvent::Kind::Resize);
     event.size = SIZE{width, height};

@@ -1,6 +1,7 @@
 // The backend on a real display: one SDL2 window shows the virtual desktop
 // through a streaming texture, scaled by a whole factor.
 #include <SDL.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "platform/backends/backends.h"
+#include "platform/backends/x11link.h"
+#include "platform/detail/services.h"
 #include "platform/kernel.h"
 #include "platform/window.h"
 
@@ -94,9 +97,22 @@ int ScaleFromEnvironment() {
     return scale >= 1 && scale <= 8 ? scale : 0;
 }
 
+// Waits for any of the descriptors (those below 0 are left out).
+void WaitForDescriptors(const int* descriptors, int count, int timeoutMs) {
+    pollfd watch[4];
+    int used = 0;
+    for (int i = 0; i < count && used < 4; ++i) {
+        if (descriptors[i] >= 0) watch[used++] = pollfd{descriptors[i], POLLIN, 0};
+    }
+    static_cast<void>(poll(watch, static_cast<nfds_t>(used), timeoutMs));
+}
+
 class SdlBackend final : public Backend {
 public:
     ~SdlBackend() override {
+        // A dead connection is not taken down: every call would fail in the
+        // display library, and the process is ending.
+        if (X11ConnectionLost()) return;
         for (SDL_Cursor* cursor : m_cursors) {
             if (cursor != nullptr) SDL_FreeCursor(cursor);
         }
@@ -114,6 +130,9 @@ public:
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        // Signals are the message loop's (CatchTerminationSignals), not a
+        // quit event that cannot tell SIGINT from SIGTERM.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             *error = std::string("no display: ") + SDL_GetError();
             return 0;
@@ -128,6 +147,12 @@ public:
         if (m_scale == 0) {
             m_scale = known && usable.w - FrameRoomX >= width * 2 && usable.h - FrameRoomY >= height * 2 ? 2 : 1;
         }
+        // A scale whose desktop would not fit falls back to the largest that
+        // does, rather than cutting the desktop (and the screens) down.
+        while (known && m_scale > 1 &&
+               (width * m_scale > usable.w - FrameRoomX || height * m_scale > usable.h - FrameRoomY)) {
+            --m_scale;
+        }
         if (known) {
             // A small screen gets a smaller desktop rather than a window
             // reaching past its edges (room left for the window's frame).
@@ -135,15 +160,13 @@ public:
             height = std::max(240, std::min(height, (usable.h - FrameRoomY) / m_scale));
         }
         m_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * m_scale,
-                                    height * m_scale, SDL_WINDOW_RESIZABLE);
+                                    height * m_scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
         if (m_window == nullptr) return 0;
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
         if (m_renderer == nullptr) return 0;
         m_size = SIZE{width, height};
         if (!MakeTexture()) return 0;
-        // Without a window manager (a bare X server) nothing else gives the
-        // new window the keyboard.
-        SDL_RaiseWindow(m_window);
+        static_cast<void>(AttachX11(m_window));
         SDL_StartTextInput();
         return 1;
     }
@@ -151,6 +174,7 @@ public:
     SIZE DesktopSize() const override { return m_size; }
 
     void Present(const Framebuffer& desktop, const RECT& area) override {
+        if (X11ConnectionLost()) return;
         if (m_texture == nullptr || desktop.width != m_size.cx || desktop.height != m_size.cy) return;
         const RECT r{std::max(0, static_cast<int>(area.left)), std::max(0, static_cast<int>(area.top)),
                      std::min(desktop.width, static_cast<int>(area.right)),
@@ -165,28 +189,46 @@ public:
         const SDL_Rect target = TargetRect();
         SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
         SDL_RenderPresent(m_renderer);
+        if (!m_shown) ShowFirstTime(desktop);
     }
 
     int PollEvent(InputEvent* event) override {
         if (TakePending(event)) return 1;
+        if (TakeLoss(event)) return 1;
         SDL_Event raw;
-        while (SDL_PollEvent(&raw) != 0) {
+        while (!X11ConnectionLost() && SDL_PollEvent(&raw) != 0) {
             Translate(raw);
             if (TakePending(event)) return 1;
         }
-        return 0;
+        return TakeLoss(event) ? 1 : 0;
     }
 
+    // On X the wait watches the connection, the signal pipe and the
+    // single-instance socket together, so each wakes it at once; a lost
+    // connection only sleeps out the timeout, never spins.
     int WaitEvent(InputEvent* event, int timeoutMs) override {
-        if (TakePending(event)) return 1;
-        SDL_Event raw;
-        const int got = timeoutMs < 0 ? SDL_WaitEvent(&raw) : SDL_WaitEventTimeout(&raw, timeoutMs);
-        if (got == 0) return 0;
-        Translate(raw);
-        return TakePending(event) ? 1 : 0;
+        if (PollEvent(event) != 0) return 1;
+        const int limit = timeoutMs < 0 ? LongestWaitMs : std::min(timeoutMs, LongestWaitMs);
+        const int signals = TerminationSignalDescriptor();
+        if (X11ConnectionLost()) {
+            WaitForDescriptors(&signals, 1, limit);
+            return 0;
+        }
+        if (X11Descriptor() < 0) {
+            SDL_Event raw;
+            if (SDL_WaitEventTimeout(&raw, limit) == 0) return TakeLoss(event) ? 1 : 0;
+            Translate(raw);
+            return TakePending(event) ? 1 : PollEvent(event);
+        }
+        if (X11EventsQueued() == 0) {
+            const int watched[] = {X11Descriptor(), signals, InstanceListenDescriptor()};
+            WaitForDescriptors(watched, 3, limit);
+        }
+        return PollEvent(event);
     }
 
     void SetTitle(const char* title) override {
+        if (X11ConnectionLost()) return;
         if (m_window != nullptr) SDL_SetWindowTitle(m_window, Latin1ToUtf8(title != nullptr ? title : "").c_str());
     }
 
@@ -214,6 +256,7 @@ public:
     }
 
     void ShowCursorShape(int cursorId) override {
+        if (X11ConnectionLost()) return;
         SDL_SystemCursor shape = SDL_SYSTEM_CURSOR_ARROW;
         switch (cursorId) {
         case IDC_IBEAM: shape = SDL_SYSTEM_CURSOR_IBEAM; break;
@@ -231,14 +274,25 @@ public:
     }
 
     void Raise() override {
-        if (m_window == nullptr) return;
+        if (m_window == nullptr || X11ConnectionLost()) return;
         SDL_RestoreWindow(m_window);
         SDL_RaiseWindow(m_window);
+        // On a bare X server nobody else gives the keyboard back.
+        if (!X11HasWindowManager(m_window)) X11TakeFocus(m_window);
     }
 
-    int SetClipboardText(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0 ? 1 : 0; }
+    int DisplayFramesWindow() override {
+        if (m_window == nullptr || X11ConnectionLost()) return 0;
+        return X11HasWindowManager(m_window);
+    }
+
+    int SetClipboardText(const std::string& text) override {
+        if (X11ConnectionLost()) return 0;
+        return SDL_SetClipboardText(text.c_str()) == 0 ? 1 : 0;
+    }
 
     int GetClipboardText(std::string* text) override {
+        if (X11ConnectionLost()) return 0;
         if (SDL_HasClipboardText() == SDL_FALSE) {
             text->clear();
             return 1;
@@ -253,6 +307,33 @@ public:
     int IsHeadless() const override { return 0; }
 
 private:
+    // The window is mapped only once the desktop has been drawn into it,
+    // so it never shows black first.
+    void ShowFirstTime(const Framebuffer& desktop) {
+        m_shown = true;
+        SDL_ShowWindow(m_window);
+        const SDL_Rect all{0, 0, m_size.cx, m_size.cy};
+        SDL_UpdateTexture(m_texture, &all, desktop.Row(0), desktop.width * static_cast<int>(sizeof(std::uint32_t)));
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        const SDL_Rect target = TargetRect();
+        SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
+        SDL_RenderPresent(m_renderer);
+        // Without a window manager (a bare X server) nothing else gives the
+        // new window the keyboard.
+        SDL_RaiseWindow(m_window);
+        if (!X11HasWindowManager(m_window)) X11TakeFocus(m_window);
+    }
+
+    bool TakeLoss(InputEvent* event) {
+        if (!X11ConnectionLost() || m_lossReported) return false;
+        m_lossReported = true;
+        *event = InputEvent{};
+        event->kind = InputEvent::Kind::DisplayLost;
+        event->time = GetTickCount();
+        return true;
+    }
+
     bool MakeTexture() {
         if (m_texture != nullptr) SDL_DestroyTexture(m_texture);
         m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, m_size.cx,
@@ -420,6 +501,9 @@ private:
     SDL_AudioDeviceID m_audio = 0;
     SDL_Cursor* m_cursors[SDL_NUM_SYSTEM_CURSORS] = {};
     bool m_audioTried = false;
+    bool m_shown = false;
+    bool m_lossReported = false;
+    static constexpr int LongestWaitMs = 250;
 };
 
 }  // namespace

@@ -76,6 +76,8 @@ int StartPlatformWith(BackendKind kind, int width, int height) {
 
 const char* PlatformStartError() { return Manager().startError.c_str(); }
 
+int DisplayConnectionLost() { return Manager().displayLost ? 1 : 0; }
+
 void StopPlatform() {
     WindowManager& manager = Manager();
     if (!manager.started) return;
@@ -88,6 +90,7 @@ void StopPlatform() {
     manager.input.clear();
     manager.timers.clear();
     manager.quitPosted = false;
+    manager.displayLost = false;
     manager.focus = manager.active = manager.capture = nullptr;
     manager.dirty = false;
     manager.shownTitle.clear();

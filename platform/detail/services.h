@@ -19,4 +19,9 @@ bool IsInstanceProxy(HWND window);
 // activate it; 1 when it answered that it did.
 int RaiseInstanceProxy(HWND proxy);
 
+// The signal the handlers noted since the last call (SIGTERM before
+// SIGINT), 0 when none; and the pipe's read end that a wait may watch.
+int TakeTerminationSignal();
+int TerminationSignalDescriptor();
+
 void ResetClipboard();

@@ -210,17 +210,10 @@ HWND MainFrameWindow() {
     return nullptr;
 }
 
-// The display's close button and a termination signal act as Alt+F4 on the
-// active window, which decides (a running screen closes through its
-// framework, a wait window refuses). A modal run disables the frame, so it
-// only takes the request when no enabled window is active.
-HWND CloseRequestTarget() {
-    WindowData* active = FindWindowData(Manager().active);
-    if (active != nullptr && IsTopLevel(active) && IsVisibleChain(active) && IsEnabledChain(active)) {
-        return active->handle;
-    }
-    return MainFrameWindow();
-}
+// The display's close button (and SIGINT) closes the display's window, and
+// so the main frame it holds, even while a modal run disables the frame;
+// the frame decides what closing means at that moment.
+HWND CloseRequestTarget() { return MainFrameWindow(); }
 
 void ResizeDesktop(SIZE size) {
     WindowManager& manager = Manager();
@@ -313,6 +306,13 @@ void ProcessInputEvent(const InputEvent& event, MSG* out, bool* produced) {
         *produced = true;
         break;
     }
+    case InputEvent::Kind::Terminate:
+        PostQuitMessage(0);
+        break;
+    case InputEvent::Kind::DisplayLost:
+        manager.displayLost = true;
+        PostQuitMessage(1);
+        break;
     default:
         break;
     }

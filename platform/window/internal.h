@@ -73,6 +73,7 @@ struct WindowManager {
     std::deque<InputEvent> input;
     std::vector<TimerEntry> timers;
     bool quitPosted = false;
+    bool displayLost = false;  // the backend is not called again
     int quitCode = 0;
     int dispatchDepth = 0;
     int sendDepth = 0;

@@ -2,6 +2,7 @@
 // input, paints and timers are taken in that order. WM_PAINT and WM_TIMER
 // are generated when nothing else is waiting, never posted.
 #include <algorithm>
+#include <csignal>
 
 #include "platform/detail/services.h"
 #include "platform/window/internal.h"
@@ -119,11 +120,28 @@ void CollectGraveyard() {
     if (manager.sendDepth == 0 && manager.dispatchDepth == 0) manager.graveyard.clear();
 }
 
+namespace {
+
+// A signal noted by its handler becomes input like the display's own.
+bool QueueTerminationSignal() {
+    const int number = TakeTerminationSignal();
+    if (number == 0) return false;
+    InputEvent event;
+    event.kind = number == SIGTERM ? InputEvent::Kind::Terminate : InputEvent::Kind::Quit;
+    event.time = GetTickCount();
+    Manager().input.push_back(event);
+    return true;
+}
+
+}  // namespace
+
 // Moves new display events into the input list; 1 when any arrived. The
 // headless backend plays one script step per call.
 int PollBackend(bool force) {
     WindowManager& manager = Manager();
     if (manager.backend == nullptr) return 0;
+    if (QueueTerminationSignal()) return 1;
+    if (manager.displayLost) return 0;
     const DWORD now = GetTickCount();
     if (!manager.backend->IsHeadless() && !force && now - manager.lastPoll < PollIntervalMs) return 0;
     manager.lastPoll = now;
@@ -201,6 +219,7 @@ namespace {
 // dry and nothing will come.
 int WaitForEvents() {
     WindowManager& manager = Manager();
+    if (QueueTerminationSignal()) return 1;
     PresentDirty();
     ServiceInstanceRequests();
     InputEvent event;

@@ -154,7 +154,7 @@ void MarkDirty(const RECT& screenRect) {
 
 void PresentDirty() {
     WindowManager& manager = Manager();
-    if (!manager.dirty || manager.backend == nullptr) return;
+    if (!manager.dirty || manager.backend == nullptr || manager.displayLost) return;
     manager.dirty = false;
     manager.backend->Present(manager.desktop, manager.dirtyRect);
 }
@@ -328,7 +328,7 @@ void ReleaseAllContexts() {
 
 void UpdateDisplayTitle() {
     WindowManager& manager = Manager();
-    if (manager.backend == nullptr || manager.desktopWindow == nullptr) return;
+    if (manager.backend == nullptr || manager.desktopWindow == nullptr || manager.displayLost) return;
     std::string title;
     for (auto it = manager.desktopWindow->children.rbegin(); it != manager.desktopWindow->children.rend(); ++it) {
         const WindowData* window = *it;

@@ -143,7 +143,8 @@ TEST_F(ConversionTest, StopAnsweredWithCancelGoesOnAndWithOkEndsWithAPartialFile
     EXPECT_TRUE(g_seen.waitGoneAtResult);
     ASSERT_EQ(g_seen.results.size(), 2u);
     EXPECT_EQ(g_seen.results[0], Converted);
-    EXPECT_EQ(g_seen.results[1], "Conversion has been canceled.");
+    // Its file was begun, so the note says what stays of it.
+    EXPECT_EQ(g_seen.results[1], "Conversion has been canceled. The lines written so far stay in the output file.");
     EXPECT_EQ(ReadFile(m_folder + "/resumed.txt"), expected);
     // Stopped at the first report: the column header and the first record.
     const std::string partial = ReadFile(m_folder + "/stopped.txt");

@@ -75,8 +75,10 @@ wait_for_frame() {
     done
 }
 
-# wait_for_exit WHAT: waits for the program to end and expects status 0.
+# wait_for_exit WHAT [STATUS]: waits for the program to end and expects
+# the status (0 unless given).
 wait_for_exit() {
+    expected=${2:-0}
     tries=0
     while kill -0 "$program_pid" 2>/dev/null; do
         tries=$((tries + 1))
@@ -86,5 +88,5 @@ wait_for_exit() {
     wait "$program_pid"
     status=$?
     program_pid=
-    [ "$status" -eq 0 ] || fail "listxfr ended with status $status after $1: $(cat "$work/program.log")"
+    [ "$status" -eq "$expected" ] || fail "listxfr ended with status $status after $1: $(cat "$work/program.log")"
 }

@@ -2,7 +2,9 @@
 # The real-window check: runs listxfr on an Xvfb display, waits for its
 # frame, takes a screenshot, checks that a second copy ends at once, presses
 # Alt+Q and expects the program to end with status 0, then starts it again
-# and expects SIGTERM to end it with status 0 as well.
+# and expects SIGTERM to end it with status 0 as well. Last, the X server
+# is ended under a running copy, which must end at once with status 1 and
+# say why.
 #
 # usage: run.sh LISTXFR XWD_TO_PNG OUTPUT_FOLDER
 # Exits 77 (skipped) when Xvfb, xdotool or xwd is missing.
@@ -31,12 +33,22 @@ xdotool key --clearmodifiers alt+q
 wait_for_exit "Alt+Q"
 echo "listxfr ended with status 0 after Alt+Q"
 
-# SIGTERM reaches the program as the display's close request, which the
-# main screen takes as Alt+F4 while its modal run disables the frame.
+# SIGTERM reaches the message loop, which ends every running screen.
 "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 wait_for_frame "$work/restart.png"
 kill -TERM "$program_pid"
 wait_for_exit "SIGTERM"
 echo "listxfr ended with status 0 after SIGTERM"
+
+"$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+wait_for_frame "$work/lost.png"
+kill "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=
+wait_for_exit "the X server ended" 1
+grep -q "connection to the display was lost" "$work/program.log" ||
+    fail "no word on the lost display: $(cat "$work/program.log")"
+echo "listxfr ended with status 1 when the X server ended"
 finish 0

@@ -20,7 +20,7 @@ TEST(ResourceTable, HoldsExactlyTheSystemsResources) {
     expected.emplace_back(RT_ICON, "", 1);
     expected.emplace_back(RT_MENU, "", 1);
     for (const int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 2049, 2050,
-                         2051, 2052, 2053, 2054, 2055, 2056, 2057, 2081, 32769}) {
+                         2051, 2052, 2053, 2054, 2055, 2056, 2057, 2081, 2100, 32769}) {
         expected.emplace_back(RT_STRING, "", id);
     }
     expected.emplace_back(RT_ACCELERATOR, "", 1);

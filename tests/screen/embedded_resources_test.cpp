@@ -157,12 +157,12 @@ std::vector<ScreenRow> ExpectedScreens() {
         {13, Push, {359, 15, 385, 85}, 4, 0, 'C', "&Cancel"},
         {14, Push, {359, 355, 385, 425}, 4, 0, 'O', "&OK"},
     }});
+    const std::uint32_t displayFlags = FieldReadOnly | FieldDisplayOnly;
     ScreenRow wait{7, "Wait Unknown", {229, 292, 352, 508}, {123, 216, 123, 216}, 2, 15, 14, 14, 0x0062, {
-        {1, Edit, {15, 15, 32, 198}, 0, ObjDisabled, 0, nullptr, 26, FieldText, BorderNone}}};
+        {1, Edit, {15, 15, 32, 198}, 0, displayFlags, 0, nullptr, 26, FieldText, BorderNone}}};
     for (int dot = 0; dot < 12; ++dot) wait.objects.push_back(Dot(2 + dot, 53, 15 + 16 * dot));
     wait.objects.push_back({14, Push, {82, 73, 108, 143}, 0, 0, 0, "Stop"});
     screens.push_back(wait);
-    const std::uint32_t displayFlags = FieldReadOnly | FieldDisplayOnly;
     screens.push_back({6, "Wait Known", {299, 404, 422, 620}, {123, 216, 123, 216}, 2, 4, 3, 3, 0x0062, {
         {1, Edit, {15, 15, 32, 198}, 0, displayFlags, 0, nullptr, 256, FieldText, BorderNone},
         {2, Edit, {50, 15, 67, 198}, 0, displayFlags, 0, nullptr, 26, FieldText, BorderNone},

@@ -122,10 +122,14 @@ TEST_F(WaitTest, OpenShowsTheMessageAndAFocusedStopButton) {
     EXPECT_EQ(state.stopRequested, 0);
     EXPECT_EQ(state.closeAllowed, 0);
     EXPECT_EQ(Dots(wait), "............");
-    // The message line is a disabled field of 26 characters.
+    // The message line is only shown, in the normal text colour (an
+    // enabled static), and holds 26 characters.
     const HWND line = ScrFindObject(wait, 1)->WindowHandle();
-    EXPECT_FALSE(IsWindowEnabled(line));
-    EXPECT_EQ(SendMessage(line, EM_GETLIMITTEXT, 0, 0), 26);
+    EXPECT_TRUE(IsWindowEnabled(line));
+    char className[16] = {};
+    GetClassName(line, className, sizeof className);
+    EXPECT_STREQ(className, "STATIC");
+    EXPECT_FALSE(ScrFindObject(wait, 1)->CanFocus());
     ScrWaitStep(wait, "A message longer than twenty-six characters");
     EXPECT_EQ(MessageOf(wait), "A message longer than twen");
 }

@@ -352,29 +352,21 @@ protected:
     }
 };
 
-TEST_F(CloseRequest, GoesToTheActiveWindowAsAltF4WouldElseToTheFrame) {
-    enum class Expected { Popup, Frame };
+// The display's close button closes the display's window, which holds the
+// frame: the frame hears of it even under an active modal popup.
+TEST_F(CloseRequest, GoesToTheFrameWhateverIsActive) {
     struct Case {
         const char* name;
         void (*arrange)(HWND frame, HWND popup);
-        Expected target;
     };
     const Case cases[] = {
         {"a modal popup over the disabled frame",
          [](HWND frame, HWND popup) {
              EnableWindow(frame, FALSE);
              SetActiveWindow(popup);
-         },
-         Expected::Popup},
-        {"the frame itself active", [](HWND frame, HWND) { SetActiveWindow(frame); }, Expected::Frame},
-        {"no window active", [](HWND, HWND) { SetActiveWindow(nullptr); }, Expected::Frame},
-        {"the active popup disabled",
-         [](HWND frame, HWND popup) {
-             EnableWindow(frame, FALSE);
-             SetActiveWindow(popup);
-             EnableWindow(popup, FALSE);
-         },
-         Expected::Frame},
+         }},
+        {"the frame itself active", [](HWND frame, HWND) { SetActiveWindow(frame); }},
+        {"no window active", [](HWND, HWND) { SetActiveWindow(nullptr); }},
     };
     s_handler = &KeepOnClose;
     for (const Case& c : cases) {
@@ -386,7 +378,7 @@ TEST_F(CloseRequest, GoesToTheActiveWindowAsAltF4WouldElseToTheFrame) {
         s_log.clear();
         ScriptCloseRequest();
         Pump();
-        EXPECT_EQ(CloseTargets(), std::vector<HWND>{c.target == Expected::Popup ? popup : frame});
+        EXPECT_EQ(CloseTargets(), std::vector<HWND>{frame});
         DestroyWindow(frame);
         Pump();
     }
