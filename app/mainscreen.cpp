@@ -2,6 +2,7 @@
 
 #include "app/conversion.h"
 #include "app/options.h"
+#include "app/outputcheck.h"
 #include "screen/filechoice.h"
 #include "screen/messagebox.h"
 #include "screen/modal.h"
@@ -34,6 +35,20 @@ constexpr int ValuesCutText = 2057;
 constexpr int CanceledKeptText = 2100;
 
 ResultShownHook g_resultShown = nullptr;
+ConversionDoneHook g_conversionDone = nullptr;
+
+constexpr int NoMemoryForDialogText = 2093;
+
+int CheckChosenOutput(const char* path, char* message, int size, const void* exportPath) {
+    return CheckOutputFile(path, static_cast<const char*>(exportPath), message, size);
+}
+
+// The dialogs refuse a path whose parts do not join; told all the same.
+bool JoinChosenPath(const char* directory, const char* name, char* out, int size) {
+    if (JoinPath(directory, name, out, size)) return true;
+    static_cast<void>(ScrMessageBoxId(MsgNote, PathTooLongText));
+    return false;
+}
 
 const ListButton* FindListButton(std::int16_t id) {
     for (const ListButton& button : ListButtons) {
@@ -80,17 +95,17 @@ ConversionResult Convert(ListKind kind, const Press& press) {
     return ConversionResult::ListNotConverted;
 }
 
-// Asks for both files and the list's options; false when the user canceled.
-// A path too long to join is refused with OpenFailed in result.
+// Asks for both files and the list's options; false when the press ends
+// (canceled, or told why it cannot go on).
 bool AskForConversion(const ListButton& list, Press& press, ConversionResult& result) {
     char directory[PathDirectorySize] = {};
     char name[PathNameSize] = {};
     if (!ChooseExportFile(directory, name)) return false;
-    const int inputJoined = JoinPath(directory, name, press.inputPath, sizeof press.inputPath);
+    if (!JoinChosenPath(directory, name, press.inputPath, sizeof press.inputPath)) return false;
     CopyText(directory, sizeof directory, nullptr);
     CopyText(name, sizeof name, nullptr);
-    if (!ChooseOutputFile(list.defaultName, directory, name)) return false;
-    const int outputJoined = JoinPath(directory, name, press.outputPath, sizeof press.outputPath);
+    if (!ChooseOutputFile(list.defaultName, directory, name, press.inputPath)) return false;
+    if (!JoinChosenPath(directory, name, press.outputPath, sizeof press.outputPath)) return false;
     if (list.kind == ListKind::Customers) {
         press.jobCards = AskJobCards();
         if (press.jobCards == JobCardsCanceled) return false;
@@ -99,7 +114,7 @@ bool AskForConversion(const ListButton& list, Press& press, ConversionResult& re
         AskItemAccounts(press.asset, press.income, press.cost, AccountNumberSize) == 0) {
         return false;
     }
-    result = inputJoined != 0 && outputJoined != 0 ? ConversionResult::Converted : ConversionResult::OpenFailed;
+    result = ConversionResult::Converted;
     return true;
 }
 
@@ -111,9 +126,22 @@ void ShowCanceledKeepingLines() {
     static_cast<void>(ScrMessageBox(MsgNote, text));
 }
 
+void TellConversion(ListKind kind, const Press& press, ConversionResult result) {
+    if (g_conversionDone == nullptr) return;
+    ConversionRequest choices{};
+    CopyText(choices.inputPath, sizeof choices.inputPath, press.inputPath);
+    CopyText(choices.outputPath, sizeof choices.outputPath, press.outputPath);
+    choices.jobCards = press.jobCards;
+    CopyText(choices.assetAccount, sizeof choices.assetAccount, press.asset);
+    CopyText(choices.incomeAccount, sizeof choices.incomeAccount, press.income);
+    CopyText(choices.costAccount, sizeof choices.costAccount, press.cost);
+    g_conversionDone(kind, choices, result);
+}
+
 }  // namespace
 
 void SetResultShownHook(ResultShownHook hook) { g_resultShown = hook; }
+void SetConversionDoneHook(ConversionDoneHook hook) { g_conversionDone = hook; }
 
 std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord, ScrWord, ScrWord, ScrWord) {
     if (!ScrCommitFocus(screen)) return 0;
@@ -129,6 +157,7 @@ std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord, ScrWord
     // The program is ending: a dialog that ended on the way out is a cancel.
     if (ScrEnding()) return 0;
     if (result == ConversionResult::Converted) result = Convert(list->kind, press);
+    TellConversion(list->kind, press, result);
     if (result == ConversionResult::Canceled && LastConversionProgress().outputOpened != 0) {
         ShowCanceledKeepingLines();
         return 0;
@@ -142,12 +171,16 @@ bool ChooseExportFile(char* directory, char* name) {
     FileTypeList types;
     char extension[FileTypeExtensionSize];
     SetFileTypeExtension(extension, "iif");
-    if (AddFileType(types, -1, extension, "QuickBooks Export File") < 0) return false;
+    if (AddFileType(types, -1, extension, "QuickBooks Export File") < 0) {
+        static_cast<void>(ScrMessageBoxId(MsgNote, NoMemoryForDialogText));
+        return false;
+    }
     return ChooseOpenFile(ScrActiveScreen(), ExportTitle, types, ChooseAllFiles, directory, name) == 1;
 }
 
-bool ChooseOutputFile(const char* defaultName, char* directory, char* name) {
-    return ChooseSaveFile(ScrActiveScreen(), OutputTitle, defaultName, directory, name) == 1;
+bool ChooseOutputFile(const char* defaultName, char* directory, char* name, const char* exportPath) {
+    return ChooseSaveFile(ScrActiveScreen(), OutputTitle, defaultName, directory, name, &CheckChosenOutput,
+                          exportPath) == 1;
 }
 
 void ShowValuesCut(const ConversionProgress& progress) {

@@ -16,8 +16,10 @@ std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord a, ScrWo
 // The open dialog for the IIF export; directory (PathDirectorySize bytes)
 // and name (PathNameSize bytes) receive the choice. False on cancel.
 [[nodiscard]] bool ChooseExportFile(char* directory, char* name);
-// The save dialog proposing defaultName.
-[[nodiscard]] bool ChooseOutputFile(const char* defaultName, char* directory, char* name);
+// The save dialog proposing defaultName; it keeps the user until the
+// chosen file can be written and is not the file at exportPath.
+[[nodiscard]] bool ChooseOutputFile(const char* defaultName, char* directory, char* name,
+                                    const char* exportPath = nullptr);
 // The "Note" message of the result; displayName fills the missing-list text.
 void ShowConversionResult(ConversionResult result, const char* displayName);
 // After a conversion: tells, in a second note, how many values the import
@@ -27,3 +29,6 @@ void ShowValuesCut(const ConversionProgress& progress);
 // Test hook: called with each result text just before it is shown.
 using ResultShownHook = void (*)(const char* text);
 void SetResultShownHook(ResultShownHook hook);
+// Test hook: called with what a press handed to the engine and the result.
+using ConversionDoneHook = void (*)(ListKind kind, const ConversionRequest& choices, ConversionResult result);
+void SetConversionDoneHook(ConversionDoneHook hook);

@@ -36,6 +36,10 @@ constexpr const char* FileDialogClassName = "#FileDialog";
 // and icon of style, centred over owner (the desktop when null). Returns
 // IDOK, IDCANCEL, IDYES or IDNO; 0 when the box could not be made.
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
+// Test hook: called with each box's text and caption just before it shows
+// (null: none).
+using MessageBoxShownHook = void (*)(const char* text, const char* caption);
+void SetMessageBoxShownHook(MessageBoxShownHook hook);
 
 constexpr DWORD OFN_READONLY = 0x00000001;
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
@@ -43,6 +47,11 @@ constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
 constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
 constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+
+// A caller's last word on a chosen full path: 1 takes it; 0 refuses it
+// with the reason in message (size bytes), which the dialog shows before
+// it waits for another choice.
+using LPOFNCHECKPROC = int (*)(const char* path, char* message, int size, LPARAM data);
 
 // The settings of one file dialog. Paths use '/'; a file name typed as
 // a full or relative path is accepted.
@@ -78,12 +87,20 @@ struct OPENFILENAME {
     WORD nFileExtension = 0;
     // Added (without the dot) to a typed name that has no extension.
     const char* lpstrDefExt = nullptr;
-    LPARAM lCustData = 0;  // not used
+    LPARAM lCustData = 0;  // handed to lpfnCheck
+    // Asked after the dialog's own checks (a file that must exist) and
+    // before a save dialog asks to replace a file. Null takes every path.
+    LPOFNCHECKPROC lpfnCheck = nullptr;
 };
 
 // Return TRUE with the chosen full path in lpstrFile (and, without
 // OFN_NOCHANGEDIR, the process's current directory set to its folder);
-// FALSE when cancelled or when the path does not fit nMaxFile, changing
-// nothing.
+// FALSE when cancelled or when the dialog could not be shown, changing
+// nothing. A path that does not fit nMaxFile is refused in the dialog.
 BOOL GetOpenFileName(OPENFILENAME* request);
 BOOL GetSaveFileName(OPENFILENAME* request);
+
+constexpr DWORD CDERR_INITIALIZATION = 0x0002;
+// Why the last file dialog returned FALSE: 0 when the user cancelled,
+// CDERR_INITIALIZATION when its window could not be made.
+DWORD CommDlgExtendedError();

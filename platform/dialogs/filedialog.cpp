@@ -229,7 +229,10 @@ private:
     void ChangeFolder(const std::string& folder);
     void OpenSelectedFolder();
     void Accept();
-    bool Finish(const std::string& path);
+    // Asks the caller's check; false after showing why it refused.
+    bool CallerTakes(const std::string& path);
+    // Fills the request from the chosen path, which fits lpstrFile.
+    void Finish(const std::string& path);
     // A typed (shown) name or path as a real path.
     std::string Resolve(const std::string& typed) const;
     std::string ResolvePath(const std::string& path) const;
@@ -425,6 +428,12 @@ void FileDialog::Accept() {
         Complain(path + "\nFile not found.\nCheck the file name and try again.");
         return;
     }
+    if (!CallerTakes(path)) return;
+    // A path that would be cut names another file.
+    if (m_request->lpstrFile == nullptr || path.size() + 1 > m_request->nMaxFile) {
+        Complain("The file name is too long.");
+        return;
+    }
     if (m_save && (m_request->Flags & OFN_OVERWRITEPROMPT) != 0 && exists) {
         const std::string question = ShownText(path) + " already exists.\nDo you want to replace it?";
         if (MessageBox(Window(), question.c_str(), Title(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
@@ -432,12 +441,26 @@ void FileDialog::Accept() {
             return;
         }
     }
-    m_chosen = Finish(path);
-    End(m_chosen ? IDOK : IDCANCEL);
+    if ((m_request->Flags & OFN_NOCHANGEDIR) == 0 && chdir(Parent(path).c_str()) != 0) {
+        Complain(Parent(path) + "\nThe folder cannot be opened.");
+        return;
+    }
+    Finish(path);
+    m_chosen = true;
+    End(IDOK);
 }
 
-bool FileDialog::Finish(const std::string& path) {
-    if (m_request->lpstrFile == nullptr || path.size() + 1 > m_request->nMaxFile) return false;
+bool FileDialog::CallerTakes(const std::string& path) {
+    if (m_request->lpfnCheck == nullptr) return true;
+    std::vector<char> message(2048, '\0');
+    if (m_request->lpfnCheck(path.c_str(), message.data(), static_cast<int>(message.size()), m_request->lCustData) != 0)
+        return true;
+    message.back() = '\0';
+    Complain(message[0] != '\0' ? std::string(message.data()) : path + "\nThis file cannot be used.");
+    return false;
+}
+
+void FileDialog::Finish(const std::string& path) {
     std::memcpy(m_request->lpstrFile, path.c_str(), path.size() + 1);
     const std::size_t nameAt = path.find_last_of('/') + 1;
     const std::string name = path.substr(nameAt);
@@ -455,8 +478,6 @@ bool FileDialog::Finish(const std::string& path) {
         const bool ticked = SendMessage(m_readOnly, BM_GETCHECK, 0, 0) == BST_CHECKED;
         m_request->Flags = ticked ? (m_request->Flags | OFN_READONLY) : (m_request->Flags & ~OFN_READONLY);
     }
-    if ((m_request->Flags & OFN_NOCHANGEDIR) == 0 && chdir(Parent(path).c_str()) != 0) return false;
-    return true;
 }
 
 void FileDialog::OnCommand(int id, WORD code, HWND) {
@@ -511,10 +532,16 @@ void FileDialog::OnPaint(HDC dc) {
     }
 }
 
+DWORD g_lastError = 0;
+
 BOOL RunFileDialog(OPENFILENAME* request, bool save) {
+    g_lastError = request == nullptr ? CDERR_INITIALIZATION : 0;
     if (request == nullptr) return FALSE;
     FileDialog dialog(request, save);
-    if (!dialog.Build()) return FALSE;
+    if (!dialog.Build()) {
+        g_lastError = CDERR_INITIALIZATION;
+        return FALSE;
+    }
     dialog.RunModal(dialog.NameField());
     return dialog.Chosen() ? TRUE : FALSE;
 }
@@ -523,3 +550,4 @@ BOOL RunFileDialog(OPENFILENAME* request, bool save) {
 
 BOOL GetOpenFileName(OPENFILENAME* request) { return RunFileDialog(request, false); }
 BOOL GetSaveFileName(OPENFILENAME* request) { return RunFileDialog(request, true); }
+DWORD CommDlgExtendedError() { return g_lastError; }

@@ -112,7 +112,14 @@ void MessageBoxDialog::OnPaint(HDC dc) {
 
 }  // namespace
 
+namespace {
+MessageBoxShownHook g_shownHook = nullptr;
+}  // namespace
+
+void SetMessageBoxShownHook(MessageBoxShownHook hook) { g_shownHook = hook; }
+
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
+    if (g_shownHook != nullptr) g_shownHook(text != nullptr ? text : "", caption != nullptr ? caption : "");
     MessageBoxDialog dialog(text, style);
     if (!dialog.Build(owner, caption)) return 0;
     return dialog.RunModal(dialog.FirstFocus());

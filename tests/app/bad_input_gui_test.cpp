@@ -151,7 +151,7 @@ TEST_F(GuiBadInputTest, PathsThatCannotBeUsedConvertNothing) {
         // The open dialog goes into the folder and waits; Escape ends it.
         {"a directory as the input", "folder.iif", nullptr, false, false, nullptr},
         {"a missing output folder", "vendors.iif", "missing/out.txt", false, true, nullptr},
-        {"the input as the output, replacing it", "vendors.iif", "vendors.iif", true, false, OpenProblem},
+        {"the input as the output", "vendors.iif", "vendors.iif", false, true, nullptr},
     };
     static std::string folder;
     folder = m_folder;

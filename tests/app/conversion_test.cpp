@@ -29,6 +29,7 @@
 #include "resources/embedded.h"
 #include "screen/frame.h"
 #include "screen/framework.h"
+#include "screen/messagebox.h"
 #include "screen/modal.h"
 #include "screen/screens.h"
 #include "support/memory.h"
@@ -429,14 +430,23 @@ TEST_F(ConversionTest, OpenNeedsAnExistingFileAndSaveAsksBeforeReplacing) {
     EXPECT_EQ(ReadFile(m_folder + "/kept.txt"), "keep me");
 }
 
-TEST_F(ConversionTest, NoMemoryForTheFileTypeShowsNoOpenDialog) {
+TEST_F(ConversionTest, NoMemoryForTheFileTypeShowsNoOpenDialogButSaysSo) {
     char directory[1024] = "untouched";
     char name[256] = "untouched";
+    static std::vector<std::string> boxes;
+    boxes.clear();
+    ScrSetMessageShownHook([](std::uint16_t, const char* text) {
+        boxes.emplace_back(FindWindow(FileDialogClassName, nullptr) != nullptr ? "(with a dialog)" : text);
+    });
+    ScriptWaitVisible("Note");
+    ScriptKey(VK_RETURN);
     MemSetFaultPlan(MemFaultPlan{-1, 1, 0});
     const bool chosen = ChooseExportFile(directory, name);
     MemClearFaults();
+    ScrSetMessageShownHook(nullptr);
     EXPECT_FALSE(chosen);
     EXPECT_EQ(ScriptExhaustedCount(), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"There is not enough memory to show the file dialog."});
     EXPECT_STREQ(directory, "untouched");
     EXPECT_STREQ(name, "untouched");
 }

@@ -23,6 +23,7 @@ TEST(ResourceTable, HoldsExactlyTheSystemsResources) {
                          2051, 2052, 2053, 2054, 2055, 2056, 2057, 2081, 2100, 32769}) {
         expected.emplace_back(RT_STRING, "", id);
     }
+    for (int id = 2082; id <= 2093; ++id) expected.emplace_back(RT_STRING, "", id);
     expected.emplace_back(RT_ACCELERATOR, "", 1);
 
     int count = 0;

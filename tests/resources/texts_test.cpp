@@ -46,6 +46,18 @@ TEST(StringTable, EveryStringHasItsExactText) {
         {2057, "Some values did not fit their columns in the import file and were cut: %lld in all, the first on "
                "line %lld."},
         {2081, "Invalid Account Number."},
+        {2082, "The file name is too long."},
+        {2083, "The path is too long."},
+        {2084, "%s is the export being converted; choose another name."},
+        {2085, "%s cannot be created: its folder is on a read-only file system."},
+        {2086, "%s cannot be created: you may not write in its folder."},
+        {2087, "%s cannot be created: its folder does not exist."},
+        {2088, "%s cannot be created: %s."},
+        {2089, "%s cannot be replaced: it is on a read-only file system."},
+        {2090, "%s cannot be replaced: you may not write to it."},
+        {2091, "%s cannot be replaced: it is not a plain file."},
+        {2092, "%s cannot be replaced: %s."},
+        {2093, "There is not enough memory to show the file dialog."},
         {32769, "The export file has not been converted yet. \n\nClick OK to return to Main Window. \n"
                 "Click Cancel to resume converting."},
     };

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -253,14 +254,63 @@ TEST_F(FileDialogTest, NamesBeyondAsciiAreShownInTheCodePageAndReturnedAsTheyAre
     EXPECT_EQ(std::string(m_file), (m_folder / euro).string());
 }
 
-TEST_F(FileDialogTest, TooSmallABufferFails) {
+// A path that would be cut names another file: it is refused in the
+// dialog, which stays for another choice.
+TEST_F(FileDialogTest, APathThatDoesNotFitIsRefusedInTheDialog) {
+    static std::vector<std::string> boxes;
+    boxes.clear();
+    SetMessageBoxShownHook([](const char* text, const char*) { boxes.emplace_back(text); });
     char small[8] = {};
     m_request.lpstrFile = small;
     m_request.nMaxFile = sizeof small;
     ScriptType("accounts.IIF");
     ScriptKey(VK_RETURN);
+    ScriptKey(VK_RETURN);
+    ScriptCall([&] { EXPECT_NE(DialogWindow(), nullptr); });
+    ScriptKey(VK_ESCAPE);
     EXPECT_FALSE(GetOpenFileName(&m_request));
+    SetMessageBoxShownHook(nullptr);
+    EXPECT_EQ(boxes, std::vector<std::string>{"The file name is too long."});
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
     EXPECT_STREQ(small, "");
+}
+
+// The caller's check comes after the dialog's own and before the question
+// to replace a file: a refused file is not offered for replacing.
+TEST_F(FileDialogTest, TheCallersCheckRefusesWithItsReasonBeforeTheReplaceQuestion) {
+    static std::vector<std::string> boxes;
+    static std::vector<std::string> asked;
+    boxes.clear();
+    asked.clear();
+    SetMessageBoxShownHook([](const char* text, const char*) { boxes.emplace_back(text); });
+    m_request.lpstrFilter = "All Files (*.*)\0*.*\0";
+    m_request.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+    m_request.lpfnCheck = [](const char* path, char* message, int size, LPARAM) {
+        asked.emplace_back(path);
+        if (std::strstr(path, "accounts") == nullptr) return 1;
+        std::snprintf(message, static_cast<std::size_t>(size), "%s is taken", path);
+        return 0;
+    };
+    ScriptType("accounts.IIF");
+    ScriptKey(VK_RETURN);
+    ScriptKey(VK_RETURN);  // OK in the box
+    Retype("notes.txt");
+    ScriptType("y");  // Yes: replace
+    ASSERT_TRUE(GetSaveFileName(&m_request));
+    SetMessageBoxShownHook(nullptr);
+    const std::string refused = (m_folder / "accounts.IIF").string();
+    const std::string taken = (m_folder / "notes.txt").string();
+    EXPECT_EQ(asked, (std::vector<std::string>{refused, taken}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{refused + " is taken", taken + " already exists.\nDo you want to replace it?"}));
+    EXPECT_EQ(std::string(m_file), taken);
+}
+
+TEST_F(FileDialogTest, TheLastErrorTellsACancelFromADialogThatCouldNotBeShown) {
+    EXPECT_FALSE(GetOpenFileName(nullptr));
+    EXPECT_EQ(CommDlgExtendedError(), CDERR_INITIALIZATION);
+    ScriptKey(VK_ESCAPE);
+    EXPECT_FALSE(GetOpenFileName(&m_request));
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
 }
 
 }  // namespace
