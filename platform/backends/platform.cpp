@@ -41,7 +41,14 @@ void CreateDesktop() {
 
 int StartPlatform(int width, int height) {
     const char* name = std::getenv("LISTXFR_BACKEND");
-    if (name != nullptr && std::strcmp(name, "headless") == 0) return StartPlatformWith(BackendKind::Headless, width, height);
+    if (name != nullptr && std::strcmp(name, "headless") == 0) {
+        if (StartPlatformWith(BackendKind::Headless, width, height) == 0) return 0;
+        // Lets a script outside the process (a package check) see the
+        // program start and end on its own, as at a close button.
+        const char* close = std::getenv("LISTXFR_HEADLESS_CLOSE");
+        if (close != nullptr && close[0] != '\0') ScriptCloseRequest();
+        return 1;
+    }
     if (name != nullptr && name[0] != '\0' && std::strcmp(name, "sdl") != 0) {
         Manager().startError = std::string("unknown LISTXFR_BACKEND \"") + name + "\" (use headless or sdl)";
         return 0;
