@@ -10,4 +10,5 @@ $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recomme
     libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev \
     fonts-liberation fonts-dejavu-core \
     xvfb xdotool x11-apps \
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev \
+    dpkg-dev lintian debootstrap desktop-file-utils appstream shared-mime-info bash-completion

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is needed, builds everything and runs every test; then the
 # reliability checks: the whole suite again under ASan and UBSan, and a
-# short fuzz run of every target.
+# short fuzz run of every target; last, the Debian package, built, checked
+# and installed in a fresh root.
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -15,3 +16,5 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 cores=$(nproc)
 if [ "$cores" -ge 8 ]; then fuzz_seconds=60; elif [ "$cores" -ge 4 ]; then fuzz_seconds=40; else fuzz_seconds=20; fi
 ./scripts/fuzz.sh -t "$fuzz_seconds"
+
+./tests/package/run.sh build
