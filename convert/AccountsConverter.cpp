@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "convert/TextOutput.h"
+#include "convert/OutputLine.h"
 #include "convert/iif_reader.h"
 #include "support/text.h"
 
@@ -35,14 +36,14 @@ bool IsCreditBalanceType(const char* type) {
 }  // namespace
 
 void AccountsConverter::WriteColumnHeader(TextOutput& output) {
-    output.Write("ACCNTNO\tNAME\tHEADER\tBALANCE\tCHECKPRIV\tLASTCHECK\n");
+    output.Write(info.columnHeader);
     output.Write("1-4100\tLinked Item Inventory\t\t0.00\t\t\n");
     output.Write("4-1100\tLinked Item Sales\t\t0.00\t\t\n");
     output.Write("5-5100\tLinked Item Cost of Sales\t\t0.00\t\t\n");
 }
 
 ConversionResult AccountsConverter::FindListSection(IifInput& input) {
-    return FindListSectionRow(*this, input, "!ACCNT", 0);
+    return FindListSectionRow(*this, input, info.headerTag, info.extraRows);
 }
 
 bool AccountsConverter::IsRecordTag(const char* text) const { return std::strcmp(text, "ACCNT") == 0; }
@@ -89,10 +90,12 @@ ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output
 
     char number[AccountNumberSize];
     ConversionResult result = MakeAccountNumber(type, number);
+    if (result == ConversionResult::Skipped) return Skip(SkipReason::AccountType, fields.Text(5, sizeof type - 1));
     if (result != ConversionResult::Converted) return result;
     // A sub-account written with its parents is named by its last part.
     char shortName[30] = "";
     result = LastNameComponent(*this, name, shortName, sizeof shortName);
+    if (result == ConversionResult::Skipped) return Skip(SkipReason::EmptyName);
     if (result != ConversionResult::Converted) return result;
     if (shortName[0] == '\0') CopyText(shortName, sizeof shortName, name);
 
@@ -105,7 +108,7 @@ ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output
     const bool balanceFits = ConvertBalance(converted, balance, type);
     const bool checks = std::strcmp(type, "BANK") == 0 || std::strcmp(type, "CCARD") == 0;
 
-    OutputLine out(output, size);
+    OutputLine out(output, size, cutLog);
     out.Column(number, 7);
     out.Column(TerminatedText(shortName, shortNameCut), 29);
     out.Column("", 1);

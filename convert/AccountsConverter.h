@@ -14,7 +14,7 @@ class AccountsConverter : public ListConverter {
 public:
     std::int16_t typeCounters[AccountTypeCount] = {};
 
-    using ListConverter::ListConverter;
+    explicit AccountsConverter(ProgressSink& progressSink) : ListConverter(progressSink, ListKind::Accounts) {}
 
     void WriteColumnHeader(TextOutput& output) override;
     [[nodiscard]] ConversionResult FindListSection(IifInput& input) override;

@@ -2,18 +2,12 @@
 
 #include <cstring>
 
+#include "convert/ListKinds.h"
 #include "support/text.h"
 
 const char* ListDisplayName(ListKind kind) {
-    switch (kind) {
-        case ListKind::Accounts: return "Accounts";
-        case ListKind::Customers: return "Customers";
-        case ListKind::Vendors: return "Vendors";
-        case ListKind::Employees: return "Employees";
-        case ListKind::OtherNames: return "Other Names";
-        case ListKind::Items: return "Items";
-    }
-    return nullptr;
+    const ListKindInfo* info = FindListKind(kind);
+    return info != nullptr ? info->displayName : nullptr;
 }
 
 ConversionResult SetRequestPaths(ConversionRequest& request, const char* inputPath,

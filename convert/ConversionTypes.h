@@ -37,6 +37,9 @@ struct ConversionRequest {
     char assetAccount[RequestAccountSize];
     char incomeAccount[RequestAccountSize];
     char costAccount[RequestAccountSize];
+    // 1: the fixed rows and positions only (no search, no column names, no
+    // quote, group or CR line-end rules), for results as older runs gave.
+    std::int16_t readByPosition;
 };
 
 // "Accounts", "Customers", ...; null for a kind outside the six.

@@ -3,13 +3,14 @@
 #include <cstring>
 
 #include "convert/TextOutput.h"
+#include "convert/OutputLine.h"
 #include "convert/iif_reader.h"
 #include "convert/name_lists.h"
 
-void CustomersConverter::WriteColumnHeader(TextOutput& output) { output.Write(CardColumnHeader); }
+void CustomersConverter::WriteColumnHeader(TextOutput& output) { output.Write(info.columnHeader); }
 
 ConversionResult CustomersConverter::FindListSection(IifInput& input) {
-    return FindListSectionRow(*this, input, "!CUST", 18);
+    return FindListSectionRow(*this, input, info.headerTag, info.extraRows);
 }
 
 bool CustomersConverter::IsRecordTag(const char* text) const { return std::strcmp(text, "CUST") == 0; }
@@ -29,19 +30,20 @@ ConversionResult CustomersConverter::ConvertRecord(const char* line, char* outpu
     const FieldText fax = fields.Text(17, PhoneWidth);
     const FieldText contact = fields.Text(18 + shift, ContactWidth);
     const FieldText notes = fields.Text(27 + shift, NotesRead);
-    const FieldText salutation = isPro == 1 ? fields.Text(28 + shift, SalutationWidth) : FieldText{};
+    // Read from a non-Pro export only where its header row names it.
+    const FieldText salutation = fields.Text(28 + shift, SalutationWidth);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
 
-    if (name.IsEmpty()) return ConversionResult::Skipped;
+    if (name.IsEmpty()) return Skip(SkipReason::EmptyName);
     // Text after the last colon names a job under its customer.
     const FieldText job = LastNamePart(name);
-    if (!job.IsEmpty() && jobCards != 1) return ConversionResult::Skipped;
+    if (!job.IsEmpty() && jobCards != 1) return Skip(SkipReason::Job, name);
     // The job's own name was taken into a 32-byte destination.
     const FieldText cardName = job.IsEmpty() ? name : FieldText{job.text, job.length < 31 ? job.length : 31, job.cut || job.length > 31};
 
     char billingFourth[JoinedLineSize];
     char shippingFourth[JoinedLineSize];
-    OutputLine out(output, size);
+    OutputLine out(output, size, cutLog);
     out.Column(cardName, NameWidth);
     out.EmptyColumns(1);
     WriteAddressLines(out, billing, JoinWhenPresent(billingFourth, billing[3], billing[4]));

@@ -10,7 +10,7 @@ public:
     std::int16_t jobCards = 0;
 
     CustomersConverter(ProgressSink& progressSink, std::int16_t createJobCards)
-        : ListConverter(progressSink), jobCards(createJobCards) {}
+        : ListConverter(progressSink, ListKind::Customers), jobCards(createJobCards) {}
 
     void WriteColumnHeader(TextOutput& output) override;
     [[nodiscard]] ConversionResult FindListSection(IifInput& input) override;

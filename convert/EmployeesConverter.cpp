@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "convert/TextOutput.h"
+#include "convert/OutputLine.h"
 #include "convert/iif_reader.h"
 #include "convert/name_lists.h"
 
@@ -14,13 +15,11 @@ constexpr int PersonNameWidth = 15;
 }  // namespace
 
 void EmployeesConverter::WriteColumnHeader(TextOutput& output) {
-    output.Write(
-        "LASTNAME\tFIRSTNAME\tADDR1LINE1\tADDR1LINE2\tADDR1LINE3\tADDR1LINE4\tADDR1CITY\t"
-        "ADDR1STATE\tADDR1ZIP\tPHONE1\tPHONE2\tFAXNO\tIDENTIFIER\tSALU\tNOTES\n");
+    output.Write(info.columnHeader);
 }
 
 ConversionResult EmployeesConverter::FindListSection(IifInput& input) {
-    return FindListSectionRow(*this, input, "!EMP", 18);
+    return FindListSectionRow(*this, input, info.headerTag, info.extraRows);
 }
 
 bool EmployeesConverter::IsRecordTag(const char* text) const { return std::strcmp(text, "EMP") == 0; }
@@ -37,11 +36,12 @@ ConversionResult EmployeesConverter::ConvertRecord(const char* line, char* outpu
     const FieldText notes = fields.Text(14 + shift, NotesRead);
     const FieldText firstName = fields.Text(15 + shift, PersonNameRead);
     const FieldText lastName = fields.Text(17 + shift, PersonNameRead);
-    const FieldText salutation = isPro == 1 ? fields.Text(18 + shift, SalutationWidth) : FieldText{};
+    // Read from a non-Pro export only where its header row names it.
+    const FieldText salutation = fields.Text(18 + shift, SalutationWidth);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
 
     char fourth[JoinedLineSize];
-    OutputLine out(output, size);
+    OutputLine out(output, size, cutLog);
     out.Column(lastName, PersonNameWidth);
     out.Column(firstName, PersonNameWidth);
     WriteAddressLines(out, address, JoinAlways(fourth, address[3], address[4]));

@@ -7,7 +7,7 @@
 
 class EmployeesConverter : public ListConverter {
 public:
-    using ListConverter::ListConverter;
+    explicit EmployeesConverter(ProgressSink& progressSink) : ListConverter(progressSink, ListKind::Employees) {}
 
     void WriteColumnHeader(TextOutput& output) override;
     [[nodiscard]] ConversionResult FindListSection(IifInput& input) override;

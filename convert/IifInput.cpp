@@ -83,6 +83,9 @@ void IifInput::Close() {
     m_start = m_end = 0;
     m_ended = m_failed = false;
     m_identity = FileIdentity{};
+    m_lineEnds = 0;
+    m_lineNumber = 0;
+    m_lineEnd = m_allowCarriageReturn ? LineEnd::Undecided : LineEnd::LineFeed;
 }
 
 bool IifInput::Refill() {
@@ -106,17 +109,32 @@ bool IifInput::Refill() {
     }
 }
 
-// Of a line end directly followed by another LF, the second goes with the
-// first (CR bytes in between are dropped anyway).
+bool IifInput::Rewind() {
+    if (m_descriptor < 0 || ::lseek(m_descriptor, 0, SEEK_SET) != 0) return false;
+    m_bufferOffset = 0;
+    m_start = m_end = 0;
+    m_ended = m_failed = false;
+    m_lineEnds = 0;
+    m_lineNumber = 0;
+    return true;
+}
+
+// Of a line end directly followed by another one, the second goes with
+// the first (the dropped line-end byte in between does not count).
 void IifInput::SkipRepeatedLineEnd() {
+    const char end = m_lineEnd == LineEnd::CarriageReturn ? '\r' : '\n';
+    const char dropped = m_lineEnd == LineEnd::CarriageReturn ? '\n' : '\r';
     for (;;) {
         if (m_start == m_end && !Refill()) return;
         const char next = m_buffer[m_start];
-        if (next == '\r') {
+        if (next == dropped) {
             ++m_start;
             continue;
         }
-        if (next == '\n') ++m_start;
+        if (next == end) {
+            ++m_start;
+            ++m_lineEnds;
+        }
         if (next == ControlZ) m_ended = true;
         return;
     }
@@ -125,6 +143,7 @@ void IifInput::SkipRepeatedLineEnd() {
 ConversionResult IifInput::ReadLine(char* buffer, int size) {
     int length = 0;
     bool lineEnd = false;
+    m_lineNumber = m_lineEnds + 1;
     // A line that does not fit leaves the input where this fill of the
     // buffer began to hold it.
     std::size_t failedStart = m_start;
@@ -143,8 +162,22 @@ ConversionResult IifInput::ReadLine(char* buffer, int size) {
         const char next = m_buffer[m_start];
         if (next == '\r') {
             ++m_start;
+            if (m_lineEnd == LineEnd::Undecided) {
+                // The byte after the file's first CR decides.
+                if (m_start == m_end && Refill()) failedStart = m_start;
+                const bool lineFeedNext = m_start < m_end && m_buffer[m_start] == '\n';
+                m_lineEnd = lineFeedNext ? LineEnd::LineFeed : LineEnd::CarriageReturn;
+            }
+            if (m_lineEnd == LineEnd::CarriageReturn) {
+                ++m_lineEnds;
+                lineEnd = true;
+                break;
+            }
         } else if (next == '\n') {
             ++m_start;
+            if (m_lineEnd == LineEnd::CarriageReturn) continue;
+            m_lineEnd = LineEnd::LineFeed;
+            ++m_lineEnds;
             lineEnd = true;
             break;
         } else if (next == ControlZ) {

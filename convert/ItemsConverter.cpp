@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "convert/TextOutput.h"
+#include "convert/OutputLine.h"
 #include "convert/iif_reader.h"
 #include "support/text.h"
 
@@ -24,21 +25,18 @@ bool IsConvertedItemType(const char* type) {
 }  // namespace
 
 ItemsConverter::ItemsConverter(ProgressSink& progressSink, const ConversionRequest& request)
-    : ListConverter(progressSink) {
+    : ListConverter(progressSink, ListKind::Items) {
     CopyTextPrefix(assetAccount, RequestAccountSize, request.assetAccount, RequestAccountSize);
     CopyTextPrefix(incomeAccount, RequestAccountSize, request.incomeAccount, RequestAccountSize);
     CopyTextPrefix(costAccount, RequestAccountSize, request.costAccount, RequestAccountSize);
 }
 
 void ItemsConverter::WriteColumnHeader(TextOutput& output) {
-    output.Write(
-        "ITEMNO\tITEMNAME\tBUY\tSELL\tINVENTORY\tASSETACCT\tINCACCT\tCOSEXP\tPRIMVEND\t"
-        "VENDITEMNO\tTAXBOUGHT\tBUYUOM\tNUMITEMBUY\tREORDER\tMINLVL\tSELLPRICE\tSELLUOM\t"
-        "TRACK\tTAXSOLD\tNUMITEMSELL\n");
+    output.Write(info.columnHeader);
 }
 
 ConversionResult ItemsConverter::FindListSection(IifInput& input) {
-    return FindListSectionRow(*this, input, "!INVITEM", 8);
+    return FindListSectionRow(*this, input, info.headerTag, info.extraRows);
 }
 
 bool ItemsConverter::IsRecordTag(const char* text) const { return std::strcmp(text, "INVITEM") == 0; }
@@ -101,7 +99,12 @@ ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, i
     char type[ItemTypeSize];
     fields.Take(5, type, sizeof type);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
-    if (!IsConvertedItemType(type)) return ConversionResult::Skipped;
+    if (!IsConvertedItemType(type)) {
+        // The rows up to the group's end row list its members, each an
+        // item of its own elsewhere in the file.
+        if (readByPosition == 0 && (std::strcmp(type, "GRP") == 0 || std::strcmp(type, "STAX") == 0)) groupOpen = 1;
+        return Skip(SkipReason::ItemType, fields.Text(5, ItemTypeSize - 1));
+    }
 
     // Version 5 inserts two fields after the third account field.
     const int shift = isVersion5 == 1 ? 2 : 0;
@@ -126,7 +129,7 @@ ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, i
     CleanNumber(reorder, minimum, sizeof minimum, 7);
     CleanNumber(price, sellPrice, sizeof sellPrice, 11);
 
-    OutputLine out(output, size);
+    OutputLine out(output, size, cutLog);
     out.Column(itemNumber, 13);
     out.Column(description, 30);
     out.Column(isBought ? "B" : "", 3);

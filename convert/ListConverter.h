@@ -7,10 +7,28 @@
 #include <cstdint>
 
 #include "convert/ConversionTypes.h"
+#include "convert/FieldText.h"
+#include "convert/ListKinds.h"
 #include "convert/ProgressSink.h"
 
 class IifInput;
 class TextOutput;
+struct CutLog;
+
+// Where a converter's values stand in the rows under one header row: from
+// the fixed field position that the converters address (from 1) to the
+// row's own field, 0 for a value the row does not hold. Built once per
+// header row; without names every position maps to itself.
+struct ColumnMap {
+    static constexpr int Size = 32;
+    std::uint16_t fields[Size] = {};
+    // The flags it was built for, -1 before it is built.
+    std::int16_t builtPro = -1;
+    std::int16_t builtVersion5 = -1;
+    bool fromHeaderRow = false;
+    // A named value stands elsewhere than its fixed position.
+    bool moved = false;
+};
 
 constexpr int LineBufferSize = 8192;    // a line holds at most 8191 characters
 constexpr int OutputBufferSize = 8192;  // one converted line
@@ -45,8 +63,23 @@ public:
     std::int16_t isVersion5 = 0;
     // Values of the record just converted that did not fit their columns.
     std::int32_t valuesCut = 0;
+    const ListKindInfo& info;
+    // 1: the fixed rules only, no names, no search, no quote or group rules.
+    std::int16_t readByPosition = 0;
+    // Row 2 was an HDR row, whatever product it names.
+    std::int16_t exportHeaderRow = 0;
+    // Inside an item group, whose member rows are not converted again.
+    std::int16_t groupOpen = 0;
+    // Set by ConvertRecord before it answers Skipped: why, and the text
+    // that decided it (a type), valid until the next record.
+    SkipReason skipReason = SkipReason::None;
+    FieldText skipValue;
+    // Set while a report is wanted.
+    CutLog* cutLog = nullptr;
+    ColumnMap columns;
 
-    explicit ListConverter(ProgressSink& progressSink) : sink(progressSink) {}
+    ListConverter(ProgressSink& progressSink, ListKind kind)
+        : sink(progressSink), info(*FindListKind(kind)) {}
     ListConverter(const ListConverter&) = delete;
     ListConverter& operator=(const ListConverter&) = delete;
 
@@ -59,6 +92,25 @@ public:
 
     // The work buffers, or null when memory cannot be had.
     [[nodiscard]] WorkBuffers* Buffers();
+
+    // The column map for the rows to come; until a header row built one,
+    // the fixed positions under the current flags.
+    const std::uint16_t* ColumnFields() {
+        if (!columns.fromHeaderRow && (columns.builtPro != isPro || columns.builtVersion5 != isVersion5)) {
+            MapFixedPositions();
+        }
+        return columns.fields;
+    }
+    void MapFixedPositions();
+    // Builds the map from a header row of the list: by the names it holds,
+    // or the fixed positions when it holds none of the list's names.
+    void MapHeaderRow(const char* row);
+    // Answers Skipped for reason, keeping the deciding text.
+    ConversionResult Skip(SkipReason reason, FieldText value = {}) {
+        skipReason = reason;
+        skipValue = value;
+        return ConversionResult::Skipped;
+    }
 
 protected:
     ~ListConverter();

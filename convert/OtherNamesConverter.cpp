@@ -3,17 +3,16 @@
 #include <cstring>
 
 #include "convert/TextOutput.h"
+#include "convert/OutputLine.h"
 #include "convert/iif_reader.h"
 #include "convert/name_lists.h"
 
 void OtherNamesConverter::WriteColumnHeader(TextOutput& output) {
-    output.Write(
-        "LASTNAME\tFIRSTNAME\tADDR1LINE1\tADDR1LINE2\tADDR1LINE3\tADDR1LINE4\tADDR1CITY\t"
-        "ADDR1STATE\tADDR1ZIP\tPHONE1\tPHONE2\tFAXNUM\tIDENTIFIER\tSALU\tNOTES\n");
+    output.Write(info.columnHeader);
 }
 
 ConversionResult OtherNamesConverter::FindListSection(IifInput& input) {
-    return FindListSectionRow(*this, input, "!OTHERNAME", 0);
+    return FindListSectionRow(*this, input, info.headerTag, info.extraRows);
 }
 
 bool OtherNamesConverter::IsRecordTag(const char* text) const {
@@ -29,11 +28,12 @@ ConversionResult OtherNamesConverter::ConvertRecord(const char* line, char* outp
     const FieldText phone2 = fields.Text(11, PhoneWidth);
     const FieldText fax = fields.Text(12, PhoneWidth);
     const FieldText notes = fields.Text(14, NotesRead);
-    const FieldText salutation = isPro == 1 ? fields.Text(15, SalutationWidth) : FieldText{};
+    // Read from a non-Pro export only where its header row names it.
+    const FieldText salutation = fields.Text(15, SalutationWidth);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
 
     char fourth[JoinedLineSize];
-    OutputLine out(output, size);
+    OutputLine out(output, size, cutLog);
     out.Column(name, NameWidth);
     out.EmptyColumns(1);
     WriteAddressLines(out, address, JoinAlways(fourth, address[3], address[4]));

@@ -7,7 +7,7 @@
 
 class OtherNamesConverter : public ListConverter {
 public:
-    using ListConverter::ListConverter;
+    explicit OtherNamesConverter(ProgressSink& progressSink) : ListConverter(progressSink, ListKind::OtherNames) {}
 
     void WriteColumnHeader(TextOutput& output) override;
     [[nodiscard]] ConversionResult FindListSection(IifInput& input) override;

@@ -2,10 +2,40 @@
 
 #include <strings.h>
 
+#include <cstring>
+
 bool ProgressStatusInfo::IsA(const char* className) const {
     return className != nullptr && strcasecmp(className, "ProgressStatusInfo") == 0;
 }
 
 bool ConversionStatusLine::IsA(const char* className) const {
     return className != nullptr && strcasecmp(className, "ConversionStatusLine") == 0;
+}
+
+void SkipCounts::Add(SkipReason reason, const char* type, int typeLength) {
+    ++total;
+    ++byReason[static_cast<int>(reason)];
+    if (reason != SkipReason::AccountType && reason != SkipReason::ItemType) return;
+    if (typeLength >= SkipTypeTextSize) typeLength = SkipTypeTextSize - 1;
+    for (int i = 0; i < typeCount; ++i) {
+        SkippedType& entry = types[i];
+        if (entry.reason == reason && !entry.others &&
+            static_cast<int>(std::strlen(entry.text)) == typeLength &&
+            std::memcmp(entry.text, type, static_cast<std::size_t>(typeLength)) == 0) {
+            ++entry.count;
+            return;
+        }
+    }
+    // The last entry counts every type that finds no room of its own.
+    SkippedType& entry = types[typeCount < CountedSkipTypes - 1 ? typeCount : CountedSkipTypes - 1];
+    if (typeCount < CountedSkipTypes - 1) {
+        std::memcpy(entry.text, type, static_cast<std::size_t>(typeLength));
+        entry.text[typeLength] = '\0';
+    } else {
+        entry.others = true;
+        entry.text[0] = '\0';
+    }
+    entry.reason = reason;
+    ++entry.count;
+    if (typeCount < CountedSkipTypes) ++typeCount;
 }

@@ -18,6 +18,62 @@ public:
     [[nodiscard]] bool IsA(const char* className) const override;
 };
 
+// Why a record row of the list was not converted.
+enum class SkipReason : std::int16_t {
+    None = 0,         // converted (or a value cut, in a note)
+    EmptyName = 1,
+    Job = 2,          // a job while cards for jobs are not asked for
+    AccountType = 3,  // an account type that has no number
+    ItemType = 4,     // an item type that is not converted
+    GroupMember = 5,  // an item listed again inside a group
+    AboveHeader = 6,  // a record row before any header row of its list
+};
+constexpr int SkipReasonCount = 7;
+
+// Skipped records counted per type text, for the two reasons that have
+// one; types past the table's room are counted under an empty text.
+constexpr int SkipTypeTextSize = 16;
+constexpr int CountedSkipTypes = 16;
+struct SkippedType {
+    SkipReason reason = SkipReason::None;
+    char text[SkipTypeTextSize] = {};
+    bool others = false;  // the types that found no entry of their own
+    std::int64_t count = 0;
+};
+
+struct SkipCounts {
+    std::int64_t total = 0;
+    std::int64_t byReason[SkipReasonCount] = {};
+    SkippedType types[CountedSkipTypes];
+    int typeCount = 0;
+
+    void Add(SkipReason reason, const char* type, int typeLength);
+};
+
+// One record that was not converted, or one value that was cut, as the
+// driver hands it to a RecordNotes receiver. Texts are not terminated and
+// live only during the call.
+struct RecordNote {
+    std::int64_t line = 0;       // the input row, from 1
+    const char* name = "";       // the record's name as read
+    int nameLength = 0;
+    SkipReason reason = SkipReason::None;  // None: a value was cut
+    const char* column = "";     // the output column that cut it
+    int columnLength = 0;
+    const char* value = "";      // the value as read
+    int valueLength = 0;
+};
+
+// Receives every skipped record and every cut value; only when asked for
+// (a report), so plain runs pay nothing.
+class RecordNotes {
+public:
+    virtual void Note(const RecordNote& note) = 0;
+
+protected:
+    ~RecordNotes() = default;
+};
+
 // Kept current by the driver so that a sink can show how far a run is
 // without the reports carrying data. Updated before every report and once
 // more when the run ends.
@@ -31,12 +87,23 @@ struct ConversionProgress {
     // the output line of the first of them (from 1, header lines counted).
     std::int64_t valuesCut = 0;
     std::int64_t firstCutLine = 0;
+    SkipCounts skipped;
+    // The input row of the list's first header row used, and how it was
+    // found: by the search through the file rather than at its fixed row,
+    // and whether a header row moved a value away from its fixed field.
+    std::int64_t listLine = 0;
+    std::int16_t foundBySearch = 0;
+    std::int16_t movedByName = 0;
+    // Row 2 was an HDR row (of whatever product).
+    std::int16_t exportHeaderRow = 0;
 };
 
 class ProgressSink {
 public:
     std::int16_t cancelRequested = 0;
     ConversionProgress progress;
+    // Null unless every skipped record and cut value is wanted.
+    RecordNotes* notes = nullptr;
 
     virtual void ReportProgress(const ProgressStatusInfo& report) = 0;
 

@@ -3,13 +3,14 @@
 #include <cstring>
 
 #include "convert/TextOutput.h"
+#include "convert/OutputLine.h"
 #include "convert/iif_reader.h"
 #include "convert/name_lists.h"
 
-void VendorsConverter::WriteColumnHeader(TextOutput& output) { output.Write(CardColumnHeader); }
+void VendorsConverter::WriteColumnHeader(TextOutput& output) { output.Write(info.columnHeader); }
 
 ConversionResult VendorsConverter::FindListSection(IifInput& input) {
-    return FindListSectionRow(*this, input, "!VEND", 18);
+    return FindListSectionRow(*this, input, info.headerTag, info.extraRows);
 }
 
 bool VendorsConverter::IsRecordTag(const char* text) const { return std::strcmp(text, "VEND") == 0; }
@@ -27,11 +28,12 @@ ConversionResult VendorsConverter::ConvertRecord(const char* line, char* output,
     const FieldText phone2 = fields.Text(14 + shift, PhoneWidth);
     const FieldText fax = fields.Text(15 + shift, PhoneWidth);
     const FieldText notes = fields.Text(20 + shift, NotesRead);
-    const FieldText salutation = isPro == 1 ? fields.Text(22, SalutationWidth) : FieldText{};
+    // Read from a non-Pro export only where its header row names it.
+    const FieldText salutation = fields.Text(22, SalutationWidth);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
 
     char fourth[JoinedLineSize];
-    OutputLine out(output, size);
+    OutputLine out(output, size, cutLog);
     out.Column(name, NameWidth);
     out.EmptyColumns(1);
     WriteAddressLines(out, address, JoinWhenPresent(fourth, address[3], address[4]));

@@ -7,7 +7,7 @@
 
 class VendorsConverter : public ListConverter {
 public:
-    using ListConverter::ListConverter;
+    explicit VendorsConverter(ProgressSink& progressSink) : ListConverter(progressSink, ListKind::Vendors) {}
 
     void WriteColumnHeader(TextOutput& output) override;
     [[nodiscard]] ConversionResult FindListSection(IifInput& input) override;

@@ -8,6 +8,7 @@
 #include "convert/IifInput.h"
 #include "convert/ItemsConverter.h"
 #include "convert/OtherNamesConverter.h"
+#include "convert/OutputLine.h"
 #include "convert/TextOutput.h"
 #include "convert/VendorsConverter.h"
 #include "convert/iif_reader.h"
@@ -70,6 +71,48 @@ ConversionResult ConvertLines(ListConverter& converter, IifInput& input, TextOut
     return result;
 }
 
+// The export's header rows and the list's header row at their fixed rows;
+// failing those, unless only the fixed rules are wanted, the search
+// through the whole file. An input that ends before its header rows, or
+// before the list's own header row, holds no list: calling that converted
+// would promise a file that is never written.
+ConversionResult FindList(ListConverter& converter, IifInput& input) {
+    ConversionResult result = CheckExportHeader(converter, input);
+    if (result == ConversionResult::EndOfInput) result = ConversionResult::NotExportFile;
+    if (result == ConversionResult::Converted) {
+        result = converter.FindListSection(input);
+        if (result == ConversionResult::EndOfInput) result = ConversionResult::ListMissing;
+    }
+    ProgressSink& sink = converter.sink;
+    sink.progress.exportHeaderRow = converter.exportHeaderRow;
+    if (converter.readByPosition != 0) return result;
+    if (result == ConversionResult::Converted) {
+        sink.progress.listLine = input.LineNumber();
+        UseHeaderRow(converter, converter.Buffers()->line);
+        return result;
+    }
+    // Another product's HDR row still refuses the file.
+    const bool searched = result == ConversionResult::ListMissing ||
+                          (result == ConversionResult::NotExportFile && converter.exportHeaderRow == 0);
+    if (!searched || !input.Rewind()) return result;
+    if (converter.headerChecked != 1) {
+        // Files without HDR rows (the import kit's, other programs') carry
+        // no product flags.
+        converter.isPro = 0;
+        converter.isVersion5 = 0;
+        converter.headerChecked = 1;
+    }
+    const ConversionResult found = SearchListSection(converter, input);
+    if (found == ConversionResult::Converted) {
+        sink.progress.foundBySearch = 1;
+        return found;
+    }
+    if (found != ConversionResult::EndOfInput) return found;
+    // Nothing was converted: what the search counted goes too.
+    sink.progress.skipped = SkipCounts{};
+    return result;
+}
+
 }  // namespace
 
 ConversionResult RunConverter(ListConverter& converter, const char* inputPath,
@@ -84,17 +127,11 @@ ConversionResult RunConverter(ListConverter& converter, const char* inputPath,
     if (buffers.input == nullptr) return ConversionResult::Failed;
     IifInput input(buffers.input, StreamBufferSize);
     if (input.Open(inputPath) != 1) return ConversionResult::OpenFailed;
+    const bool byNames = converter.readByPosition == 0;
+    input.AllowCarriageReturnLines(byNames);
     sink.progress.inputSize = input.Size();
 
-    // An input that ends before its header rows, or before the list's own
-    // header row, holds no list: calling that converted would promise a
-    // file that is never written.
-    ConversionResult result = CheckExportHeader(converter, input);
-    if (result == ConversionResult::EndOfInput) result = ConversionResult::NotExportFile;
-    if (result == ConversionResult::Converted) {
-        result = converter.FindListSection(input);
-        if (result == ConversionResult::EndOfInput) result = ConversionResult::ListMissing;
-    }
+    ConversionResult result = FindList(converter, input);
     if (result != ConversionResult::Converted) {
         sink.progress.inputOffset = input.Position();
         return result;
@@ -110,6 +147,25 @@ ConversionResult RunConverter(ListConverter& converter, const char* inputPath,
     return result;
 }
 
+namespace {
+
+// The request's own settings, then the run. The cut values are kept only
+// while someone takes notes.
+ConversionResult RunRequest(ListConverter& converter, const ConversionRequest& request, const char* input,
+                            const char* output) {
+    converter.readByPosition = request.readByPosition != 0 ? 1 : 0;
+    if (converter.sink.notes == nullptr) return RunConverter(converter, input, output);
+    auto* log = static_cast<CutLog*>(AllocZeroed(static_cast<std::int32_t>(sizeof(CutLog))));
+    if (log == nullptr) return ConversionResult::Failed;
+    converter.cutLog = log;
+    const ConversionResult result = RunConverter(converter, input, output);
+    converter.cutLog = nullptr;
+    FreeZeroed(log);
+    return result;
+}
+
+}  // namespace
+
 ConversionResult CreateAndRunConverter(ListKind kind, const ConversionRequest& request,
                                        ProgressSink& sink) {
     const char* input = request.inputPath;
@@ -117,27 +173,27 @@ ConversionResult CreateAndRunConverter(ListKind kind, const ConversionRequest& r
     switch (kind) {
         case ListKind::Accounts: {
             AccountsConverter converter(sink);
-            return RunConverter(converter, input, output);
+            return RunRequest(converter, request, input, output);
         }
         case ListKind::Customers: {
             CustomersConverter converter(sink, request.jobCards);
-            return RunConverter(converter, input, output);
+            return RunRequest(converter, request, input, output);
         }
         case ListKind::Vendors: {
             VendorsConverter converter(sink);
-            return RunConverter(converter, input, output);
+            return RunRequest(converter, request, input, output);
         }
         case ListKind::Employees: {
             EmployeesConverter converter(sink);
-            return RunConverter(converter, input, output);
+            return RunRequest(converter, request, input, output);
         }
         case ListKind::OtherNames: {
             OtherNamesConverter converter(sink);
-            return RunConverter(converter, input, output);
+            return RunRequest(converter, request, input, output);
         }
         case ListKind::Items: {
             ItemsConverter converter(sink, request);
-            return RunConverter(converter, input, output);
+            return RunRequest(converter, request, input, output);
         }
     }
     return ConversionResult::ListNotConverted;

@@ -9,6 +9,7 @@
 #endif
 
 #include "convert/IifInput.h"
+#include "convert/OutputLine.h"
 #include "convert/TextOutput.h"
 #include "convert/bytes.h"
 #include "support/text.h"
@@ -107,6 +108,7 @@ ConversionResult CheckExportHeader(ListConverter& converter, IifInput& input) {
     result = NextIifField(converter, tag, TagFieldSize, cursor);
     if (result != ConversionResult::Converted) return result;
     if (std::strcmp(tag, "HDR") != 0) return ConversionResult::NotExportFile;
+    converter.exportHeaderRow = 1;
 
     char product[TagFieldSize];
     result = NextIifField(converter, product, TagFieldSize, cursor);
@@ -179,7 +181,136 @@ ConversionResult ReadRecordTag(ListConverter& converter, const char (&line)[Line
     return NextIifField(converter, tag, TagFieldSize, cursor);
 }
 
+
+// Where a field that begins with a quote at open ends: at its closing
+// quote (doubled quotes inside are part of the value) when a TAB or the
+// end of the row follows it, else null: a lone quote.
+const char* ClosingQuote(const char* open) {
+    for (const char* at = open + 1;;) {
+        const char* quote = std::strchr(at, '"');
+        if (quote == nullptr) return nullptr;
+        if (quote[1] == '\t' || quote[1] == '\0' || quote[1] == '\n') return quote;
+        if (quote[1] != '"') return nullptr;
+        at = quote + 2;
+    }
+}
+
+// The name of output column (from 0) in a column header line.
+FieldText ColumnName(const char* header, int column) {
+    for (; column > 0 && *header != '\0'; ++header) {
+        if (*header == '\t') --column;
+    }
+    const char* end = header;
+    while (*end != '\0' && *end != '\t' && *end != '\n') ++end;
+    return {header, static_cast<int>(end - header), 0};
+}
+
+constexpr int NoteValueSize = 512;
+
+// The record's name for a note: its NAME, or the field where it stands.
+FieldText NoteName(ListConverter& converter, const char* line) {
+    FieldReader fields(converter, line);
+    return fields.Text(2, FieldBufferSize - 1);
+}
+
+void CountSkip(ListConverter& converter, IifInput& input, const char* line, SkipReason reason, FieldText value) {
+    converter.sink.progress.skipped.Add(reason, value.text, value.length);
+    RecordNotes* notes = converter.sink.notes;
+    if (notes == nullptr) return;
+    // The value lives in the work buffers, which the name is read through.
+    char kept[NoteValueSize];
+    const int length = value.length < NoteValueSize ? value.length : NoteValueSize;
+    CopyBytes(kept, value.text, static_cast<std::size_t>(length));
+    const FieldText name = NoteName(converter, line);
+    RecordNote note;
+    note.line = input.LineNumber();
+    note.name = name.text;
+    note.nameLength = name.length;
+    note.reason = reason;
+    note.value = kept;
+    note.valueLength = length;
+    notes->Note(note);
+}
+
+void NoteCuts(ListConverter& converter, IifInput& input, const char* line, const CutLog& log) {
+    const FieldText name = NoteName(converter, line);
+    for (int i = 0; i < log.count; ++i) {
+        const FieldText column = ColumnName(converter.info.columnHeader, log.columns[i]);
+        RecordNote note;
+        note.line = input.LineNumber();
+        note.name = name.text;
+        note.nameLength = name.length;
+        note.column = column.text;
+        note.columnLength = column.length;
+        note.value = log.text + log.starts[i];
+        note.valueLength = log.starts[i + 1] - log.starts[i];
+        converter.sink.notes->Note(note);
+    }
+}
+
+// A row of the list that holds no record: a header row of the list maps
+// the columns anew, the end row of an item group closes it.
+void NoteOtherRow(ListConverter& converter, char* line, const char* tag) {
+    if (std::strcmp(tag, converter.info.headerTag) == 0) {
+        UseHeaderRow(converter, line);
+    } else if (converter.groupOpen == 1 && (std::strcmp(tag, "ENDGRP") == 0 || std::strcmp(tag, "ENDTAX") == 0)) {
+        converter.groupOpen = 0;
+    }
+}
+
 }  // namespace
+
+void ApplyValueRules(char* line) {
+    char* read = std::strpbrk(line, "\"\\");
+    if (read == nullptr) return;
+    char* write = read;
+    // The end of the quoted field being read, while inside one.
+    const char* quotedEnd = nullptr;
+    while (*read != '\0') {
+        const char c = *read;
+        if (c == '"' && quotedEnd == nullptr && (read == line || read[-1] == '\t')) {
+            quotedEnd = ClosingQuote(read);
+        } else if (c == '\t' && quotedEnd != nullptr) {
+            *write++ = ' ';
+            ++read;
+            continue;
+        } else if (c == '\\' && read[1] == 'n') {
+            *write++ = ' ';
+            read += 2;
+            continue;
+        }
+        if (read == quotedEnd) quotedEnd = nullptr;
+        *write++ = c;
+        ++read;
+    }
+    *write = '\0';
+}
+
+void UseHeaderRow(ListConverter& converter, char* line) {
+    ApplyValueRules(line);
+    converter.MapHeaderRow(line);
+    if (converter.columns.moved) converter.sink.progress.movedByName = 1;
+}
+
+ConversionResult SearchListSection(ListConverter& converter, IifInput& input) {
+    WorkBuffers* buffers = converter.Buffers();
+    if (buffers == nullptr) return ConversionResult::Failed;
+    for (;;) {
+        ConversionResult result = ReadIifLine(converter, input, buffers->line, LineBufferSize);
+        if (result != ConversionResult::Converted) return result;
+        char tag[TagFieldSize];
+        result = ReadRecordTag(converter, buffers->line, tag);
+        if (result != ConversionResult::Converted) return result;
+        if (std::strcmp(tag, converter.info.headerTag) == 0) {
+            converter.sink.progress.listLine = input.LineNumber();
+            UseHeaderRow(converter, buffers->line);
+            return ConversionResult::Converted;
+        }
+        if (converter.IsRecordTag(tag)) {
+            CountSkip(converter, input, buffers->line, SkipReason::AboveHeader, {});
+        }
+    }
+}
 
 ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, TextOutput& output) {
     WorkBuffers* buffers = converter.Buffers();
@@ -189,16 +320,35 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
     char tag[TagFieldSize];
     result = ReadRecordTag(converter, buffers->line, tag);
     if (result != ConversionResult::Converted) return result;
-    if (!converter.IsRecordTag(tag) || converter.headerChecked != 1) return ConversionResult::Skipped;
+    if (!converter.IsRecordTag(tag) || converter.headerChecked != 1) {
+        if (converter.readByPosition == 0 && converter.headerChecked == 1) NoteOtherRow(converter, buffers->line, tag);
+        return ConversionResult::Skipped;
+    }
+    if (converter.readByPosition == 0) {
+        ApplyValueRules(buffers->line);
+        if (converter.groupOpen == 1) {
+            CountSkip(converter, input, buffers->line, SkipReason::GroupMember, {});
+            return ConversionResult::Skipped;
+        }
+    }
 
     converter.valuesCut = 0;
+    converter.skipReason = SkipReason::None;
+    if (converter.cutLog != nullptr) converter.cutLog->Clear(buffers->line);
     result = converter.ConvertRecord(buffers->line, buffers->output, OutputBufferSize);
+    if (result == ConversionResult::Skipped) {
+        CountSkip(converter, input, buffers->line, converter.skipReason, converter.skipValue);
+        return result;
+    }
     if (result != ConversionResult::Converted) return result;
     output.Write(buffers->output);
     if (converter.valuesCut > 0) {
         ConversionProgress& progress = converter.sink.progress;
         if (progress.valuesCut == 0) progress.firstCutLine = output.LinesWritten();
         progress.valuesCut += converter.valuesCut;
+        if (converter.cutLog != nullptr && converter.sink.notes != nullptr) {
+            NoteCuts(converter, input, buffers->line, *converter.cutLog);
+        }
     }
     return output.HasFailed() ? ConversionResult::Failed : ConversionResult::Converted;
 }
@@ -237,7 +387,11 @@ std::uint16_t FieldStart(int offset, std::uint64_t separators) {
 }  // namespace
 
 FieldReader::FieldReader(ListConverter& converter, const char* line)
-    : m_converter(converter), m_line(line), m_length(static_cast<int>(std::strlen(line))), m_cursor(line) {
+    : m_converter(converter),
+      m_map(converter.ColumnFields()),
+      m_line(line),
+      m_length(static_cast<int>(std::strlen(line))),
+      m_cursor(line) {
     WorkBuffers* buffers = converter.Buffers();
     if (buffers == nullptr) {
         m_status = ConversionResult::Failed;
@@ -357,15 +511,6 @@ bool FieldReader::Take(int position, char* destination, int size) {
     CopyBytes(destination, field.text, static_cast<std::size_t>(field.length));
     destination[field.length] = '\0';
     return field.cut;
-}
-
-int AppendCutColumn(char* buffer, int size, int length, bool separated, const char* text, int count) {
-    if (separated && length < size - 1) buffer[length++] = '\t';
-    const int room = size - 1 - length;
-    if (count > room) count = room;
-    if (count <= 0) return length;
-    CopyBytes(buffer + length, text, static_cast<std::size_t>(count));
-    return length + count;
 }
 
 // Bounded appends into a 64-byte joined line.

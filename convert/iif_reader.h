@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "convert/ConversionTypes.h"
+#include "convert/FieldText.h"
 #include "convert/ListConverter.h"
 #include "convert/bytes.h"
 
@@ -39,26 +40,23 @@ class TextOutput;
 [[nodiscard]] ConversionResult FindListSectionRow(ListConverter& converter, IifInput& input,
                                                   const char* tag, int extraRows);
 
+// The search for the list's header row, from where input stands: the first
+// row whose first field, quotes removed, is exactly the header tag. Maps
+// the columns by that row; record rows above it are counted as skipped.
+[[nodiscard]] ConversionResult SearchListSection(ListConverter& converter, IifInput& input);
+
+// Takes a header row of the list: the value rules, then its column map.
+void UseHeaderRow(ListConverter& converter, char* line);
+
+// The value rules of today's exports, in place on a row: a field that
+// begins with a double quote and whose closing quote is followed by a TAB
+// or the row's end runs to that quote, its TABs becoming spaces; the two
+// characters \n become a space. The row only shrinks.
+void ApplyValueRules(char* line);
+
 // Converted (a record written), Skipped, or the result that ends the run.
 [[nodiscard]] ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input,
                                                TextOutput& output);
-
-// A field's text, not terminated: in the line itself, or in the work
-// buffers when quotes had to be taken out. Valid while its reader lives.
-// cut is 1 when the value held more than was kept; a whole word, so that
-// copies of the struct stay two aligned moves.
-struct FieldText {
-    const char* text = "";
-    int length = 0;
-    int cut = 0;
-    bool IsEmpty() const { return length == 0; }
-};
-
-// A terminated text made up by a converter (a name part, a cleaned
-// number), carrying whether it was cut.
-inline FieldText TerminatedText(const char* text, bool cut) {
-    return FieldText{text, static_cast<int>(std::strlen(text)), cut ? 1 : 0};
-}
 
 // Bits of a 64-byte block of a row: separators (TAB or LF) and double quotes.
 struct BlockMasks {
@@ -66,7 +64,8 @@ struct BlockMasks {
     std::uint64_t quotes = 0;
 };
 
-// Reads a row's fields by position for a converter. Splitting fields is the
+// Reads a row's fields for a converter, by the fixed positions that the
+// converters address, through the converter's column map. Splitting fields is the
 // engine's innermost loop, so the row's separators and quotes are indexed
 // 64 bytes at a time, only as far as the fields asked for; the results are
 // those of NextIifField. A LF ends a field as a TAB does.
@@ -82,6 +81,10 @@ public:
     // look at the index.
     FieldText Text(int position, int width) {
         assert(position >= 1);
+        if (position < ColumnMap::Size) {
+            position = m_map[position];
+            if (position == 0) return {};  // a value the row does not hold
+        }
         if (m_index == nullptr || width <= 0) return UnindexedText(position, width);
         if (position >= m_starts) {
             IndexThrough(position);
@@ -110,6 +113,7 @@ private:
     FieldText Unquoted(int from, int count, int width);
 
     ListConverter& m_converter;
+    const std::uint16_t* m_map;  // position to the row's field
     const char* m_line;
     int m_length;
     FieldIndex* m_index = nullptr;  // in the work buffers; null for a line too long to index
@@ -121,63 +125,6 @@ private:
     char* m_unquoted = nullptr;     // the work buffers' room for unquoted fields
     int m_unquotedUsed = 0;
     ConversionResult m_status = ConversionResult::Converted;
-};
-
-// Appends a column to the length characters of buffer (size bytes), the
-// separator first when asked, keeping size - 1 characters at most; returns
-// the new length. OutputLine's path for a line near the end of its buffer.
-int AppendCutColumn(char* buffer, int size, int length, bool separated, const char* text, int count);
-
-// Builds one output line: values TAB-separated, each cut to its width,
-// never past the buffer's size. All inline and never passed by address, so
-// that its state stays in registers while a converter writes its twenty
-// or so columns.
-class OutputLine {
-public:
-    OutputLine(char* buffer, int size) : m_buffer(buffer), m_size(size) {
-        if (m_size > 0) m_buffer[0] = '\0';
-    }
-    // A terminated value: the short texts and cleaned numbers of the items
-    // list, where a call to strnlen costs more than counting.
-    void Column(const char* value, int width) {
-        int count = 0;
-        if (value != nullptr) {
-            while (count < width && value[count] != '\0') ++count;
-        }
-        Column(FieldText{value, count, value != nullptr && value[count] != '\0'}, width);
-    }
-    void Column(FieldText value, int width) {
-        const int count = value.length < width ? value.length : width;
-        m_cuts += (value.cut || value.length > width) ? 1 : 0;
-        if (count < 0 || m_length + 1 + count >= m_size) {
-            m_length = AppendCutColumn(m_buffer, m_size, m_length, m_separator != 0, value.text, count);
-            m_separator = 1;
-            return;
-        }
-        // Before the first column the tab is only overwritten later.
-        m_buffer[m_length] = '\t';
-        const int start = m_length + m_separator;
-        CopyBytes(m_buffer + start, value.text, static_cast<std::size_t>(count));
-        m_length = start + count;
-        m_separator = 1;
-    }
-    void EmptyColumns(int count) {
-        for (int i = 0; i < count; ++i) Column(FieldText{}, 0);
-    }
-    // Values that did not fit their columns (or were cut when read).
-    int Cuts() const { return m_cuts; }
-    // Appends "\n" and terminates.
-    void End() {
-        if (m_length < m_size - 1) m_buffer[m_length++] = '\n';
-        if (m_size > 0) m_buffer[m_length] = '\0';
-    }
-
-private:
-    char* m_buffer;
-    int m_size;
-    int m_length = 0;
-    int m_separator = 0;  // 1 once the first column is written
-    int m_cuts = 0;
 };
 
 // Fourth and fifth address lines: the fifth with a space only when present

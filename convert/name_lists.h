@@ -1,12 +1,8 @@
-// Column header lines and read widths shared by the four name-list converters.
+// Read and written widths shared by the four name-list converters.
 #pragma once
 
+#include "convert/OutputLine.h"
 #include "convert/iif_reader.h"
-
-constexpr const char* CardColumnHeader =
-    "COLASTNAME\tFIRSTNAME\tADDR1LINE1\tADDR1LINE2\tADDR1LINE3\tADDR1LINE4\tADDR1CITY\t"
-    "ADDR1STATE\tADDR1ZIP\tADDR2LINE1\tADDR2LINE2\tADDR2LINE3\tADDR2LINE4\tADDR2CITY\t"
-    "ADDR2STATE\tADDR2ZIP\tPHONE1\tPHONE2\tFAXNUM\tIDENTIFIER\tSALU\tCONTACT\tNOTES\n";
 
 // Notes are read with 399 characters and written with 255.
 constexpr int NotesRead = 399;

@@ -35,6 +35,7 @@ char g_folder[4096];
 void RemoveScratchFolder() {
     ::unlink((std::string(g_folder) + "/in.iif").c_str());
     ::unlink((std::string(g_folder) + "/plain.iif").c_str());
+    ::unlink((std::string(g_folder) + "/mac.iif").c_str());
     ::unlink((std::string(g_folder) + "/out.txt").c_str());
     ::rmdir(g_folder);
 }
@@ -93,13 +94,14 @@ struct Outcome {
     bool created;
 };
 
-Outcome RunOne(ListKind kind, std::int16_t jobCards, const std::string& input,
+Outcome RunOne(ListKind kind, std::int16_t jobCards, bool positional, const std::string& input,
                const std::string& output) {
     ::unlink(output.c_str());
     ConversionRequest request;
     Require(SetRequestPaths(request, input.c_str(), output.c_str()) == ConversionResult::Converted,
             "the scratch paths fit the request");
     request.jobCards = jobCards;
+    request.readByPosition = positional ? 1 : 0;
     CopyText(request.assetAccount, RequestAccountSize, "1-4100");
     CopyText(request.incomeAccount, RequestAccountSize, "4-1100");
     CopyText(request.costAccount, RequestAccountSize, "5-5100");
@@ -141,13 +143,32 @@ constexpr struct {
 };
 constexpr std::size_t RunCount = sizeof Runs / sizeof Runs[0];
 
-// The reader drops every CR and stops at the first Ctrl-Z, so the input
-// without them must convert to the very same bytes.
+// By the fixed rules the reader drops every CR and stops at the first
+// Ctrl-Z, so the input without them must convert to the very same bytes.
+// Read by names, that holds too unless the first line end is a lone CR.
 std::string WithoutCarriageReturnsAndAfterControlZ(const std::uint8_t* data, std::size_t size) {
     std::string text;
     for (std::size_t i = 0; i < size && data[i] != 26; ++i) {
         if (data[i] != '\r') text += static_cast<char>(data[i]);
     }
+    return text;
+}
+
+// The first line end is a CR not followed by LF.
+bool StartsWithCarriageReturnLines(const std::uint8_t* data, std::size_t size) {
+    for (std::size_t i = 0; i < size && data[i] != 26; ++i) {
+        if (data[i] == '\n') return false;
+        if (data[i] == '\r') return i + 1 >= size || data[i + 1] != '\n';
+    }
+    return false;
+}
+
+// A file without CR bytes, its LF bytes made CR, as classic Mac exports
+// are written; empty when the file holds a CR or no LF.
+std::string WithCarriageReturnLines(const std::uint8_t* data, std::size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    if (text.find('\r') != std::string::npos || text.find('\n') == std::string::npos) return {};
+    std::replace(text.begin(), text.end(), '\n', '\r');
     return text;
 }
 
@@ -163,11 +184,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "the plain input can be written");
     Outcome outcomes[RunCount];
     for (std::size_t i = 0; i < RunCount; ++i) {
-        outcomes[i] = RunOne(Runs[i].kind, Runs[i].jobCards, input, output);
-        const Outcome same = RunOne(Runs[i].kind, Runs[i].jobCards, plain, output);
+        outcomes[i] = RunOne(Runs[i].kind, Runs[i].jobCards, true, input, output);
+        const Outcome same = RunOne(Runs[i].kind, Runs[i].jobCards, true, plain, output);
         Require(same.result == outcomes[i].result && same.output == outcomes[i].output,
                 "the input without CR bytes and cut at Ctrl-Z converts the same");
     }
+    // Read by names, as a run without --positional does.
+    const bool carriageReturnLines = StartsWithCarriageReturnLines(data, size);
+    const std::string macBytes = WithCarriageReturnLines(data, size);
+    const std::string mac = std::string(ScratchFolder()) + "/mac.iif";
+    if (!macBytes.empty()) {
+        Require(WriteFile(mac, reinterpret_cast<const std::uint8_t*>(macBytes.data()), macBytes.size()),
+                "the CR input can be written");
+    }
+    Outcome byNames[RunCount];
+    for (std::size_t i = 0; i < RunCount; ++i) {
+        byNames[i] = RunOne(Runs[i].kind, Runs[i].jobCards, false, input, output);
+        if (!carriageReturnLines) {
+            const Outcome same = RunOne(Runs[i].kind, Runs[i].jobCards, false, plain, output);
+            Require(same.result == byNames[i].result && same.output == byNames[i].output,
+                    "read by names, the input without CR bytes converts the same");
+        }
+        if (!macBytes.empty()) {
+            const Outcome same = RunOne(Runs[i].kind, Runs[i].jobCards, false, mac, output);
+            Require(same.result == byNames[i].result && same.output == byNames[i].output,
+                    "read by names, CR line ends convert as LF line ends do");
+        }
+    }
+    Require(byNames[2].result != ConversionResult::EndOfInput ||
+                byNames[2].output.size() >= byNames[1].output.size(),
+            "job cards only add cards, read by names too");
     // The header rows are the same for every list.
     const bool notExport = outcomes[0].result == ConversionResult::NotExportFile;
     for (const Outcome& outcome : outcomes) {

@@ -107,7 +107,7 @@ TEST_F(GuiBadInputTest, BadFilesShowTheirMessageAndLeaveTheInputAlone) {
         {"binary: every byte value", everyByte, NotExport, false},
         {"a few NUL bytes", std::string(64, '\0'), NotExport, false},
         {"a megabyte of NUL bytes", std::string(1 << 20, '\0'), Unable, false},
-        {"CR-only line ends make one row", Replaced(vendors, '\n', '\r'), NotExport, false},
+        {"CR-only line ends, as classic Mac exports write", Replaced(vendors, '\n', '\r'), Converted, true},
         {"only the header rows", LinesThrough(vendors, "HDR"), NoVendors, false},
         {"the header rows and the list's column row", LinesThrough(vendors, "!VEND"), Converted, true},
         {"another list's export", ReadFile(Fixture("customers.iif")), NoVendors, false},

@@ -43,7 +43,7 @@ void ScratchTest::TearDown() {
 }
 
 ConversionResult ScratchTest::Convert(ListKind kind, const std::string& input, RecordingSink& sink,
-                                      std::int16_t jobCards) {
+                                      std::int16_t jobCards, bool positional) {
     WriteWholeFile(Path("in.iif"), input);
     ConversionRequest request;
     if (SetRequestPaths(request, Path("in.iif").c_str(), Path("out.txt").c_str()) !=
@@ -51,6 +51,7 @@ ConversionResult ScratchTest::Convert(ListKind kind, const std::string& input, R
         return ConversionResult::OpenFailed;
     }
     request.jobCards = jobCards;
+    request.readByPosition = positional ? 1 : 0;
     CopyText(request.assetAccount, RequestAccountSize, "1-4100");
     CopyText(request.incomeAccount, RequestAccountSize, "4-1100");
     CopyText(request.costAccount, RequestAccountSize, "5-5100");

@@ -30,8 +30,9 @@ protected:
     void TearDown() override;
     std::filesystem::path Path(const char* name) const { return m_folder / name; }
     // Writes input, converts it with kind into "out.txt".
+    // positional: the fixed rows and positions only.
     ConversionResult Convert(ListKind kind, const std::string& input, RecordingSink& sink,
-                             std::int16_t jobCards = 0);
+                             std::int16_t jobCards = 0, bool positional = false);
 
     std::filesystem::path m_folder;
 };

@@ -1,9 +1,11 @@
-// Every list over every real export of the corpus folder: the result that
-// the rows the reader looks at call for, and well-formed output lines.
+// Every list over every real export of the corpus folder: the records each
+// converts and skips, well-formed output lines, and chosen records of the
+// real exports column by column.
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "convert_fixture.h"
 
@@ -26,40 +28,87 @@ int ColumnsOf(ListKind kind) {
     return 0;
 }
 
-struct Expectation {
-    ConversionResult accounts;  // the lists other than accounts: others
-    int accountLines;           // lines of the accounts output, fixed lines included
-    ConversionResult others;
-};
-
 constexpr auto Missing = ConversionResult::ListMissing;
 constexpr auto NotExport = ConversionResult::NotExportFile;
 constexpr auto End = ConversionResult::EndOfInput;
 
-// All-lists exports hold the chart of accounts at row 3; files without HDR
-// rows are no exports; CR-only line ends make a file one row long, which
-// ends inside the header rows.
-const std::map<std::string, Expectation> Expected = {
-    {"qbent34_all_lists_export.iif", {End, 108, Missing}},
-    {"qbmac2019_all_lists_export.iif", {End, 107, Missing}},
-    {"qbpro6mac_all_lists_export_crlf.iif", {End, 56, Missing}},
-    {"qbmac2023_lists_tabs_as_spaces.iif", {NotExport, 0, NotExport}},
-    {"qb2005_importkit_list_declarations_crlf.iif", {NotExport, 0, NotExport}},
-    {"edge_minimul_dos-carriage-returns.iif", {NotExport, 0, NotExport}},
-    {"edge_minimul_blank-rows-and-comma-header-blanks.iif", {NotExport, 0, NotExport}},
-    {"edge_minimul_comma-delim.iif", {NotExport, 0, NotExport}},
-    {"edge_minimul_header-quotes.iif", {NotExport, 0, NotExport}},
-    {"edge_minimul_tab-delim-all-quoted.iif", {NotExport, 0, NotExport}},
-    {"edge_minimul_vtype.iif", {NotExport, 0, NotExport}},
-    {"edge_minimul_windows-1252.iif", {NotExport, 0, NotExport}},
-    {"importstyle_riif_accnt.iif", {NotExport, 0, NotExport}},
-    {"importstyle_riif_cust.iif", {NotExport, 0, NotExport}},
-    {"importstyle_riif_emp.iif", {NotExport, 0, NotExport}},
-    {"importstyle_riif_invitem.iif", {NotExport, 0, NotExport}},
-    {"importstyle_riif_mixed.iif", {NotExport, 0, NotExport}},
-    {"importstyle_riif_othername.iif", {NotExport, 0, NotExport}},
-    {"importstyle_riif_vend.iif", {NotExport, 0, NotExport}},
+// What a list of an export holds, worked out from the file's rows: the
+// records converted, and those skipped by reason (jobs, as cards for jobs
+// are not asked for; types without a number or not converted, with their
+// counts in the order first seen; group members).
+struct ListCounts {
+    ListKind kind;
+    int converted;
+    int jobs;
+    const char* types;
+    int groupMembers;
 };
+
+struct Expectation {
+    bool hasExportHeader;  // lists it lacks: ListMissing with HDR rows, else NotExportFile
+    std::vector<ListCounts> lists;
+};
+
+const std::map<std::string, Expectation> Expected = {
+    {"qbent34_all_lists_export.iif",
+     {true,
+      {{ListKind::Accounts, 104, 0, "NONPOSTING 2", 0},
+       {ListKind::Customers, 45, 20, "", 0},
+       {ListKind::Vendors, 38, 0, "", 0},
+       {ListKind::Employees, 3, 0, "", 0},
+       {ListKind::OtherNames, 7, 0, "", 0},
+       {ListKind::Items, 32, 0, "OTHC 3, SUBT 2, DISC 3, COMPTAX 5, GRP 4, STAX 1", 11}}}},
+    {"qbmac2019_all_lists_export.iif",
+     {true,
+      {{ListKind::Accounts, 103, 0, "NONPOSTING 2", 0},
+       {ListKind::Customers, 45, 20, "", 0},
+       {ListKind::Vendors, 37, 0, "", 0},
+       {ListKind::Employees, 3, 0, "", 0},
+       {ListKind::OtherNames, 7, 0, "", 0},
+       {ListKind::Items, 31, 0, "OTHC 3, SUBT 2, DISC 3, COMPTAX 4, GRP 4, STAX 1", 11}}}},
+    // Header rows for every list, records for the accounts only.
+    {"qbpro6mac_all_lists_export_crlf.iif",
+     {true,
+      {{ListKind::Accounts, 52, 0, "", 0},
+       {ListKind::Customers, 0, 0, "", 0},
+       {ListKind::Vendors, 0, 0, "", 0},
+       {ListKind::Employees, 0, 0, "", 0},
+       {ListKind::OtherNames, 0, 0, "", 0},
+       {ListKind::Items, 0, 0, "", 0}}}},
+    // TABs turned into spaces: no field is a tag.
+    {"qbmac2023_lists_tabs_as_spaces.iif", {false, {}}},
+    {"qb2005_importkit_list_declarations_crlf.iif",
+     {false,
+      {{ListKind::Accounts, 12, 0, "NONPOSTING 2", 0},
+       {ListKind::Customers, 1, 0, "", 0},
+       {ListKind::Vendors, 4, 0, "", 0},
+       {ListKind::Items, 3, 0, "COMPTAX 1", 0}}}},
+    {"edge_minimul_dos-carriage-returns.iif", {false, {}}},
+    {"edge_minimul_blank-rows-and-comma-header-blanks.iif", {false, {}}},
+    {"edge_minimul_comma-delim.iif", {false, {}}},
+    {"edge_minimul_header-quotes.iif", {false, {}}},
+    {"edge_minimul_tab-delim-all-quoted.iif", {false, {}}},
+    {"edge_minimul_vtype.iif", {false, {}}},
+    {"edge_minimul_windows-1252.iif",
+     {false, {{ListKind::Accounts, 9, 0, "", 0}, {ListKind::Vendors, 0, 0, "", 0}}}},
+    {"importstyle_riif_accnt.iif", {false, {{ListKind::Accounts, 1, 0, "", 0}}}},
+    {"importstyle_riif_cust.iif", {false, {{ListKind::Customers, 1, 0, "", 0}}}},
+    {"importstyle_riif_emp.iif", {false, {{ListKind::Employees, 1, 0, "", 0}}}},
+    {"importstyle_riif_invitem.iif", {false, {{ListKind::Items, 1, 0, "", 0}}}},
+    {"importstyle_riif_mixed.iif", {false, {{ListKind::Customers, 2, 0, "", 0}}}},
+    {"importstyle_riif_othername.iif", {false, {{ListKind::OtherNames, 1, 0, "", 0}}}},
+    {"importstyle_riif_vend.iif", {false, {{ListKind::Vendors, 1, 0, "", 0}}}},
+};
+
+// "TYPE count, ..." in the order the types were first skipped.
+std::string SkippedTypes(const SkipCounts& skipped) {
+    std::string text;
+    for (int i = 0; i < skipped.typeCount; ++i) {
+        if (!text.empty()) text += ", ";
+        text += std::string(skipped.types[i].text) + " " + std::to_string(skipped.types[i].count);
+    }
+    return text;
+}
 
 // Every line ends in CR LF and has the list's columns; returns the count.
 int CheckLines(const std::string& output, int columns) {
@@ -96,20 +145,29 @@ TEST_F(CorpusTest, EveryListOverEveryExport) {
         ++files;
         const std::string input = ReadWholeFile(entry.path());
         for (ListKind kind : AllLists) {
-            SCOPED_TRACE(static_cast<int>(kind));
+            SCOPED_TRACE(ListDisplayName(kind));
+            const ListCounts* counts = nullptr;
+            for (const ListCounts& list : found->second.lists) {
+                if (list.kind == kind) counts = &list;
+            }
             fs::remove(Path("out.txt"));
             RecordingSink sink;
             const ConversionResult result = Convert(kind, input, sink);
-            const bool isAccounts = kind == ListKind::Accounts;
-            EXPECT_EQ(result, isAccounts ? found->second.accounts : found->second.others);
-            if (!fs::exists(Path("out.txt"))) {
-                EXPECT_FALSE(isAccounts && found->second.accountLines > 0) << "no output";
+            if (counts == nullptr) {
+                EXPECT_EQ(result, found->second.hasExportHeader ? Missing : NotExport);
+                EXPECT_FALSE(fs::exists(Path("out.txt")));
                 continue;
             }
-            const int lines = CheckLines(ReadWholeFile(Path("out.txt")), ColumnsOf(kind));
-            if (isAccounts) {
-                EXPECT_EQ(lines, found->second.accountLines);
-            }
+            EXPECT_EQ(result, End);
+            const int fixedLines = kind == ListKind::Accounts ? 4 : 1;
+            EXPECT_EQ(CheckLines(ReadWholeFile(Path("out.txt")), ColumnsOf(kind)), fixedLines + counts->converted);
+            EXPECT_EQ(sink.progress.recordsWritten, counts->converted);
+            const SkipCounts& skipped = sink.progress.skipped;
+            EXPECT_EQ(skipped.byReason[static_cast<int>(SkipReason::Job)], counts->jobs);
+            EXPECT_EQ(SkippedTypes(skipped), counts->types);
+            EXPECT_EQ(skipped.byReason[static_cast<int>(SkipReason::GroupMember)], counts->groupMembers);
+            EXPECT_EQ(skipped.byReason[static_cast<int>(SkipReason::EmptyName)], 0);
+            EXPECT_EQ(skipped.byReason[static_cast<int>(SkipReason::AboveHeader)], 0);
         }
     }
     EXPECT_GT(files, 0);

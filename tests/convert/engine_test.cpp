@@ -67,13 +67,17 @@ TEST_F(EngineTest, ConvertsFixturesByteForByte) {
         {"items, version 5, last row without line end", ListKind::Items, 0, "items_v5.iif",
          "items_v5.expected"},
     };
+    // Their header rows name their columns where the fixed positions read
+    // them, so reading by names gives the same bytes.
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RecordingSink sink;
-        EXPECT_EQ(Convert(c.kind, ReadWholeFile(DataFile(c.input)), sink, c.jobCards),
-                  ConversionResult::EndOfInput);
-        EXPECT_EQ(Output(), ReadWholeFile(DataFile(c.expected)));
-        EXPECT_TRUE(sink.allWereStatusLines);
+        for (const bool positional : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (positional ? ", positional" : ", by names"));
+            RecordingSink sink;
+            EXPECT_EQ(Convert(c.kind, ReadWholeFile(DataFile(c.input)), sink, c.jobCards, positional),
+                      ConversionResult::EndOfInput);
+            EXPECT_EQ(Output(), ReadWholeFile(DataFile(c.expected)));
+            EXPECT_TRUE(sink.allWereStatusLines);
+        }
     }
 }
 
@@ -126,26 +130,39 @@ TEST_F(EngineTest, FailuresBeforeTheListLeaveNoOutput) {
         const char* name;
         ListKind kind;
         std::string input;
-        ConversionResult result;
+        ConversionResult result;  // by the fixed rows
+        bool searchFinds;         // the search through the file finds the list
     } cases[] = {
-        {"empty file", ListKind::Accounts, "", ConversionResult::NotExportFile},
-        {"ends inside the header rows", ListKind::Accounts, "!HDR\tPROD\n", ConversionResult::NotExportFile},
-        {"ends before the list row", ListKind::Accounts, PlainHeader(), ConversionResult::ListMissing},
+        {"empty file", ListKind::Accounts, "", ConversionResult::NotExportFile, false},
+        {"ends inside the header rows", ListKind::Accounts, "!HDR\tPROD\n", ConversionResult::NotExportFile, false},
+        {"ends before the list row", ListKind::Accounts, PlainHeader(), ConversionResult::ListMissing, false},
         {"another list's header row", ListKind::Customers, PlainHeader() + "!ACCNT\tNAME\n",
-         ConversionResult::ListMissing},
-        {"no export header", ListKind::Accounts, "!ACCNT\tNAME\nACCNT\tBank\n", ConversionResult::NotExportFile},
+         ConversionResult::ListMissing, false},
+        {"another product's HDR row", ListKind::Accounts, ExportHeader("Other Books", "Version 4.0") + "!ACCNT\n",
+         ConversionResult::NotExportFile, false},
+        {"no export header", ListKind::Accounts, "!ACCNT\tNAME\nACCNT\tBank\n", ConversionResult::NotExportFile,
+         true},
         {"version 5 list row at row 3", ListKind::Customers,
-         ExportHeader("QuickBooks", "Version 5.0") + "!CUST\n" + Customers(30), ConversionResult::ListMissing},
-        {"list row past row 3", ListKind::Vendors, PlainHeader() + "!ACCNT\n!VEND\n", ConversionResult::ListMissing},
+         ExportHeader("QuickBooks", "Version 5.0") + "!CUST\n" + Customers(30), ConversionResult::ListMissing, true},
+        {"list row past row 3", ListKind::Vendors, PlainHeader() + "!ACCNT\n!VEND\n", ConversionResult::ListMissing,
+         true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteWholeFile(Path("out.txt"), "keep me");
-        RecordingSink sink;
-        EXPECT_EQ(Convert(c.kind, c.input, sink), c.result);
-        EXPECT_EQ(Output(), "keep me");
-        EXPECT_EQ(sink.reports, 0);
-        EXPECT_EQ(sink.progress.outputOpened, 0);
+        for (const bool positional : {true, false}) {
+            if (!positional && c.searchFinds) continue;
+            SCOPED_TRACE(std::string(c.name) + (positional ? ", positional" : ", by names"));
+            WriteWholeFile(Path("out.txt"), "keep me");
+            RecordingSink sink;
+            EXPECT_EQ(Convert(c.kind, c.input, sink, 0, positional), c.result);
+            EXPECT_EQ(Output(), "keep me");
+            EXPECT_EQ(sink.reports, 0);
+            EXPECT_EQ(sink.progress.outputOpened, 0);
+        }
+        if (c.searchFinds) {
+            RecordingSink sink;
+            EXPECT_EQ(Convert(c.kind, c.input, sink), ConversionResult::EndOfInput) << c.name;
+            EXPECT_EQ(sink.progress.foundBySearch, 1) << c.name;
+        }
     }
 }
 

@@ -129,8 +129,8 @@ std::vector<Case> Cases() {
         // Ends before the list's own header row: no file, and no success.
         {"a few NUL bytes", "customers", std::string(64, '\0'), "in.iif", "out.txt", false, false, 5,
          NotExportText, NoOutput},
-        {"CR-only line ends make one row", "customers", CrOnlyLineEnds(), "in.iif", "out.txt", false,
-         false, 5, NotExportText, NoOutput},
+        {"CR-only line ends, as classic Mac exports write", "customers", CrOnlyLineEnds(), "in.iif", "out.txt",
+         false, false, 0, ConvertedText, 3, "Bob"},
         {"only the header rows", "customers",
          "!HDR\tPROD\tVER\nHDR\tQuickBooks\tVersion 4.0\n", "in.iif", "out.txt", false, false, 4,
          NoCustomersText, NoOutput},
