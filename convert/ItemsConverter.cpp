@@ -102,7 +102,7 @@ ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, i
     if (!IsConvertedItemType(type)) {
         // The rows up to the group's end row list its members, each an
         // item of its own elsewhere in the file.
-        if (readByPosition == 0 && (std::strcmp(type, "GRP") == 0 || std::strcmp(type, "STAX") == 0)) groupOpen = 1;
+        if (groupEndsDeclared == 1 && (std::strcmp(type, "GRP") == 0 || std::strcmp(type, "STAX") == 0)) groupOpen = 1;
         return Skip(SkipReason::ItemType, fields.Text(5, ItemTypeSize - 1));
     }
 

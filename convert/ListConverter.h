@@ -68,8 +68,11 @@ public:
     std::int16_t readByPosition = 0;
     // Row 2 was an HDR row, whatever product it names.
     std::int16_t exportHeaderRow = 0;
-    // Inside an item group, whose member rows are not converted again.
+    // Inside an item group, whose member rows are not converted again;
+    // groups are told only in files that declare their end rows (a
+    // !ENDGRP header row), so that a group without one swallows nothing.
     std::int16_t groupOpen = 0;
+    std::int16_t groupEndsDeclared = 0;
     // Set by ConvertRecord before it answers Skipped: why, and the text
     // that decided it (a type), valid until the next record.
     SkipReason skipReason = SkipReason::None;

@@ -249,11 +249,14 @@ void NoteCuts(ListConverter& converter, IifInput& input, const char* line, const
 }
 
 // A row of the list that holds no record: a header row of the list maps
-// the columns anew, the end row of an item group closes it.
+// the columns anew; the end row of an item group, or any header row,
+// closes the group.
 void NoteOtherRow(ListConverter& converter, char* line, const char* tag) {
-    if (std::strcmp(tag, converter.info.headerTag) == 0) {
-        UseHeaderRow(converter, line);
-    } else if (converter.groupOpen == 1 && (std::strcmp(tag, "ENDGRP") == 0 || std::strcmp(tag, "ENDTAX") == 0)) {
+    if (tag[0] == '!') {
+        converter.groupOpen = 0;
+        if (std::strcmp(tag, converter.info.headerTag) == 0) UseHeaderRow(converter, line);
+        if (std::strcmp(tag, "!ENDGRP") == 0) converter.groupEndsDeclared = 1;
+    } else if (std::strcmp(tag, "ENDGRP") == 0 || std::strcmp(tag, "ENDTAX") == 0) {
         converter.groupOpen = 0;
     }
 }
@@ -261,27 +264,27 @@ void NoteOtherRow(ListConverter& converter, char* line, const char* tag) {
 }  // namespace
 
 void ApplyValueRules(char* line) {
-    char* read = std::strpbrk(line, "\"\\");
+    // Quoted fields keep their length: their TABs become spaces in place.
+    for (char* quote = std::strchr(line, '"'); quote != nullptr; quote = std::strchr(quote + 1, '"')) {
+        if (quote != line && quote[-1] != '\t') continue;
+        char* closing = const_cast<char*>(ClosingQuote(quote));
+        if (closing == nullptr) continue;
+        for (char* tab = quote; (tab = static_cast<char*>(std::memchr(tab, '\t', static_cast<std::size_t>(closing - tab)))) != nullptr;) {
+            *tab = ' ';
+        }
+        quote = closing;
+    }
+    // Each \n, two characters, becomes one space: the rest moves up.
+    char* read = std::strchr(line, '\\');
     if (read == nullptr) return;
     char* write = read;
-    // The end of the quoted field being read, while inside one.
-    const char* quotedEnd = nullptr;
     while (*read != '\0') {
-        const char c = *read;
-        if (c == '"' && quotedEnd == nullptr && (read == line || read[-1] == '\t')) {
-            quotedEnd = ClosingQuote(read);
-        } else if (c == '\t' && quotedEnd != nullptr) {
-            *write++ = ' ';
-            ++read;
-            continue;
-        } else if (c == '\\' && read[1] == 'n') {
+        if (read[0] == '\\' && read[1] == 'n') {
             *write++ = ' ';
             read += 2;
-            continue;
+        } else {
+            *write++ = *read++;
         }
-        if (read == quotedEnd) quotedEnd = nullptr;
-        *write++ = c;
-        ++read;
     }
     *write = '\0';
 }
