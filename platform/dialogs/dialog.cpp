@@ -67,6 +67,16 @@ Dialog::~Dialog() {
     }
 }
 
+namespace {
+constexpr DWORD FrameStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+}  // namespace
+
+SIZE Dialog::FrameSize() {
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, FrameStyle, FALSE, WS_EX_DLGMODALFRAME);
+    return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
 bool Dialog::CreateFrame(const char* className, const char* caption, int clientWidth, int clientHeight, HWND owner) {
     RegisterDialogClasses();
     // A child owner stands for its top-level window, which is what gets
@@ -76,7 +86,7 @@ bool Dialog::CreateFrame(const char* className, const char* caption, int clientW
     m_owner = owner;
     m_font = DefaultControlFont();
     m_faceBrush.Reset(CreateSolidBrush(GetSysColor(COLOR_BTNFACE)));
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    const DWORD style = FrameStyle;
     RECT frame{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
     const int width = frame.right - frame.left;

@@ -19,6 +19,8 @@ public:
     Dialog(const Dialog&) = delete;
     Dialog& operator=(const Dialog&) = delete;
 
+    // The room that the dialog frame adds around a client area.
+    static SIZE FrameSize();
     // Makes the (hidden) window with its client size centred over owner.
     bool CreateFrame(const char* className, const char* caption, int clientWidth, int clientHeight, HWND owner);
     // A child control in Tab order; returns its window.

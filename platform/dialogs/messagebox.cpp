@@ -16,6 +16,7 @@ constexpr int IconSize = 32;
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 23;
 constexpr int ButtonGap = 8;
+constexpr int DesktopMargin = 16;  // kept free on each side of the box
 constexpr UINT TextFormat = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
 
 struct ButtonChoice {
@@ -54,28 +55,76 @@ public:
     HWND FirstFocus() const { return m_firstFocus; }
 };
 
+// Where a word too wide for the line may be cut: after a path separator or
+// a joining mark, else after any character.
+bool GoodBreakAfter(char c) { return c == '/' || c == '\\' || c == '-' || c == '_' || c == '.' || c == ','; }
+
+// The text with a line break inserted into every word wider than width, so
+// that the word wrap can keep the box within the desktop.
+std::string BreakLongWords(HDC dc, const std::string& text, int width) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
+        std::size_t piece = start;
+        while (piece < end) {
+            int fit = 0;
+            SIZE size{};
+            GetTextExtentExPoint(dc, text.c_str() + piece, static_cast<int>(end - piece), width, &fit, nullptr, &size);
+            if (fit >= static_cast<int>(end - piece)) break;
+            std::size_t cut = piece + static_cast<std::size_t>(std::max(1, fit));
+            for (std::size_t at = cut; at > piece + 1; --at) {
+                // A separator in the last third of the piece makes the nicer cut.
+                if (GoodBreakAfter(text[at - 1]) && (at - piece) * 3 >= (cut - piece) * 2) {
+                    cut = at;
+                    break;
+                }
+            }
+            out.append(text, piece, cut - piece);
+            out += '\n';
+            piece = cut;
+        }
+        out.append(text, piece, end - piece);
+        if (end < text.size()) out += text[end];
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
 bool MessageBoxDialog::Build(HWND owner, const char* caption) {
-    // Measure the text: one line per "\n", wrapped when wider than half
-    // the screen.
+    // The box never passes the desktop less a margin on each side: the text
+    // wraps at half the desktop's width, or less where the desktop is
+    // small, and a word that still does not fit is cut.
+    const SIZE frame = ui::Dialog::FrameSize();
+    const int maximumClientWidth = std::max(1, GetSystemMetrics(SM_CXSCREEN) - 2 * DesktopMargin - frame.cx);
+    const int maximumClientHeight = std::max(1, GetSystemMetrics(SM_CYSCREEN) - 2 * DesktopMargin - frame.cy);
+    const bool hasIcon = Icon() == MB_ICONHAND || Icon() == MB_ICONASTERISK || Icon() == MB_ICONQUESTION || Icon() == MB_ICONEXCLAMATION;
+    const int textLeft = Margin + (hasIcon ? IconSize + Margin : 0);
+    const int wrapWidth = std::max(8, std::min(std::max(200, GetSystemMetrics(SM_CXSCREEN) / 2), maximumClientWidth - textLeft - Margin));
     HDC dc = GetDC(nullptr);
     if (dc == nullptr) return false;
     HGDIOBJ previous = SelectObject(dc, ui::DefaultControlFont());
-    const int maximumWidth = std::max(200, GetSystemMetrics(SM_CXSCREEN) / 2);
-    RECT measured{0, 0, maximumWidth, 0};
+    m_text = BreakLongWords(dc, m_text, wrapWidth);
+    RECT measured{0, 0, wrapWidth, 0};
     DrawText(dc, m_text.empty() ? " " : m_text.c_str(), -1, &measured, TextFormat | DT_CALCRECT);
     if (previous != nullptr) SelectObject(dc, previous);
     ReleaseDC(nullptr, dc);
-    const int textWidth = measured.right - measured.left;
-    const int textHeight = measured.bottom - measured.top;
-    const bool hasIcon = Icon() == MB_ICONHAND || Icon() == MB_ICONASTERISK || Icon() == MB_ICONQUESTION || Icon() == MB_ICONEXCLAMATION;
-    const int textLeft = Margin + (hasIcon ? IconSize + Margin : 0);
+    const int textWidth = std::min(wrapWidth, static_cast<int>(measured.right - measured.left));
+    const std::vector<ButtonChoice> buttons = ButtonsOf(m_style);
+    const int count = static_cast<int>(buttons.size());
+    // Buttons narrow before they leave a small desktop.
+    const int buttonWidth = std::max(24, std::min(ButtonWidth, (maximumClientWidth - 2 * ButtonGap - (count - 1) * ButtonGap) / count));
+    const int rowWidth = count * buttonWidth + (count - 1) * ButtonGap;
+    const int clientWidth = std::min(maximumClientWidth, std::max(textLeft + textWidth + Margin, rowWidth + 2 * ButtonGap));
+    // Text that is taller than the desktop allows is cut at the bottom, so
+    // that the buttons stay on screen.
+    const int footer = Margin + ButtonHeight + Margin * 3 / 4;
+    const int textHeight = std::max(0, std::min(static_cast<int>(measured.bottom - measured.top), maximumClientHeight - Margin - footer));
     const int bodyHeight = std::max(textHeight, hasIcon ? IconSize : 0);
     const int textTop = Margin + (bodyHeight - textHeight) / 2;
     m_textRect = RECT{textLeft, textTop, textLeft + textWidth, textTop + textHeight};
-    const std::vector<ButtonChoice> buttons = ButtonsOf(m_style);
-    const int count = static_cast<int>(buttons.size());
-    const int rowWidth = count * ButtonWidth + (count - 1) * ButtonGap;
-    const int clientWidth = std::max(textLeft + textWidth + Margin, rowWidth + 2 * Margin);
     const int buttonTop = Margin + bodyHeight + Margin;
     const int clientHeight = buttonTop + ButtonHeight + Margin * 3 / 4;
     if (!CreateFrame(MessageBoxClassName, caption, clientWidth, clientHeight, owner)) return false;
@@ -88,10 +137,10 @@ bool MessageBoxDialog::Build(HWND owner, const char* caption) {
     for (int i = 0; i < count; ++i) {
         const ButtonChoice& choice = buttons[static_cast<std::size_t>(i)];
         const DWORD kind = i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        HWND button = AddControl("BUTTON", choice.label, kind | WS_TABSTOP, x, buttonTop, ButtonWidth, ButtonHeight, choice.id);
+        HWND button = AddControl("BUTTON", choice.label, kind | WS_TABSTOP, x, buttonTop, buttonWidth, ButtonHeight, choice.id);
         if (i == defaultIndex) m_firstFocus = button;
         if (choice.id == IDCANCEL) cancel = IDCANCEL;
-        x += ButtonWidth + ButtonGap;
+        x += buttonWidth + ButtonGap;
     }
     // Escape answers Cancel where there is one, and OK in a box with OK alone.
     if (cancel == 0 && count == 1) cancel = IDOK;
@@ -109,8 +158,6 @@ void MessageBoxDialog::OnPaint(HDC dc) {
     RECT text = m_textRect;
     DrawText(dc, m_text.c_str(), -1, &text, TextFormat);
 }
-
-}  // namespace
 
 namespace {
 MessageBoxShownHook g_shownHook = nullptr;

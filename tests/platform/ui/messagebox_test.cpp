@@ -1,4 +1,5 @@
 #include <functional>
+#include <string>
 
 #include "fixture.h"
 #include "platform/dialogs.h"
@@ -130,6 +131,62 @@ TEST_F(MessageBoxTest, WaitsInsteadOfSpinning) {
     EXPECT_EQ(ScriptExhaustedCount(), 1);
     MSG message{};
     EXPECT_TRUE(PeekMessage(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+// A box with a long path fits the desktop less its margin, wraps the path
+// into lines instead, and keeps every button on screen.
+TEST_F(MessageBoxTest, FitsTheDesktopWithLongPathsAndWords) {
+    std::string path = "/home/someone";
+    while (path.size() < 230) path += "/a-rather-long-folder-name";
+    const std::string word(200, 'W');
+    struct Case {
+        const char* name;
+        std::string text;
+        SIZE desktop;
+        UINT style;
+    };
+    const Case cases[] = {
+        {"path alone", path, SIZE{1024, 768}, MB_OK},
+        {"path in a sentence", "There was a problem opening " + path + " for writing.", SIZE{1024, 768}, MB_OKCANCEL | MB_ICONHAND},
+        {"word without a separator", word, SIZE{1024, 768}, MB_YESNOCANCEL},
+        {"small desktop", "Replace " + path + "?", SIZE{320, 240}, MB_YESNOCANCEL | MB_ICONQUESTION},
+        {"tiny desktop, tall text", path + path + path, SIZE{200, 150}, MB_OKCANCEL},
+    };
+    constexpr int DesktopMargin = 16;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptResizeDesktop(c.desktop.cx, c.desktop.cy);
+        Pump();
+        int lines = 0;
+        ScriptCall([&] {
+            HWND box = Box();
+            ASSERT_NE(box, nullptr);
+            RECT frame{};
+            GetWindowRect(box, &frame);
+            EXPECT_LE(frame.right - frame.left, c.desktop.cx - 2 * DesktopMargin);
+            EXPECT_GE(frame.left, 0);
+            EXPECT_GE(frame.top, 0);
+            EXPECT_LE(frame.right, c.desktop.cx);
+            EXPECT_LE(frame.bottom, c.desktop.cy);
+            int buttons = 0;
+            for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                RECT button{};
+                GetWindowRect(child, &button);
+                EXPECT_GE(button.left, frame.left);
+                EXPECT_LE(button.right, frame.right);
+                EXPECT_LE(button.bottom, frame.bottom);
+                EXPECT_GT(button.right - button.left, 20);
+                ++buttons;
+            }
+            EXPECT_EQ(buttons, c.style & MB_TYPEMASK ? (c.style & MB_TYPEMASK) == MB_YESNOCANCEL ? 3 : 2 : 1);
+            lines = (frame.bottom - frame.top) / 10;
+        });
+        ScriptKey(VK_RETURN);
+        MessageBox(m_parent, c.text.c_str(), "Caption", c.style);
+        // The text took several lines rather than one wide one.
+        EXPECT_GT(lines, 10);
+        Pump();
+    }
 }
 
 }  // namespace
