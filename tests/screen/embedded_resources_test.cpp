@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "objects/PictureButtonObject.h"
 #include "objects/RadioButtonObject.h"
 #include "objects/ScreenObject.h"
+#include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "resources/embedded.h"
 #include "screen/FontObject.h"
@@ -109,13 +112,13 @@ std::vector<ScreenRow> ExpectedScreens() {
     std::vector<ScreenRow> screens;
     screens.push_back({128, "Talvero Conversion Utility", {49, 67, 412, 573}, {363, 506, 363, 506}, 3, 20, -1, -1, 0x00E6, {
         {8, Static, {40, 28, 96, 469}, 5, 0, 0, "Talvero/QuickBooks"},
-        {9, Static, {96, 137, 133, 370}, 6, 0, 0, "Conversion Utility"},
+        {9, Static, {96, 137, 133, 372}, 6, 0, 0, "Conversion Utility"},
         {1, Push, {322, 421, 348, 491}, 4, 0, 'Q', "&Quit"},
         {10, Static, {164, 85, 181, 421}, 3, 0, 0, "Once you have exported your QuickBooks  lists, Click the"},
         {11, Static, {181, 103, 198, 402}, 3, 0, 0, "button corresponding to the file you wish to convert."},
         {12, Group, {15, 15, 150, 491}, 3, 0, 0, "Welcome to"},
         {13, Group, {145, 15, 219, 491}, 0, 0, 0, nullptr},
-        {14, Static, {47, 171, 57, 180}, 4, 0, 0, "\xAE"},
+        {14, Static, {47, 168, 60, 178}, 4, 0, 0, "\xAE"},
         {15, Static, {47, 420, 64, 430}, 4, 0, 0, "\xAE"},
         {16, Static, {158, 328, 170, 336}, 1, 0, 0, "\xAE"},
         PictureRow(2, {225, 15, 299, 86}, 1),
@@ -148,9 +151,9 @@ std::vector<ScreenRow> ExpectedScreens() {
         {4, Static, {108, 15, 125, 391}, 4, 0, 0, "tracking items.  You may choose to accept the defaults"},
         {5, Static, {130, 15, 147, 397}, 4, 0, 0, "below, or if you know your account numbers in Talvero,"},
         {6, Static, {152, 15, 169, 234}, 4, 0, 0, "you may change these defaults."},
-        {7, Edit, {200, 290, 217, 319}, 3, accountFlags, 0, nullptr, 4, FieldInteger, BorderNormal},
-        {8, Edit, {227, 290, 244, 319}, 3, accountFlags, 0, nullptr, 4, FieldInteger, BorderNormal},
-        {9, Edit, {254, 290, 271, 319}, 3, accountFlags, 0, nullptr, 4, FieldInteger, BorderNormal},
+        {7, Edit, {200, 290, 217, 322}, 3, accountFlags, 0, nullptr, 4, FieldInteger, BorderNormal},
+        {8, Edit, {227, 290, 244, 322}, 3, accountFlags, 0, nullptr, 4, FieldInteger, BorderNormal},
+        {9, Edit, {254, 290, 271, 322}, 3, accountFlags, 0, nullptr, 4, FieldInteger, BorderNormal},
         {10, Static, {200, 41, 217, 283}, 4, 0, 0, "Asset Account for Item Inventory: 1-"},
         {11, Static, {227, 21, 244, 283}, 4, 0, 0, "Income Account for Tracking Sales: 4-"},
         {12, Static, {254, 110, 271, 283}, 4, 0, 0, "Cost of Sales Account: 5-"},
@@ -168,8 +171,8 @@ std::vector<ScreenRow> ExpectedScreens() {
         {2, Edit, {50, 15, 67, 198}, 0, displayFlags, 0, nullptr, 26, FieldText, BorderNone},
         {3, Push, {82, 73, 108, 143}, 0, 0, 'S', "&Stop"},
     }});
-    screens.push_back({5, "Error", {213, 235, 368, 565}, {155, 330, 155, 330}, 2, 8, 7, 6, 0x0062, {
-        {1, Static, {15, 15, 31, 315}, 0, 0, 0, "This is a debugging version of the application."},
+    screens.push_back({5, "Error", {213, 225, 368, 575}, {155, 350, 155, 350}, 2, 8, 7, 6, 0x0062, {
+        {1, Static, {15, 15, 31, 340}, 0, 0, 0, "This is a debugging version of the application."},
         {2, Group, {40, 15, 140, 125}, 0, 0, 0, "Select"},
         {3, Radio, {65, 25, 85, 113}, 0, 0, 0, "Debugger", 0},
         {4, Radio, {90, 25, 106, 95}, 0, 0, 0, "Screen", 0},
@@ -180,8 +183,8 @@ std::vector<ScreenRow> ExpectedScreens() {
     ScreenRow printing{2, "Printing", {247, 257, 335, 544}, {88, 287, 88, 287}, 3, 13, 1, 1, 0x0066, {
         {1, Push, {47, 202, 73, 272}, 0, 0, 0, "Stop"},
         {2, Edit, {15, 15, 32, 191}, 0, ObjDisabled, 0, nullptr, 25, FieldText},
-        {3, Static, {15, 202, 32, 239}, 0, 0, 0, "Page:"},
-        {4, Edit, {15, 247, 32, 272}, 0, ObjDisabled, 0, nullptr, 3, FieldInteger}}};
+        {3, Static, {15, 202, 32, 241}, 0, 0, 0, "Page:"},
+        {4, Edit, {15, 247, 32, 275}, 0, ObjDisabled, 0, nullptr, 3, FieldInteger}}};
     for (int dot = 0; dot < 8; ++dot) printing.objects.push_back(Dot(5 + dot, 60, 15 + 16 * dot));
     screens.push_back(printing);
     return screens;
@@ -420,6 +423,198 @@ TEST_F(StartedEmbeddedScreens, EveryScreenWithAnyAllocationRefusedLoadsWholeOrLe
             if (!refused || attempt > 10000) break;
         }
         EXPECT_GT(refusedLoads, 3);
+    }
+}
+
+// The box that a control's text is inked into, found by drawing the text
+// as the control lays it out but without its clip, into a roomy bitmap.
+struct TextInk {
+    RECT ink{};                 // client coordinates; empty when nothing is inked
+    std::vector<POINT> pixels;  // client coordinates
+};
+
+TextInk InkOf(HWND control, const std::string& text, RECT layout, UINT format) {
+    constexpr int Pad = 64;
+    RECT client{};
+    GetClientRect(control, &client);
+    const int width = client.right + 2 * Pad + 400;
+    const int height = client.bottom + 2 * Pad + 100;
+    HDC screenDc = GetDC(nullptr);
+    UniqueMemoryDC memory(CreateCompatibleDC(screenDc));
+    UniqueGdiObject bitmap(CreateCompatibleBitmap(screenDc, width, height));
+    ReleaseDC(nullptr, screenDc);
+    TextInk result;
+    if (!memory || bitmap.Get() == nullptr) return result;
+    ScopedSelect selectBitmap(memory.Get(), bitmap.Get());
+    const HFONT font = reinterpret_cast<HFONT>(SendMessage(control, WM_GETFONT, 0, 0));
+    ScopedSelect selectFont(memory.Get(), font);
+    RECT all{0, 0, width, height};
+    UniqueGdiObject white(CreateSolidBrush(RGB(255, 255, 255)));
+    FillRect(memory.Get(), &all, static_cast<HBRUSH>(white.Get()));
+    SetBkMode(memory.Get(), TRANSPARENT);
+    SetTextColor(memory.Get(), RGB(0, 0, 0));
+    layout = RECT{layout.left + Pad, layout.top + Pad, layout.right + Pad, layout.bottom + Pad};
+    DrawText(memory.Get(), text.c_str(), -1, &layout, format | DT_NOCLIP);
+    result.ink = RECT{width, height, 0, 0};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (GetPixel(memory.Get(), x, y) == RGB(255, 255, 255)) continue;
+            result.pixels.push_back(POINT{x - Pad, y - Pad});
+            result.ink.left = std::min<LONG>(result.ink.left, x - Pad);
+            result.ink.top = std::min<LONG>(result.ink.top, y - Pad);
+            result.ink.right = std::max<LONG>(result.ink.right, x - Pad + 1);
+            result.ink.bottom = std::max<LONG>(result.ink.bottom, y - Pad + 1);
+        }
+    }
+    return result;
+}
+
+std::string ClassOf(HWND window) {
+    char name[32] = {};
+    GetClassName(window, name, sizeof name);
+    return name;
+}
+
+// The widest text a field of this kind and length holds.
+std::string WidestValue(const EditFieldObject& field) {
+    switch (field.Kind()) {
+        case FieldInteger: return std::string(static_cast<std::size_t>(field.MaxLength()), '8');
+        case FieldDate: return "88/88/88";
+        case FieldTime: return "88:88 PM";
+        case FieldNumber: return "8,888,888.88";
+        default: return {};  // text scrolls inside its field
+    }
+}
+
+// Where a control puts its text and how, and the room the text must stay
+// in; false for controls that show no text of their own.
+bool TextLayout(HWND control, const ScreenObject& object, std::string* text, RECT* layout, UINT* format, RECT* room) {
+    RECT client{};
+    GetClientRect(control, &client);
+    const std::string name = ClassOf(control);
+    const LONG style = GetWindowLong(control, GWL_STYLE);
+    char caption[256] = {};
+    GetWindowText(control, caption, sizeof caption);
+    *text = caption;
+    *layout = client;
+    *room = client;
+    if (name == "STATIC") {
+        *format = DT_LEFT | DT_WORDBREAK;
+        return !text->empty();
+    }
+    if (name == "EDIT") {
+        if (object.TypeCode() != ObjectType::EditField) return false;
+        *text = WidestValue(static_cast<const EditFieldObject&>(object));
+        const LONG align = style & static_cast<LONG>(ES_CENTER | ES_RIGHT);
+        *format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (align == ES_RIGHT ? DT_RIGHT : align == ES_CENTER ? DT_CENTER : DT_LEFT);
+        *layout = RECT{client.left + 2, client.top, client.right - 2, client.bottom};
+        *room = *layout;
+        return !text->empty();
+    }
+    if (name != "BUTTON") return false;
+    const LONG kind = style & 0x0F;
+    if (kind == BS_OWNERDRAW || text->empty()) return false;
+    if (kind == BS_GROUPBOX) {
+        *format = DT_LEFT | DT_SINGLELINE;
+        *layout = RECT{client.left + 8, client.top, client.right - 8, client.bottom};
+        *room = *layout;
+        return true;
+    }
+    if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) {
+        // Inside the frame and the two-pixel bevel.
+        *format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+        *room = RECT{client.left + 3, client.top + 3, client.right - 3, client.bottom - 3};
+        return true;
+    }
+    *format = DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+    layout->left += 13 + 4;  // the box or circle and the gap after it
+    *room = *layout;
+    return true;
+}
+
+// The text of one object as it would be inked, in the screen's client
+// coordinates.
+struct PlacedText {
+    const ScreenObject* object;
+    RECT rect;  // the control's rectangle on the screen
+    std::vector<POINT> ink;
+};
+
+bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+// Statics fill their whole rectangle, so one drawn over another (a mark
+// over a title) must leave the other's letters alone and keep a gap.
+void ExpectMarksClearOfTheirNeighbours(const std::vector<PlacedText>& texts) {
+    constexpr int Gap = 3;
+    for (const PlacedText& below : texts) {
+        for (const PlacedText& above : texts) {
+            if (&below == &above || below.object->TypeCode() != ObjectType::StaticText ||
+                above.object->TypeCode() != ObjectType::StaticText)
+                continue;
+            const RECT& a = above.rect;
+            const RECT& b = below.rect;
+            // Only a small static lying inside a larger one.
+            if (a.left < b.left || a.top < b.top || a.right > b.right || a.bottom > b.bottom) continue;
+            SCOPED_TRACE("object " + std::to_string(above.object->Id()) + " over object " + std::to_string(below.object->Id()));
+            int covered = 0;
+            int near = 0;
+            for (POINT p : below.ink) {
+                covered += Inside(a, p) ? 1 : 0;
+                for (POINT q : above.ink) near += std::abs(p.x - q.x) < Gap && std::abs(p.y - q.y) < Gap ? 1 : 0;
+            }
+            EXPECT_EQ(covered, 0);
+            EXPECT_EQ(near, 0);
+        }
+    }
+}
+
+// Every static, button and group caption, and the widest value of every
+// number, date and time field, is inked inside its control as our fonts
+// draw it: nothing is clipped, and a field shows its whole value without
+// scrolling it.
+TEST_F(StartedEmbeddedScreens, EveryTextFitsItsControl) {
+    for (const ScreenRow& row : ExpectedScreens()) {
+        SCOPED_TRACE("screen " + std::to_string(row.id));
+        Screen* screen = ScrLoadScreen(row.id, 12);
+        ASSERT_NE(screen, nullptr);
+        std::vector<PlacedText> placed;
+        for (std::int16_t i = 0; i < screen->ObjectCount(); ++i) {
+            const ScreenObject& object = *screen->ObjectAt(i);
+            HWND control = object.WindowHandle();
+            std::string text;
+            RECT layout{};
+            RECT room{};
+            UINT format = 0;
+            if (!TextLayout(control, object, &text, &layout, &format, &room)) continue;
+            SCOPED_TRACE("object " + std::to_string(object.Id()) + " \"" + text + "\"");
+            const TextInk drawn = InkOf(control, text, layout, format);
+            const RECT& ink = drawn.ink;
+            ASSERT_LT(ink.left, ink.right);
+            EXPECT_GE(ink.left, room.left);
+            EXPECT_GE(ink.top, room.top);
+            EXPECT_LE(ink.right, room.right);
+            EXPECT_LE(ink.bottom, room.bottom);
+            if (ClassOf(control) == "EDIT") {
+                HDC dc = GetDC(control);
+                ScopedSelect font(dc, reinterpret_cast<HFONT>(SendMessage(control, WM_GETFONT, 0, 0)));
+                SIZE size{};
+                GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+                ReleaseDC(control, dc);
+                EXPECT_LE(size.cx, room.right - room.left);
+            }
+            RECT frame{};
+            GetWindowRect(control, &frame);
+            POINT corner{frame.left, frame.top};
+            ScreenToClient(screen->WindowHandle(), &corner);
+            POINT origin{0, 0};
+            ClientToScreen(control, &origin);
+            ScreenToClient(screen->WindowHandle(), &origin);
+            PlacedText placedText{&object, RECT{corner.x, corner.y, corner.x + (frame.right - frame.left), corner.y + (frame.bottom - frame.top)}, {}};
+            for (POINT p : drawn.pixels) placedText.ink.push_back(POINT{p.x + origin.x, p.y + origin.y});
+            placed.push_back(std::move(placedText));
+        }
+        ExpectMarksClearOfTheirNeighbours(placed);
+        ScrCloseAll(0);
     }
 }
 
