@@ -64,6 +64,17 @@ awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/ { print; bad = 1 } END { exit 
     fail "files with odd modes"
 say "fields and $(wc -l < "$work/files") files as expected"
 
+# The desktop data as shipped: entry and AppStream data together.
+dpkg-deb -x "$deb" "$work/tree"
+if command -v appstreamcli >/dev/null 2>&1 && command -v desktop-file-validate >/dev/null 2>&1; then
+    desktop-file-validate "$work/tree/usr/share/applications/listxfr.desktop" || fail "desktop-file-validate"
+    appstreamcli validate-tree --no-net "$work/tree" > "$work/appstream" 2>&1 ||
+        { cat "$work/appstream"; fail "appstreamcli validate-tree"; }
+    say "desktop entry and AppStream data valid"
+else
+    say "SKIPPED: desktop data of the package: desktop-file-validate or appstreamcli is not installed"
+fi
+
 if command -v lintian >/dev/null 2>&1; then
     # Errors fail; warnings and notes are shown.
     lintian_status=0
@@ -144,6 +155,9 @@ snapshot() {
 }
 
 in_root apt-get update -qq > "$work/apt.log" 2>&1 || { tail -n 5 "$work/apt.log"; fail "apt-get update in the root"; }
+# A desktop's file type and entry caches, so that their triggers run.
+in_root apt-get install -y -q --no-install-recommends shared-mime-info desktop-file-utils > "$work/apt.log" 2>&1 ||
+    { tail -n 20 "$work/apt.log"; fail "apt could not install shared-mime-info"; }
 snapshot "$work/before"
 cp "$deb" "$root/tmp/listxfr.deb"
 cp "$fixture" "$root/tmp/customers.iif"
@@ -162,6 +176,10 @@ in_root listxfr-convert -q --job-cards customers /tmp/customers.iif /tmp/custome
 cmp "$root/tmp/customer.txt" "$work/customer.txt" || fail "the installed converter wrote another file"
 in_root dpkg -L listxfr | grep -qx /usr/share/man/man1/listxfr.1.gz || fail "dpkg -L lacks the manual page"
 say "both programs ran from the package; the conversion matches the build's"
+grep -qx 'application/x-iif:\*\.iif' "$root/usr/share/mime/globs" || fail "*.iif is not application/x-iif"
+grep -qx 'application/x-iif=listxfr.desktop;' "$root/usr/share/applications/mimeinfo.cache" ||
+    fail "listxfr.desktop is not offered for application/x-iif"
+say "IIF files are application/x-iif and open with listxfr.desktop"
 
 in_root apt-get purge -y -q --autoremove listxfr > "$work/apt.log" 2>&1 ||
     { tail -n 20 "$work/apt.log"; fail "apt could not purge the package"; }
@@ -170,5 +188,7 @@ diff -u "$work/before" "$work/after" || fail "files left behind or lost after th
 if in_root dpkg-query -W -f '${Status}\n' listxfr 2>/dev/null | grep -q installed; then
     fail "listxfr still installed after the purge"
 fi
+grep -q 'x-iif' "$root/usr/share/mime/globs" "$root/usr/share/applications/mimeinfo.cache" &&
+    fail "the IIF type is still registered after the purge"
 say "purged: the root's files are as before ($(wc -l < "$work/after") paths)"
 say "done in $(($(date +%s) - started)) s"
