@@ -1,16 +1,21 @@
-// listxfr-convert [options] LIST INPUT OUTPUT: one conversion from a terminal.
+// listxfr-convert [options] LIST INPUT OUTPUT: one conversion from a
+// terminal; with the list all, every list the file holds into a folder.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
-#include <map>
+#include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "cli/TerminalSink.h"
 #include "cli/messages.h"
+#include "convert/ConversionReport.h"
 #include "convert/ConversionTypes.h"
+#include "convert/ListKinds.h"
 #include "convert/engine.h"
 #include "support/text.h"
 
@@ -21,21 +26,31 @@ struct Options {
     std::string input;
     std::string output;
     bool jobCards = false;
-    std::string assetAccount = "1-4100";
-    std::string incomeAccount = "4-1100";
-    std::string costAccount = "5-5100";
+    std::string assetAccount = DefaultAssetAccount;
+    std::string incomeAccount = DefaultIncomeAccount;
+    std::string costAccount = DefaultCostAccount;
     bool force = false;
     bool quiet = false;
+    bool positional = false;
+    std::string report;
 };
 
-ListKind KindOfList(const std::string& list) {
-    static const std::map<std::string, ListKind> kinds = {
-        {"accounts", ListKind::Accounts},      {"customers", ListKind::Customers},
-        {"vendors", ListKind::Vendors},        {"employees", ListKind::Employees},
-        {"other-names", ListKind::OtherNames}, {"items", ListKind::Items},
-    };
-    const auto found = kinds.find(list);
-    return found != kinds.end() ? found->second : ListKind::Accounts;
+constexpr const char* AllLists = "all";
+
+std::vector<std::string> ListNames() {
+    std::vector<std::string> names;
+    for (int i = 0; i < ListKindCount; ++i) names.emplace_back(AllListKinds()[i].commandName);
+    names.emplace_back(AllLists);
+    return names;
+}
+
+std::string ListNamesText() {
+    std::string text;
+    for (int i = 0; i < ListKindCount; ++i) {
+        text += AllListKinds()[i].commandName;
+        text += i + 2 < ListKindCount ? ", " : i + 1 < ListKindCount ? " or " : "";
+    }
+    return text + "; all: every list the file holds, into OUTPUT as a folder";
 }
 
 // An account number of the given first digit: D-NNNN.
@@ -56,11 +71,10 @@ void AddAccountOption(CLI::App& app, const char* name, std::string& value, char 
 }
 
 void BuildCommandLine(CLI::App& app, Options& options) {
-    app.add_option("LIST", options.list, "accounts, customers, vendors, employees, other-names or items")
-        ->required()
-        ->check(CLI::IsMember({"accounts", "customers", "vendors", "employees", "other-names", "items"}));
+    app.add_option("LIST", options.list, ListNamesText())->required()->check(CLI::IsMember(ListNames()));
     app.add_option("INPUT", options.input, "the IIF export to read")->required();
-    app.add_option("OUTPUT", options.output, "the import file to write")->required();
+    app.add_option("OUTPUT", options.output, "the import file to write (with all: the folder to write into)")
+        ->required();
     app.add_flag("--job-cards", options.jobCards, "customers: create cards for jobs (default: skip jobs)");
     AddAccountOption(app, "--asset-account", options.assetAccount, '1',
                      "items: inventory asset account (default 1-4100)");
@@ -68,8 +82,15 @@ void BuildCommandLine(CLI::App& app, Options& options) {
                      "items: sales income account (default 4-1100)");
     AddAccountOption(app, "--cost-account", options.costAccount, '5',
                      "items: cost of sales account (default 5-5100)");
-    app.add_flag("--force", options.force, "replace OUTPUT when it exists");
+    app.add_flag("--force", options.force, "replace OUTPUT (and the report) when it exists");
     app.add_flag("-q,--quiet", options.quiet, "no progress and no line count");
+    app.add_flag("--positional", options.positional,
+                 "read the list only at its fixed row and every value by its fixed position, as older "
+                 "single-list exports hold them (no search, no column names, no quote, group or CR rules)");
+    app.add_option("--report", options.report,
+                   "write every record not converted and every value cut to FILE (with all: one per list, "
+                   "FILE's name with the list's after it, beside its file)")
+        ->type_name("FILE");
     app.set_version_flag("--version", LISTXFR_VERSION_TEXT);
 }
 
@@ -94,47 +115,180 @@ bool PathExists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+// Told even when quiet: records and values lost are never lost unseen.
+void ReportLosses(const TerminalSink& sink, ListKind kind, const std::string& output) {
+    const ConversionProgress& progress = sink.progress;
+    const std::string found = ListFoundText(progress, kind);
+    if (!found.empty()) std::fprintf(stderr, "listxfr-convert: %s\n", found.c_str());
+    const std::string skipped = SkipSummary(progress.skipped);
+    if (!skipped.empty()) std::fprintf(stderr, "listxfr-convert: %s\n", skipped.c_str());
+    if (progress.valuesCut > 0) {
+        const bool one = progress.valuesCut == 1;
+        std::fprintf(stderr, "listxfr-convert: %lld %s; the first is on line %lld of %s.\n",
+                     static_cast<long long>(progress.valuesCut),
+                     one ? "value did not fit its column and was cut" : "values did not fit their columns and were cut",
+                     static_cast<long long>(progress.firstCutLine), output.c_str());
+    }
+}
+
 void Report(ConversionResult result, ListKind kind, const TerminalSink& sink, const Options& options) {
     char message[512];
     FormatResultMessage(result, kind, message, sizeof message);
     FILE* stream = IsConvertedResult(result) ? stdout : stderr;
     std::fprintf(stream, "%s\n", message);
-    // The import format's widths are fixed; what they cut is told even when
-    // quiet, so that no name is shortened unseen.
-    if (sink.progress.valuesCut > 0) {
-        const bool one = sink.progress.valuesCut == 1;
-        std::fprintf(stderr, "listxfr-convert: %lld %s; the first is on line %lld of %s.\n",
-                     static_cast<long long>(sink.progress.valuesCut),
-                     one ? "value did not fit its column and was cut" : "values did not fit their columns and were cut",
-                     static_cast<long long>(sink.progress.firstCutLine), options.output.c_str());
-    }
+    ReportLosses(sink, kind, options.output);
     if (options.quiet || sink.progress.outputOpened == 0) return;
     std::fprintf(stream, "%lld lines written to %s (%lld records).\n",
                  static_cast<long long>(sink.progress.linesWritten), options.output.c_str(),
                  static_cast<long long>(sink.progress.recordsWritten));
 }
 
+bool RefuseExisting(const std::string& path, const Options& options) {
+    if (options.force || !PathExists(path)) return false;
+    std::fprintf(stderr, "listxfr-convert: %s exists; use --force to replace it\n", path.c_str());
+    return true;
+}
+
+// The report kept open for one run; Failed when it cannot be written.
+struct ReportFile {
+    std::FILE* file = nullptr;
+    ~ReportFile() {
+        if (file != nullptr) std::fclose(file);
+    }
+};
+
+// One list into output: the engine's result, with the sink's counts.
+ConversionResult RunList(const ListKindInfo& info, const Options& options, const std::string& output,
+                         const std::string& reportPath, TerminalSink& sink) {
+    ConversionRequest request;
+    ConversionResult result = SetRequestPaths(request, options.input.c_str(), output.c_str());
+    if (result != ConversionResult::Converted) return result;
+    request.jobCards = options.jobCards ? 1 : 0;
+    request.readByPosition = options.positional ? 1 : 0;
+    CopyText(request.assetAccount, RequestAccountSize, options.assetAccount.c_str());
+    CopyText(request.incomeAccount, RequestAccountSize, options.incomeAccount.c_str());
+    CopyText(request.costAccount, RequestAccountSize, options.costAccount.c_str());
+    if (reportPath.empty()) return CreateAndRunConverter(info.kind, request, sink);
+
+    ReportFile report;
+    report.file = std::fopen(reportPath.c_str(), "w");
+    if (report.file == nullptr) {
+        std::fprintf(stderr, "listxfr-convert: cannot write the report %s: %s\n", reportPath.c_str(),
+                     std::strerror(errno));
+        return ConversionResult::OpenFailed;
+    }
+    ReportWriter writer(report.file);
+    sink.notes = &writer;
+    result = CreateAndRunConverter(info.kind, request, sink);
+    sink.notes = nullptr;
+    const bool written = writer.Good() && std::fclose(report.file) == 0;
+    report.file = nullptr;
+    // A run that wrote no output has nothing to report on.
+    if (sink.progress.outputOpened == 0) {
+        std::remove(reportPath.c_str());
+        return result;
+    }
+    if (!written) {
+        std::fprintf(stderr, "listxfr-convert: the report %s could not be written\n", reportPath.c_str());
+        if (IsConvertedResult(result)) result = ConversionResult::Failed;
+    }
+    return result;
+}
+
+ProgressDisplay DisplayFor(const Options& options) {
+    return !options.quiet && ::isatty(STDERR_FILENO) ? ProgressDisplay::Shown : ProgressDisplay::Hidden;
+}
+
 int Convert(const Options& options) {
-    const ListKind kind = KindOfList(options.list);
-    if (!options.force && PathExists(options.output)) {
-        std::fprintf(stderr, "listxfr-convert: %s exists; use --force to replace it\n",
-                     options.output.c_str());
+    const ListKindInfo* info = FindListKind(options.list.c_str());
+    if (info == nullptr) return ExitUsage;
+    if (RefuseExisting(options.output, options)) return ExitUsage;
+    if (!options.report.empty() && RefuseExisting(options.report, options)) return ExitUsage;
+    TerminalSink sink(DisplayFor(options));
+    const ConversionResult result = RunList(*info, options, options.output, options.report, sink);
+    sink.ClearLine();
+    Report(result, info->kind, sink, options);
+    return ExitStatusOf(result);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+// The report of one list under all: FILE's name with the list's after it,
+// in the folder: report.txt gives report-customers.txt.
+std::string ListReportPath(const Options& options, const ListKindInfo& info) {
+    if (options.report.empty()) return {};
+    std::string name = options.report;
+    const std::size_t slash = name.rfind('/');
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::string extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+    return JoinPath(options.output, stem + "-" + info.commandName + extension);
+}
+
+// A list the file does not hold: its header row is nowhere in it.
+bool NotInFile(ConversionResult result, const ConversionProgress& progress) {
+    return result == ConversionResult::ListMissing ||
+           (result == ConversionResult::NotExportFile && progress.exportHeaderRow == 0);
+}
+
+int ConvertAll(const Options& options) {
+    struct stat folder {};
+    if (::stat(options.output.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+        std::fprintf(stderr, "listxfr-convert: %s is not a folder\n", options.output.c_str());
         return ExitUsage;
     }
-    ConversionRequest request;
-    ConversionResult result = SetRequestPaths(request, options.input.c_str(), options.output.c_str());
-    const ProgressDisplay display =
-        !options.quiet && ::isatty(STDERR_FILENO) ? ProgressDisplay::Shown : ProgressDisplay::Hidden;
-    TerminalSink sink(display);
-    if (result == ConversionResult::Converted) {
-        request.jobCards = options.jobCards ? 1 : 0;
-        CopyText(request.assetAccount, RequestAccountSize, options.assetAccount.c_str());
-        CopyText(request.incomeAccount, RequestAccountSize, options.incomeAccount.c_str());
-        CopyText(request.costAccount, RequestAccountSize, options.costAccount.c_str());
-        result = CreateAndRunConverter(kind, request, sink);
+    // Nothing is written unless every file may be.
+    for (int i = 0; i < ListKindCount; ++i) {
+        const ListKindInfo& info = AllListKinds()[i];
+        if (RefuseExisting(JoinPath(options.output, info.defaultFile), options)) return ExitUsage;
+        const std::string report = ListReportPath(options, info);
+        if (!report.empty() && RefuseExisting(report, options)) return ExitUsage;
     }
-    sink.ClearLine();
-    Report(result, kind, sink, options);
+    int status = ExitConverted;
+    int held = 0;
+    bool exportHeader = false;
+    for (int i = 0; i < ListKindCount; ++i) {
+        const ListKindInfo& info = AllListKinds()[i];
+        const std::string output = JoinPath(options.output, info.defaultFile);
+        TerminalSink sink(DisplayFor(options));
+        const ConversionResult result = RunList(info, options, output, ListReportPath(options, info), sink);
+        sink.ClearLine();
+        const ConversionProgress& progress = sink.progress;
+        exportHeader = exportHeader || progress.exportHeaderRow != 0;
+        if (result == ConversionResult::Canceled) {
+            std::printf("%s: canceled.\n", info.displayName);
+            return ExitStatusOf(result);
+        }
+        if (NotInFile(result, progress)) {
+            std::printf("%s: not in the file.\n", info.displayName);
+            continue;
+        }
+        ++held;
+        if (IsConvertedResult(result)) {
+            std::printf("%s: converted into %s: %lld records written, %lld skipped, %lld cut.\n", info.displayName,
+                        output.c_str(), static_cast<long long>(progress.recordsWritten),
+                        static_cast<long long>(progress.skipped.total), static_cast<long long>(progress.valuesCut));
+            continue;
+        }
+        char message[512];
+        FormatResultMessage(result, info.kind, message, sizeof message);
+        std::printf("%s: failed: %s\n", info.displayName, message);
+        if (status == ExitConverted) status = ExitStatusOf(result);
+    }
+    if (held > 0) return status;
+    // A file that holds no list at all and has no HDR rows is no export.
+    char message[512];
+    const ConversionResult result = exportHeader ? ConversionResult::ListMissing : ConversionResult::NotExportFile;
+    if (exportHeader) {
+        CopyText(message, sizeof message, "The file you have chosen holds none of the lists.");
+    } else {
+        FormatResultMessage(result, ListKind::Accounts, message, sizeof message);
+    }
+    std::fprintf(stderr, "%s\n", message);
     return ExitStatusOf(result);
 }
 
@@ -149,7 +303,7 @@ int main(int argc, char** argv) {
         BuildCommandLine(app, options);
         const int status = ParseCommandLine(app, argc, argv);
         if (status >= 0) return status;
-        return Convert(options);
+        return options.list == AllLists ? ConvertAll(options) : Convert(options);
     } catch (const std::bad_alloc&) {
         std::fputs("listxfr-convert: out of memory\n", stderr);
         return ExitFailed;

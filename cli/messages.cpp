@@ -1,5 +1,8 @@
 #include "cli/messages.h"
 
+#include <string>
+
+#include "convert/ListKinds.h"
 #include "support/text.h"
 
 void FormatResultMessage(ConversionResult result, ListKind kind, char* destination, int size) {
@@ -10,7 +13,8 @@ void FormatResultMessage(ConversionResult result, ListKind kind, char* destinati
             return;
         case ConversionResult::Converted:
         case ConversionResult::EndOfInput:
-            CopyText(destination, size, "The export file has been converted.  Click OK to continue.");
+            // A terminal has no OK to click.
+            CopyText(destination, size, "The export file has been converted.");
             return;
         case ConversionResult::Canceled:
             CopyText(destination, size, "Conversion has been canceled.");
@@ -51,4 +55,64 @@ int ExitStatusOf(ConversionResult result) {
         case ConversionResult::OpenFailed: return 7;
         default: return ExitFailed;
     }
+}
+
+namespace {
+
+std::string Counted(std::int64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "2 accounts of type NONPOSTING, 1 of type X": the noun only once.
+void AppendTypes(std::string& text, const SkipCounts& skipped, SkipReason reason, const char* one,
+                 const char* many) {
+    bool first = true;
+    for (int i = 0; i < skipped.typeCount; ++i) {
+        const SkippedType& type = skipped.types[i];
+        if (type.reason != reason) continue;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(type.count);
+        if (first) text += std::string(" ") + (type.count == 1 ? one : many);
+        if (type.others) {
+            text += " of other types";
+        } else if (type.text[0] == '\0') {
+            text += " of no type";
+        } else {
+            text += std::string(" of type ") + type.text;
+        }
+        first = false;
+    }
+}
+
+}  // namespace
+
+std::string SkipSummary(const SkipCounts& skipped) {
+    if (skipped.total <= 0) return {};
+    auto count = [&skipped](SkipReason reason) { return skipped.byReason[static_cast<int>(reason)]; };
+    std::string parts;
+    auto add = [&parts](const std::string& part) {
+        if (!parts.empty()) parts += ", ";
+        parts += part;
+    };
+    if (count(SkipReason::EmptyName) > 0) add(Counted(count(SkipReason::EmptyName), "with an empty name", "with an empty name"));
+    if (count(SkipReason::Job) > 0) {
+        add(Counted(count(SkipReason::Job), "job (--job-cards converts it)", "jobs (--job-cards converts them)"));
+    }
+    AppendTypes(parts, skipped, SkipReason::AccountType, "account", "accounts");
+    AppendTypes(parts, skipped, SkipReason::ItemType, "item", "items");
+    if (count(SkipReason::GroupMember) > 0) add(Counted(count(SkipReason::GroupMember), "group member", "group members"));
+    if (count(SkipReason::AboveHeader) > 0) {
+        add(Counted(count(SkipReason::AboveHeader), "row above the list's header row", "rows above the list's header row"));
+    }
+    if (count(SkipReason::None) > 0) add(Counted(count(SkipReason::None), "other", "others"));
+    return Counted(skipped.total, "record was not converted: ", "records were not converted: ") + parts + ".";
+}
+
+std::string ListFoundText(const ConversionProgress& progress, ListKind kind) {
+    const ListKindInfo* info = FindListKind(kind);
+    if (info == nullptr || progress.listLine <= 0) return {};
+    const std::string line = std::to_string(progress.listLine);
+    if (progress.movedByName != 0) return std::string(info->displayName) + " list read by column names from line " + line + ".";
+    if (progress.foundBySearch != 0) return std::string(info->displayName) + " list found at line " + line + ".";
+    return {};
 }

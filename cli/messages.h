@@ -2,7 +2,10 @@
 // status per result.
 #pragma once
 
+#include <string>
+
 #include "convert/ConversionTypes.h"
+#include "convert/ProgressSink.h"
 
 constexpr int ExitConverted = 0;
 constexpr int ExitFailed = 1;
@@ -17,3 +20,12 @@ void FormatResultMessage(ConversionResult result, ListKind kind, char* destinati
 bool IsConvertedResult(ConversionResult result);
 
 int ExitStatusOf(ConversionResult result);
+
+// "312 records were not converted: 12 jobs (--job-cards converts them),
+// 4 items of type GRP, 2 of type DISC, 9 group members."; empty when none.
+std::string SkipSummary(const SkipCounts& skipped);
+
+// Where the list was found, when not at its fixed row or not by its fixed
+// positions: "Customers list read by column names from line 250."; empty
+// otherwise.
+std::string ListFoundText(const ConversionProgress& progress, ListKind kind);

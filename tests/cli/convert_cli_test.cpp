@@ -101,9 +101,9 @@ TEST_F(CliTest, ExitStatusAndMessagePerResult) {
         const char* err;
     } cases[] = {
         {"converted", {"accounts", Path("accounts.iif"), Path("out.txt")}, 0,
-         "The export file has been converted.  Click OK to continue.\n5 lines written", ""},
+         "The export file has been converted.\n5 lines written", ""},
         {"quiet keeps the message only", {"-q", "accounts", Path("accounts.iif"), Path("out.txt")}, 0,
-         "The export file has been converted.  Click OK to continue.\n", ""},
+         "The export file has been converted.\n", ""},
         {"list missing names the list", {"other-names", Path("accounts.iif"), Path("out.txt")}, 4, "",
          "The file you have chosen does not contain QuickBooks Other Names list information.\n"},
         {"not an export", {"items", Path("plain.txt"), Path("out.txt")}, 5, "",
@@ -234,3 +234,98 @@ TEST_F(CliTest, InterruptCancelsAndLeavesThePartialOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+// A customers export with the columns where today's versions write them,
+// at row 3: E-mail before the contact, the notes far after.
+const std::string ModernCustomers =
+    Header +
+    "!CUST\tNAME\tREFNUM\tTIMESTAMP\tBADDR1\tBADDR2\tBADDR3\tBADDR4\tBADDR5\tSADDR1\tSADDR2\tSADDR3\tSADDR4\t"
+    "SADDR5\tPHONE1\tPHONE2\tFAXNUM\tEMAIL\tNOTE\tCONT1\tCONT2\tCTYPE\tTERMS\tTAXABLE\tLIMIT\tRESALENUM\tREP\t"
+    "TAXITEM\tNOTEPAD\tSALUTATION\n"
+    "CUST\t\"Andres, Cristina\"\t1\t0\tCristina Andres\t\t\t\t\t\t\t\t\t\t415-555-2174\t\t\tcris@example.com\t\t"
+    "Cristina Andres\t\t\t\tY\t\tR-1234\tJE\t\tPrefers mornings\tMs.\n"
+    "CUST\tAndres, Cristina:Kitchen\t2\t0\n"
+    "CUST\t\t3\t0\n";
+
+}  // namespace
+
+TEST_F(CliTest, ReadsByColumnNamesUnlessPositional) {
+    WriteWholeFile(Path("modern.iif"), ModernCustomers);
+    Outcome run = Convert({"customers", Path("modern.iif"), Path("names.txt")});
+    EXPECT_EQ(run.status, 0);
+    const std::string byNames = ReadWholeFile(Path("names.txt"));
+    // SALU, CONTACT and NOTES are the last three columns.
+    EXPECT_NE(byNames.find("\t415-555-2174\t\t\t\tMs.\tCristina Andres\tPrefers mornings\r\n"), std::string::npos)
+        << byNames;
+    EXPECT_NE(run.err.find("Customers list read by column names from line 3.\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("2 records were not converted: 1 with an empty name, 1 job (--job-cards converts it).\n"),
+              std::string::npos)
+        << run.err;
+
+    run = Convert({"--positional", "customers", Path("modern.iif"), Path("positions.txt")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(ReadWholeFile(Path("positions.txt")).find("\t415-555-2174\t\t\t\t\tcris@example.com\tJE\r\n"),
+              std::string::npos);
+    EXPECT_EQ(run.err.find("column names"), std::string::npos) << run.err;
+}
+
+TEST_F(CliTest, ReportHoldsEverySkippedRecordAndCutValue) {
+    const std::string longName(40, 'L');
+    WriteWholeFile(Path("in.iif"), ModernCustomers + "CUST\t" + longName + "\n");
+    Outcome run = Convert({"-q", "--report", Path("report.txt"), "customers", Path("in.iif"), Path("out.txt")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadWholeFile(Path("report.txt")),
+              "LINE\tNAME\tWHAT\tVALUE\n"
+              "5\tAndres, Cristina:Kitchen\tskipped: job\tAndres, Cristina:Kitchen\n"
+              "6\t\tskipped: empty name\t\n"
+              "7\t" + longName + "\tcut: COLASTNAME\t" + longName + "\n");
+    // Nothing is replaced unasked, and a report that cannot be written is no success.
+    run = Convert({"--report", Path("report.txt"), "customers", Path("in.iif"), Path("other.txt")});
+    EXPECT_EQ(run.status, 64);
+    EXPECT_FALSE(fs::exists(Path("other.txt")));
+    run = Convert({"--report", Path("missing/report.txt"), "customers", Path("in.iif"), Path("other.txt")});
+    EXPECT_EQ(run.status, 7);
+    EXPECT_NE(run.err.find("cannot write the report"), std::string::npos);
+}
+
+TEST_F(CliTest, AllConvertsEveryListTheFileHolds) {
+    WriteWholeFile(Path("two.iif"), Header + "!ACCNT\tNAME\tREFNUM\tTIMESTAMP\tACCNTTYPE\tOBAMOUNT\n"
+                                             "ACCNT\tChecking\t1\t0\tBANK\t10.00\nACCNT\tMemo\t2\t0\tNONPOSTING\t\n"
+                                             "!VEND\tNAME\nVEND\tAcme\n");
+    WriteWholeFile(Path("none.iif"), Header + "!CLASS\tNAME\n");
+    WriteWholeFile(Path("plain.txt"), "hello\n");
+    fs::create_directory(Path("out"));
+    Outcome run = Convert({"--report", "r.txt", "all", Path("two.iif"), Path("out")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string folder = Path("out") + "/";
+    EXPECT_EQ(run.out, "Accounts: converted into " + folder + "accounts.txt: 1 records written, 1 skipped, 0 cut.\n"
+                       "Customers: not in the file.\n"
+                       "Vendors: converted into " + folder + "vendors.txt: 1 records written, 0 skipped, 0 cut.\n"
+                       "Employees: not in the file.\n"
+                       "Other Names: not in the file.\n"
+                       "Items: not in the file.\n");
+    EXPECT_NE(ReadWholeFile(folder + "r-accounts.txt").find("\tMemo\tskipped: account type without a number\tNONPOSTING\n"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(folder + "r-vendors.txt"));
+    EXPECT_FALSE(fs::exists(folder + "r-customers.txt"));
+    EXPECT_FALSE(fs::exists(folder + "customer.txt"));
+
+    // Any file of the run already there stops it before anything is written.
+    run = Convert({"all", Path("two.iif"), Path("out")});
+    EXPECT_EQ(run.status, 64);
+    EXPECT_NE(run.err.find("accounts.txt exists"), std::string::npos);
+    run = Convert({"--force", "all", Path("two.iif"), Path("out")});
+    EXPECT_EQ(run.status, 0);
+
+    fs::create_directory(Path("empty"));
+    run = Convert({"all", Path("none.iif"), Path("empty")});
+    EXPECT_EQ(run.status, 4);
+    run = Convert({"all", Path("plain.txt"), Path("empty")});
+    EXPECT_EQ(run.status, 5);
+    EXPECT_NE(run.err.find("The file you have chosen is not a QuickBooks export file.\n"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(Path("empty")));
+    run = Convert({"all", Path("two.iif"), Path("two.iif")});
+    EXPECT_EQ(run.status, 64);
+}

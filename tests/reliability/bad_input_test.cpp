@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* ConvertedText = "The export file has been converted.  Click OK to continue.";
+constexpr const char* ConvertedText = "The export file has been converted.";
 constexpr const char* FailedText = "The Utility was unable to convert the export file.";
 constexpr const char* NotExportText = "The file you have chosen is not a QuickBooks export file.";
 constexpr const char* OpenFailedText = "There was a problem opening one fo the files.";

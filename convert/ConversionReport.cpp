@@ -1,0 +1,31 @@
+#include "convert/ConversionReport.h"
+
+ReportWriter::ReportWriter(std::FILE* file) : m_file(file) {
+    m_good = std::fputs("LINE\tNAME\tWHAT\tVALUE\n", m_file) >= 0;
+}
+
+const char* SkipReasonText(SkipReason reason) {
+    switch (reason) {
+        case SkipReason::EmptyName: return "skipped: empty name";
+        case SkipReason::Job: return "skipped: job";
+        case SkipReason::AccountType: return "skipped: account type without a number";
+        case SkipReason::ItemType: return "skipped: item type not converted";
+        case SkipReason::GroupMember: return "skipped: group member";
+        case SkipReason::AboveHeader: return "skipped: above the list's header row";
+        case SkipReason::None: break;
+    }
+    return "skipped";
+}
+
+void ReportWriter::Note(const RecordNote& note) {
+    int written = 0;
+    if (note.reason == SkipReason::None) {
+        written = std::fprintf(m_file, "%lld\t%.*s\tcut: %.*s\t%.*s\n", static_cast<long long>(note.line),
+                               note.nameLength, note.name, note.columnLength, note.column, note.valueLength,
+                               note.value);
+    } else {
+        written = std::fprintf(m_file, "%lld\t%.*s\t%s\t%.*s\n", static_cast<long long>(note.line), note.nameLength,
+                               note.name, SkipReasonText(note.reason), note.valueLength, note.value);
+    }
+    if (written < 0) m_good = false;
+}

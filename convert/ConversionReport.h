@@ -1,0 +1,25 @@
+// The report of what a run did not convert: every skipped record and every
+// cut value, one TAB-separated line each, after a line naming the columns.
+// The command-line converter writes it to the file asked for; the program
+// keeps it aside and saves it only when the user says so.
+#pragma once
+
+#include <cstdio>
+
+#include "convert/ProgressSink.h"
+
+class ReportWriter : public RecordNotes {
+public:
+    // Writes to file, which stays the caller's; the column line first.
+    explicit ReportWriter(std::FILE* file);
+    void Note(const RecordNote& note) override;
+    // True while every write succeeded.
+    bool Good() const { return m_good; }
+
+private:
+    std::FILE* m_file;
+    bool m_good = true;
+};
+
+// What happened to a skipped record, as the report says it ("skipped: job").
+const char* SkipReasonText(SkipReason reason);
