@@ -53,6 +53,16 @@ int RunProgram(int argc, char** argv) {
     static_cast<void>(CatchTerminationSignals());
     HINSTANCE previous = nullptr;
     const HINSTANCE instance = InitInstance(InstanceName, &previous);
+    // FILE: offered by this copy's first open dialog, or by the first copy's
+    // next one when that copy is raised instead.
+    if (argc > 1) {
+        const std::string file = ResolveStartFile(argv[1]);
+        if (previous != nullptr) {
+            if (!file.empty()) static_cast<void>(SetInstanceHandOver(file.c_str()));
+        } else {
+            static_cast<void>(SetStartFile(argv[1]));
+        }
+    }
     const std::string commandLine = JoinArguments(argc, argv);
     const ShellOutcome outcome = RunShell(instance, previous, commandLine.c_str(), SW_SHOWDEFAULT);
     ReleaseInstance();

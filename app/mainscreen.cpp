@@ -3,6 +3,7 @@
 #include "app/conversion.h"
 #include "app/options.h"
 #include "app/outputcheck.h"
+#include "app/shell.h"
 #include "screen/filechoice.h"
 #include "screen/messagebox.h"
 #include "screen/modal.h"
@@ -175,6 +176,8 @@ bool ChooseExportFile(char* directory, char* name) {
         static_cast<void>(ScrMessageBoxId(MsgNote, NoMemoryForDialogText));
         return false;
     }
+    // The file the program was started with, or handed over, is offered once.
+    static_cast<void>(TakeStartFile(directory, name));
     return ChooseOpenFile(ScrActiveScreen(), ExportTitle, types, ChooseAllFiles, directory, name) == 1;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/mainscreen.h"
 #include "platform/types.h"
@@ -31,6 +32,18 @@ enum class ShellOutcome {
 // Starts the framework, runs the main screen until it closes and shuts
 // everything down again.
 ShellOutcome RunShell(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine, int showCommand);
+
+// The file the program was started with (or that a second copy handed
+// over): the next open dialog starts in its folder with its name. The path
+// is taken relative to the current folder; a folder gives the folder alone;
+// a path whose folder does not exist is ignored. 1 when kept.
+[[nodiscard]] int SetStartFile(const char* path);
+// The full path to hand to a first copy (a folder ends in '/'); empty when
+// the path is ignored.
+std::string ResolveStartFile(const char* path);
+// Splits and forgets the file to offer (a second copy's hand-over first);
+// false when there is none. directory PathDirectorySize, name PathNameSize.
+bool TakeStartFile(char* directory, char* name);
 
 // The frame menu's command handler and menu-state handler.
 int MainCommandHandler(Screen* screen, std::uint16_t commandId);

@@ -69,6 +69,13 @@ HINSTANCE InitInstance(const char* appName, HINSTANCE* previous);
 HINSTANCE GetModuleInstance();
 // Stops listening and releases the lock (also at exit).
 void ReleaseInstance();
+// A line of text that travels with the raise request of a second copy (a
+// file to offer): at most InstanceTextSize - 1 printable bytes; 0 when it
+// is refused. The first copy keeps the last one it received until taken.
+constexpr int InstanceTextSize = 1024;
+[[nodiscard]] int SetInstanceHandOver(const char* text);
+// 1 with the text in buffer (bounded copy) and forgotten; 0 when none.
+[[nodiscard]] int TakeInstanceHandOver(char* buffer, int size);
 
 // SIGINT and SIGTERM become requests of the message loop: SIGINT asks to
 // close as the display's close button does, SIGTERM ends the program (the

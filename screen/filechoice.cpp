@@ -84,8 +84,10 @@ int ChooseOpenFile(Screen* owner, const char* title, const FileTypeList& types, 
     // Without memory for the filter the dialog lists every file.
     char* filter = BuildFileFilter(types, flags & ChooseAllFiles, nullptr, 0);
     char file[ChosenPathSize] = {};
+    CopyText(file, sizeof file, name);
     const CallerCheck check{nullptr, nullptr};
     OPENFILENAME request = Request(owner, title, filter, file, check);
+    if (directory != nullptr && directory[0] != '\0') request.lpstrInitialDir = directory;
     request.Flags = OFN_FILEMUSTEXIST | ((flags & ChooseReadOnly) != 0 ? 0 : OFN_HIDEREADONLY);
     const int chosen = GetOpenFileName(&request) ? SplitChosenPath(file, directory, name) : NoChoice();
     if (filter != nullptr) FreeFileFilter(filter);

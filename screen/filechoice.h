@@ -17,10 +17,11 @@ using FileChoiceCheck = int (*)(const char* path, char* message, int size, const
 
 // The chosen file must exist. directory receives the folder with its
 // trailing separator (PathDirectorySize bytes), name the file name
-// (PathNameSize bytes). 1 when a file was chosen; 0 on cancel, leaving
-// both buffers untouched. A path whose parts do not fit the buffers is
-// refused in the dialog, and a dialog that cannot be shown is told in a
-// box of its own.
+// (PathNameSize bytes). Text in them on entry is where the dialog starts:
+// that folder, with that name in its name field. 1 when a file was chosen;
+// 0 on cancel, leaving both buffers untouched. A path whose parts do not
+// fit the buffers is refused in the dialog, and a dialog that cannot be
+// shown is told in a box of its own.
 [[nodiscard]] int ChooseOpenFile(Screen* owner, const char* title, const FileTypeList& types, int flags,
                                  char* directory, char* name);
 // Proposes defaultName (may be null), asks before replacing an existing

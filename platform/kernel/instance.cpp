@@ -33,6 +33,9 @@ struct InstanceState {
     int listenFd = -1;
     bool previousExists = false;
     std::string proxyClass;
+    std::string handOver;  // sent with the raise (second copy)
+    std::string received;  // taken from a raise (first copy)
+    bool hasReceived = false;
 };
 InstanceState g_instance;
 
@@ -42,7 +45,8 @@ ModuleInstance* const PreviousInstance = reinterpret_cast<ModuleInstance*>(std::
 Window* const ProxyWindow = reinterpret_cast<Window*>(std::uintptr_t{0x8});
 
 constexpr const char* RequestWord = "RAISE ";
-constexpr std::size_t MaxRequest = 300;
+// The word, a class name of up to 64 bytes, a tab and the handed-over text.
+constexpr std::size_t MaxRequest = 80 + InstanceTextSize;
 constexpr int ReplyTimeoutMs = 2000;
 constexpr int RequestTimeoutMs = 200;
 
@@ -153,12 +157,36 @@ int RaiseLocalWindow(const std::string& className) {
     return 1;
 }
 
+// Printable bytes only (8-bit ones included), and short enough.
+bool IsHandOverText(const std::string& text) {
+    if (text.size() >= static_cast<std::size_t>(InstanceTextSize)) return false;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    }
+    return true;
+}
+
 void AnswerOne(int fd) {
     std::string line;
     if (!PeerIsUs(fd) || !ReadLine(fd, &line, RequestTimeoutMs)) return;
     const std::size_t word = std::strlen(RequestWord);
     if (line.compare(0, word, RequestWord) != 0) return;
-    const int done = RaiseLocalWindow(line.substr(word));
+    std::string className = line.substr(word);
+    std::string text;
+    const std::size_t tab = className.find('\t');
+    if (tab != std::string::npos) {
+        text = className.substr(tab + 1);
+        className.erase(tab);
+        if (!IsHandOverText(text)) {
+            WriteAll(fd, "NO\n");
+            return;
+        }
+    }
+    const int done = RaiseLocalWindow(className);
+    if (done != 0 && tab != std::string::npos) {
+        g_instance.received = text;
+        g_instance.hasReceived = true;
+    }
     WriteAll(fd, done != 0 ? "OK\n" : "NO\n");
 }
 
@@ -225,6 +253,21 @@ void ServiceInstanceRequests() {
 
 int InstanceListenDescriptor() { return g_instance.listenFd; }
 
+int SetInstanceHandOver(const char* text) {
+    const std::string wanted = text != nullptr ? text : "";
+    if (!IsHandOverText(wanted)) return 0;
+    g_instance.handOver = wanted;
+    return 1;
+}
+
+int TakeInstanceHandOver(char* buffer, int size) {
+    if (!g_instance.hasReceived || buffer == nullptr || size <= 0) return 0;
+    CopyText(buffer, size, g_instance.received.c_str());
+    g_instance.received.clear();
+    g_instance.hasReceived = false;
+    return 1;
+}
+
 HWND MakeInstanceProxy(const char* className) {
     if (!g_instance.previousExists || className == nullptr) return nullptr;
     g_instance.proxyClass = className;
@@ -245,7 +288,9 @@ int RaiseInstanceProxy(HWND proxy) {
         close(fd);
         return 0;
     }
-    WriteAll(fd, std::string(RequestWord) + g_instance.proxyClass + "\n");
+    std::string request = std::string(RequestWord) + g_instance.proxyClass;
+    if (!g_instance.handOver.empty()) request += "\t" + g_instance.handOver;
+    WriteAll(fd, request + "\n");
     std::string reply;
     const bool answered = ReadLine(fd, &reply, ReplyTimeoutMs);
     close(fd);
