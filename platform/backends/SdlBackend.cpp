@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -149,9 +150,13 @@ public:
         }
         // A scale whose desktop would not fit falls back to the largest that
         // does, rather than cutting the desktop (and the screens) down.
+        const int asked = m_scale;
         while (known && m_scale > 1 &&
                (width * m_scale > usable.w - FrameRoomX || height * m_scale > usable.h - FrameRoomY)) {
             --m_scale;
+        }
+        if (m_scale != asked) {
+            std::fprintf(stderr, "listxfr: LISTXFR_SCALE=%d does not fit the screen; using %d.\n", asked, m_scale);
         }
         if (known) {
             // A small screen gets a smaller desktop rather than a window
@@ -165,6 +170,9 @@ public:
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
         if (m_renderer == nullptr) return 0;
         m_size = SIZE{width, height};
+        // Smaller than this, the main screen would no longer fit.
+        SDL_SetWindowMinimumSize(m_window, std::min(width, MinimumWidth) * m_scale,
+                                 std::min(height, MinimumHeight) * m_scale);
         if (!MakeTexture()) return 0;
         static_cast<void>(AttachX11(m_window));
         SDL_StartTextInput();
@@ -504,6 +512,8 @@ private:
     bool m_shown = false;
     bool m_lossReported = false;
     static constexpr int LongestWaitMs = 250;
+    static constexpr int MinimumWidth = 640;
+    static constexpr int MinimumHeight = 480;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Input events become messages here: mouse routing with capture, hit tests,
 // mouse activation and our own double clicks; keys to the focus window,
 // with Alt making them system keys; the key state seen by GetKeyState.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/window/internal.h"
@@ -215,6 +216,28 @@ HWND MainFrameWindow() {
 // the frame decides what closing means at that moment.
 HWND CloseRequestTarget() { return MainFrameWindow(); }
 
+// A top-level window that now reaches past the desktop moves back inside
+// it, its top-left corner (and so its caption) first when it is larger.
+void BringInsideDesktop(SIZE size) {
+    WindowManager& manager = Manager();
+    std::vector<HWND> outside;
+    for (WindowData* window : manager.desktopWindow->children) {
+        if (window->destroyed || window->maximized || window->minimized || (window->style & WS_VISIBLE) == 0) continue;
+        const RECT& r = window->rect;
+        if (r.right > size.cx || r.bottom > size.cy || r.left < 0 || r.top < 0) outside.push_back(window->handle);
+    }
+    for (HWND handle : outside) {
+        WindowData* window = FindWindowData(handle);
+        if (window == nullptr) continue;
+        const RECT r = window->rect;
+        const int width = r.right - r.left;
+        const int height = r.bottom - r.top;
+        const int x = std::max(0, std::min(static_cast<int>(r.left), static_cast<int>(size.cx) - width));
+        const int y = std::max(0, std::min(static_cast<int>(r.top), static_cast<int>(size.cy) - height));
+        if (x != r.left || y != r.top) SetWindowPos(handle, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 void ResizeDesktop(SIZE size) {
     WindowManager& manager = Manager();
     if (size.cx <= 0 || size.cy <= 0) return;
@@ -222,6 +245,7 @@ void ResizeDesktop(SIZE size) {
     manager.desktop.Resize(size.cx, size.cy, 0);
     manager.desktopWindow->rect = RECT{0, 0, size.cx, size.cy};
     RefitMaximizedChildren(manager.desktopWindow);
+    BringInsideDesktop(size);
     InvalidateScreenArea(RECT{0, 0, size.cx, size.cy});
     MarkDirty(RECT{0, 0, size.cx, size.cy});
 }

@@ -4,7 +4,7 @@
 # Alt+Q and expects the program to end with status 0, then starts it again
 # and expects SIGTERM to end it with status 0 as well. Last, the X server
 # is ended under a running copy, which must end at once with status 1 and
-# say why.
+# say why (that copy runs with a scale too large, which falls back).
 #
 # usage: run.sh LISTXFR XWD_TO_PNG OUTPUT_FOLDER
 # Exits 77 (skipped) when Xvfb, xdotool or xwd is missing.
@@ -41,9 +41,12 @@ kill -TERM "$program_pid"
 wait_for_exit "SIGTERM"
 echo "listxfr ended with status 0 after SIGTERM"
 
-"$program" >"$work/program.log" 2>&1 &
+# A scale too large for the 1024 by 768 screen falls back to one that fits.
+LISTXFR_SCALE=2 "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 wait_for_frame "$work/lost.png"
+grep -q "LISTXFR_SCALE=2 does not fit the screen; using 1" "$work/program.log" ||
+    fail "the scale did not fall back: $(cat "$work/program.log")"
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null
 xvfb_pid=

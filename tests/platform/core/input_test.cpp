@@ -270,6 +270,39 @@ TEST_F(Input, ResizingTheDisplayRefitsMaximizedWindows) {
     EXPECT_TRUE(sized);
 }
 
+// A display window made smaller keeps every popup reachable: those that
+// would reach past the new edges move back in, a larger one keeps its
+// top-left corner on the desktop, and one that fits stays.
+TEST_F(Input, ShrinkingTheDisplayMovesPopupsBackInside) {
+    HWND frame = Frame();
+    struct Case {
+        const char* name;
+        RECT before;
+        POINT after;
+    } const cases[] = {
+        {"past the right and bottom edges", {600, 400, 800, 560}, {400, 340}},
+        {"larger than the desktop", {300, 200, 1000, 760}, {0, 0}},
+        {"inside", {10, 20, 110, 120}, {10, 20}},
+    };
+    std::vector<HWND> popups;
+    for (const Case& c : cases) {
+        popups.push_back(CreateWindowEx(0, "RECORD", c.name, WS_POPUP | WS_CAPTION | WS_VISIBLE, c.before.left,
+                                        c.before.top, c.before.right - c.before.left, c.before.bottom - c.before.top,
+                                        frame, nullptr, nullptr, nullptr));
+    }
+    Pump();
+    ScriptResizeDesktop(600, 500);
+    Pump();
+    for (std::size_t i = 0; i < popups.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        RECT rect;
+        GetWindowRect(popups[i], &rect);
+        EXPECT_EQ(rect.left, cases[i].after.x);
+        EXPECT_EQ(rect.top, cases[i].after.y);
+        EXPECT_EQ(rect.right - rect.left, cases[i].before.right - cases[i].before.left);
+    }
+}
+
 TEST_F(Input, AWaitForAWindowThatNeverShowsIsReported) {
     static std::string reason;
     reason.clear();
