@@ -21,6 +21,7 @@ struct InputEvent {
         FocusGained, FocusLost,  // the display's window gained or lost the keyboard
         Terminate,    // the program must end (SIGTERM): the loops see the quit message
         DisplayLost,  // the display's connection is gone: end with status 1
+        Framing,      // whether a window manager frames the display may have changed
     };
     Kind kind = Kind::None;
     POINT point{};        // mouse kinds
@@ -30,6 +31,7 @@ struct InputEvent {
     int repeat = 0;       // KeyDown: auto-repeat
     unsigned char character = 0;  // Text, and KeyDown when the key types it
     SIZE size{};          // Resize: the new desktop size
+    int framed = 0;       // Framing (headless): a window manager frames the display
     DWORD time = 0;       // tick count when it happened
 };
 
@@ -120,6 +122,8 @@ void ScriptCloseRequest();
 void ScriptTerminate();
 // Loses the display's connection, as when the X server ends.
 void ScriptLoseDisplay();
+// A window manager starts (1) or ends (0) framing the display's window.
+void ScriptDisplayFramed(int framed);
 // Resizes the desktop, as a user resizing the display's window would.
 void ScriptResizeDesktop(int width, int height);
 // Runs a test's function (for example to check state mid-script).

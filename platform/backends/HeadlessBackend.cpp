@@ -198,6 +198,7 @@ public:
         return 0;
     }
     void SetTitle(const char*) override {}
+    int DisplayFramesWindow() override { return m_framed; }
     int SetClipboardText(const std::string& text) override {
         m_clipboard = text;
         return 1;
@@ -223,6 +224,7 @@ private:
                 event->time = GetTickCount();
                 step.events.pop_front();
                 if (event->kind == InputEvent::Kind::Resize) m_size = event->size;
+                if (event->kind == InputEvent::Kind::Framing) m_framed = event->framed;
                 if (step.events.empty()) g_script.pop_front();
                 return 1;
             case ScriptStep::Kind::ClickWindow: {
@@ -261,6 +263,7 @@ private:
     }
 
     SIZE m_size{};
+    int m_framed = 0;
     std::string m_clipboard;
 };
 
@@ -352,6 +355,12 @@ void ScriptCloseRequest() { AddEvents({Event(InputEvent::Kind::Quit)}); }
 void ScriptTerminate() { AddEvents({Event(InputEvent::Kind::Terminate)}); }
 
 void ScriptLoseDisplay() { AddEvents({Event(InputEvent::Kind::DisplayLost)}); }
+
+void ScriptDisplayFramed(int framed) {
+    InputEvent event = Event(InputEvent::Kind::Framing);
+    event.framed = framed;
+    AddEvents({event});
+}
 
 void ScriptResizeDesktop(int width, int height) {
     InputEvent event = Event(InputEvent::Kind::Resize);

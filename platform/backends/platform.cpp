@@ -78,6 +78,7 @@ int StartPlatformWith(BackendKind kind, int width, int height) {
     manager.lastPoll = 0;
     ResetInputState();
     CreateDesktop();
+    manager.displayFramed = manager.backend->DisplayFramesWindow() != 0;
     return 1;
 }
 
@@ -98,6 +99,7 @@ void StopPlatform() {
     manager.timers.clear();
     manager.quitPosted = false;
     manager.displayLost = false;
+    manager.displayFramed = false;
     manager.focus = manager.active = manager.capture = nullptr;
     manager.dirty = false;
     manager.shownTitle.clear();

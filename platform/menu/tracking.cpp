@@ -564,7 +564,8 @@ void PaintMenuBar(HWND window, HMENU menu, HDC dc, RECT bar) {
         RECT cell = rects[i];
         if (static_cast<int>(i) == hot) ui::FillSolid(dc, cell, GetSysColor(COLOR_HIGHLIGHT));
         const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-        if (IsGreyed(item) && static_cast<int>(i) != hot) {
+        // A disabled window's bar cannot be used: every item looks it.
+        if ((IsGreyed(item) || !IsWindowEnabled(window)) && static_cast<int>(i) != hot) {
             ui::DrawEtchedText(dc, Label(item).c_str(), cell, format);
             continue;
         }

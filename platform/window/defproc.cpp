@@ -75,7 +75,7 @@ void OpenSystemMenu(WindowData* window) {
     }
     const RECT rect = WindowRectOnScreen(window);
     const int frame = FrameThickness(window->style, window->exStyle);
-    hooks.trackSystemMenu(window->handle, POINT{rect.left + frame, rect.top + frame + CaptionHeight(window->style)});
+    hooks.trackSystemMenu(window->handle, POINT{rect.left + frame, rect.top + frame + CaptionHeightOf(window)});
 }
 
 LRESULT OnSysCommand(WindowData* window, WPARAM wParam, LPARAM lParam) {

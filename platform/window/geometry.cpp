@@ -32,6 +32,12 @@ int CaptionHeight(DWORD style) {
     return GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER);
 }
 
+int CaptionHeightOf(const WindowData* window) {
+    const bool displays = Manager().displayFramed && window->maximized && IsTopLevel(window) &&
+                          window->owner == nullptr && (window->style & (WS_POPUP | WS_CHILD)) == 0;
+    return displays ? 0 : CaptionHeight(window->style);
+}
+
 int MenuBarHeightOf(const WindowData* window, int width) {
     if (window->menu == nullptr || (window->style & WS_CHILD) != 0) return 0;
     const NonClientHooks& hooks = GetNonClientHooks();
@@ -45,7 +51,7 @@ RECT ClientRectInWindow(const WindowData* window) {
     if (window == Manager().desktopWindow) return RECT{0, 0, width, height};
     const int frame = FrameThickness(window->style, window->exStyle);
     RECT client{frame, frame, width - frame, height - frame};
-    client.top += CaptionHeight(window->style);
+    client.top += CaptionHeightOf(window);
     client.top += MenuBarHeightOf(window, client.right - client.left);
     if ((window->style & WS_VSCROLL) != 0) client.right -= GetSystemMetrics(SM_CXVSCROLL);
     if ((window->style & WS_HSCROLL) != 0) client.bottom -= GetSystemMetrics(SM_CYHSCROLL);

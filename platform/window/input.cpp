@@ -276,6 +276,17 @@ void ActivateApplication(bool active) {
 
 }  // namespace
 
+void UpdateDisplayFraming() {
+    WindowManager& manager = Manager();
+    if (manager.backend == nullptr || manager.displayLost || manager.desktopWindow == nullptr) return;
+    const bool framed = manager.backend->DisplayFramesWindow() != 0;
+    if (framed == manager.displayFramed) return;
+    manager.displayFramed = framed;
+    // The main window's caption comes or goes: its client area changes.
+    RefitMaximizedChildren(manager.desktopWindow);
+    InvalidateWindowTree(manager.desktopWindow, true);
+}
+
 void NoteAsyncInput(const InputEvent& event) { ApplyToState(Manager().asyncKeyState, event); }
 
 void ProcessInputEvent(const InputEvent& event, MSG* out, bool* produced) {
@@ -316,9 +327,15 @@ void ProcessInputEvent(const InputEvent& event, MSG* out, bool* produced) {
     case InputEvent::Kind::FocusGained:
     case InputEvent::Kind::FocusLost:
         ActivateApplication(event.kind == InputEvent::Kind::FocusGained);
+        // A window manager frames the window once it has mapped it.
+        UpdateDisplayFraming();
         break;
     case InputEvent::Kind::Expose:
+        UpdateDisplayFraming();
         MarkDirty(RECT{0, 0, manager.desktop.width, manager.desktop.height});
+        break;
+    case InputEvent::Kind::Framing:
+        UpdateDisplayFraming();
         break;
     case InputEvent::Kind::Quit: {
         HWND target = CloseRequestTarget();

@@ -74,6 +74,7 @@ struct WindowManager {
     std::vector<TimerEntry> timers;
     bool quitPosted = false;
     bool displayLost = false;  // the backend is not called again
+    bool displayFramed = false;  // a window manager gives the display a title bar
     int quitCode = 0;
     int dispatchDepth = 0;
     int sendDepth = 0;
@@ -121,6 +122,9 @@ bool IsTopLevel(const WindowData* window);
 WindowData* TopLevelOf(WindowData* window);
 int FrameThickness(DWORD style, DWORD exStyle);
 int CaptionHeight(DWORD style);
+// The caption a window draws: none for the display's main window where
+// the window manager's title bar already shows its title.
+int CaptionHeightOf(const WindowData* window);
 int MenuBarHeightOf(const WindowData* window, int width);
 
 // Rectangle lists (platform/window/region.cpp).
@@ -165,6 +169,9 @@ void RefitMaximizedChildren(WindowData* parent);
 void DestroyAllWindows();
 
 // Input (platform/window/input.cpp).
+// Asks the backend whether a window manager frames the display and lays
+// the main window out again when that changed.
+void UpdateDisplayFraming();
 void ProcessInputEvent(const InputEvent& event, MSG* out, bool* produced);
 void NoteAsyncInput(const InputEvent& event);
 void ResetInputState();

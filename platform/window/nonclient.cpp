@@ -25,7 +25,7 @@ constexpr int BoxHeight = 14;
 
 CaptionLayout LayOutCaption(const WindowData* window) {
     CaptionLayout layout;
-    const int height = CaptionHeight(window->style);
+    const int height = CaptionHeightOf(window);
     if (height == 0) return layout;
     const int frame = FrameThickness(window->style, window->exStyle);
     const int width = window->rect.right - window->rect.left;
@@ -95,8 +95,9 @@ void DrawBoxFace(HDC dc, RECT box, bool pressed) {
     }
 }
 
-void DrawGlyph(HDC dc, RECT box, LRESULT which, bool pressed, bool maximized) {
-    const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
+// A disabled window's boxes cannot be pressed: their glyphs are grey.
+void DrawGlyph(HDC dc, RECT box, LRESULT which, bool pressed, bool maximized, bool disabled = false) {
+    const COLORREF ink = GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
     const int shift = pressed ? 1 : 0;
     const int cx = (box.left + box.right) / 2 + shift;
     const int cy = (box.top + box.bottom) / 2 + shift;
@@ -149,22 +150,23 @@ void DrawCaption(HDC dc, const WindowData* window) {
     const CaptionLayout layout = LayOutCaption(window);
     if (RectEmpty(layout.strip)) return;
     const bool active = window->captionActive;
+    const bool off = (window->style & WS_DISABLED) != 0;
     Fill(dc, layout.strip, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     if (!RectEmpty(layout.systemBox)) {
         DrawBoxFace(dc, layout.systemBox, false);
-        DrawGlyph(dc, layout.systemBox, HTSYSMENU, false, false);
+        DrawGlyph(dc, layout.systemBox, HTSYSMENU, false, false, off);
     }
     if (!RectEmpty(layout.closeBox)) {
         DrawBoxFace(dc, layout.closeBox, false);
-        DrawGlyph(dc, layout.closeBox, HTCLOSE, false, false);
+        DrawGlyph(dc, layout.closeBox, HTCLOSE, false, false, off);
     }
     if (!RectEmpty(layout.maxBox)) {
         DrawBoxFace(dc, layout.maxBox, false);
-        DrawGlyph(dc, layout.maxBox, HTMAXBUTTON, false, window->maximized || window->minimized);
+        DrawGlyph(dc, layout.maxBox, HTMAXBUTTON, false, window->maximized || window->minimized, off);
     }
     if (!RectEmpty(layout.minBox)) {
         DrawBoxFace(dc, layout.minBox, false);
-        DrawGlyph(dc, layout.minBox, HTMINBUTTON, false, false);
+        DrawGlyph(dc, layout.minBox, HTMINBUTTON, false, false, off);
     }
     RECT text = layout.strip;
     text.left = (RectEmpty(layout.systemBox) ? layout.strip.left : layout.systemBox.right) + 4;
@@ -280,7 +282,7 @@ RECT NonClientMenuBarRect(HWND handle) {
     const int width = window->rect.right - window->rect.left - 2 * frame;
     const int height = MenuBarHeightOf(window, width);
     if (height <= 0) return RECT{0, 0, 0, 0};
-    const int top = frame + CaptionHeight(window->style);
+    const int top = frame + CaptionHeightOf(window);
     return RECT{frame, top, frame + width, top + height};
 }
 

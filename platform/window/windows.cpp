@@ -661,6 +661,9 @@ BOOL EnableWindow(HWND handle, BOOL enable) {
     } else {
         window->style &= ~WS_DISABLED;
     }
+    // A top-level window shows in its caption boxes and menu bar whether
+    // they can be used.
+    if (IsTopLevel(window)) RedrawNonClient(handle);
     if (FindWindowData(handle) != nullptr) SendMessage(handle, WM_ENABLE, enable != FALSE ? TRUE : FALSE, 0);
     return wasDisabled;
 }

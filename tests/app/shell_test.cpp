@@ -9,6 +9,8 @@
 #include "app/shell.h"
 #include "objects/ScreenObject.h"
 #include "platform/backend.h"
+#include "platform/detail/nonclient.h"
+#include "platform/gdi.h"
 #include "platform/dialogs.h"
 #include "platform/kernel.h"
 #include "platform/window.h"
@@ -113,6 +115,76 @@ TEST_F(ShellTest, QuitAltQOrACloseRequestEndsTheProgram) {
         StopPlatform();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
     }
+}
+
+// Pixels of a colour in a rectangle of the window (window coordinates).
+int CountColour(HWND window, RECT area, int colorIndex) {
+    const COLORREF wanted = GetSysColor(colorIndex);
+    const HDC dc = GetWindowDC(window);
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) count += GetPixel(dc, x, y) == wanted ? 1 : 0;
+    }
+    ReleaseDC(window, dc);
+    return count;
+}
+
+struct FrameLook {
+    int clientTop = -1;  // client area's top below the window's top
+    int boxInk = -1;     // caption box pixels in the glyphs' normal ink (edges too)
+    int barInk = -1;     // menu bar text pixels in the normal ink
+};
+
+FrameLook LookAtTheFrame() {
+    FrameLook look;
+    const HWND frame = ScrFrameWindow();
+    RECT window{};
+    GetWindowRect(frame, &window);
+    POINT origin{0, 0};
+    ClientToScreen(frame, &origin);
+    look.clientTop = origin.y - window.top;
+    const int edge = GetSystemMetrics(SM_CXFRAME);
+    const int width = window.right - window.left;
+    // The caption's boxes sit at its right end, clear of the title.
+    look.boxInk = CountColour(frame, RECT{width - edge - 60, edge, width - edge, edge + GetSystemMetrics(SM_CYCAPTION) - 1},
+                              COLOR_BTNTEXT);
+    // The bar's last row is its dividing line.
+    RECT bar = NonClientMenuBarRect(frame);
+    bar.bottom -= 1;
+    look.barInk = CountColour(frame, bar, COLOR_MENUTEXT);
+    return look;
+}
+
+// The frame is disabled while the main screen runs, so its menus and
+// caption boxes cannot work: they are drawn grey. Under a window manager
+// the display's title bar shows the frame's title, and the frame draws no
+// caption of its own.
+TEST_F(ShellTest, TheFrameShowsItsMenusOffAndLeavesTheCaptionToAWindowManager) {
+    static FrameLook bare;
+    static FrameLook enabled;
+    static FrameLook framed;
+    ScriptWaitVisible(MainTitle);
+    ScriptCall([] {
+        bare = LookAtTheFrame();
+        EnableWindow(ScrFrameWindow(), TRUE);
+    });
+    ScriptCall([] {
+        enabled = LookAtTheFrame();
+        EnableWindow(ScrFrameWindow(), FALSE);
+        ScriptDisplayFramed(1);
+        ScriptCall([] {
+            framed = LookAtTheFrame();
+            ScriptAltKey('Q');
+        });
+    });
+    EXPECT_EQ(Run(), ShellOutcome::Finished);
+    EXPECT_EQ(ScriptExhaustedCount(), 0);
+    // The glyphs lose their black ink; the boxes' dark edges keep theirs.
+    EXPECT_LT(bare.boxInk, enabled.boxInk);
+    EXPECT_EQ(bare.barInk, 0);
+    EXPECT_GT(enabled.barInk, 0);
+    EXPECT_EQ(bare.clientTop - framed.clientTop, GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER));
+    EXPECT_EQ(framed.barInk, 0);
 }
 
 TEST_F(ShellTest, ListButtonsCanceledAtTheOpenDialogKeepTheScreen) {

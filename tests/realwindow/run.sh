@@ -27,6 +27,10 @@ timeout 10 "$program" >"$work/second.log" 2>&1
 second=$?
 [ "$second" -eq 0 ] || fail "the second copy ended with status $second: $(cat "$work/second.log")"
 kill -0 "$program_pid" 2>/dev/null || fail "the first copy ended when the second started"
+# With no window manager to hand it back, the first copy takes the keyboard
+# itself when raised.
+focused=$(xdotool getwindowfocus)
+[ "$focused" = "$window" ] || fail "the keyboard went to window $focused, not the first copy's $window"
 
 xdotool windowfocus --sync "$window" || fail "could not focus the frame window"
 xdotool key --clearmodifiers alt+q

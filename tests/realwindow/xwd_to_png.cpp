@@ -1,8 +1,10 @@
 // Turns an X window dump (xwd, ZPixmap, 24 or 32 bits a pixel) into a PNG
 // with our own writer, so the real-window check needs no image tools.
-// Exits 3 when the dump holds one colour only (nothing drawn yet).
+// Exits 3 when the dump holds one colour only (nothing drawn yet). Given a
+// point too, it prints that pixel's colour as RRGGBB.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -61,8 +63,8 @@ std::uint32_t PixelAt(const std::vector<unsigned char>& bytes, const Dump& dump,
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: xwd_to_png DUMP PNG\n", stderr);
+    if (argc != 3 && argc != 5) {
+        std::fputs("usage: xwd_to_png DUMP PNG [X Y]\n", stderr);
         return 2;
     }
     std::ifstream input(argv[1], std::ios::binary);
@@ -84,6 +86,12 @@ int main(int argc, char** argv) {
             row[x] = (((pixel & dump.redMask) >> red) << 16) | (((pixel & dump.greenMask) >> green) << 8) |
                      ((pixel & dump.blueMask) >> blue);
         }
+    }
+    if (argc == 5) {
+        const int x = std::atoi(argv[3]);
+        const int y = std::atoi(argv[4]);
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 1;
+        std::printf("%06X\n", static_cast<unsigned>(image.Row(y)[x] & 0xFFFFFF));
     }
     if (!WritePng(image, argv[2])) {
         std::fprintf(stderr, "xwd_to_png: cannot write %s\n", argv[2]);
