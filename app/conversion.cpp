@@ -17,6 +17,15 @@ constexpr int StopQuestionText = 32769;
 
 ConversionProgress g_lastProgress;
 
+constexpr int MessageSize = 32;
+
+// "Converting Data", with the share read when it is known.
+const char* WaitMessage(char (&buffer)[MessageSize], int share) {
+    if (share < 0) return WaitText;
+    std::snprintf(buffer, sizeof buffer, "%s %d%%", WaitText, share);
+    return buffer;
+}
+
 // The share of the input read, in whole percent; -1 when its size is unknown.
 int ShareRead(const ConversionProgress& progress) {
     if (progress.inputSize <= 0) return -1;
@@ -42,8 +51,14 @@ void WaitWindowSink::CloseWaitWindow() {
 }
 
 void WaitWindowSink::ReportProgress(const ProgressStatusInfo& report) {
+    char message[MessageSize];
+    const int share = ShareRead(progress);
     // A window that could not be opened is tried again at the next report.
-    if (m_waitWindow == nullptr) m_waitWindow = ScrWaitOpen(WaitText, 1);
+    // It shows the share read from the start.
+    if (m_waitWindow == nullptr) {
+        m_waitWindow = ScrWaitOpen(WaitMessage(message, share), 1);
+        if (m_waitWindow != nullptr) m_shownShare = share;
+    }
     if (!report.IsA("ConversionStatusLine")) return;
     // The program is ending (SIGTERM, the display gone): the run stops as
     // a confirmed Stop stops it, with whole lines in its file.
@@ -51,12 +66,9 @@ void WaitWindowSink::ReportProgress(const ProgressStatusInfo& report) {
         cancelRequested = 1;
         return;
     }
-    char message[32];
     const char* text = nullptr;
-    const int share = ShareRead(progress);
     if (share >= 0 && share != m_shownShare && ScrWaitStepIsDue(m_waitWindow)) {
-        std::snprintf(message, sizeof message, "%s %d%%", WaitText, share);
-        text = message;
+        text = WaitMessage(message, share);
         m_shownShare = share;
     }
     const int stop = ScrWaitStep(m_waitWindow, text);
