@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/conversion_report.h"
 #include "convert/engine.h"
 #include "screen/messagebox.h"
 #include "screen/modal.h"
@@ -86,7 +87,10 @@ void WaitWindowSink::ReportProgress(const ProgressStatusInfo& report) {
 
 ConversionResult RunConversion(ListKind kind, const ConversionRequest& request) {
     WaitWindowSink sink;
+    sink.notes = BeginKeptReport();
     const ConversionResult result = CreateAndRunConverter(kind, request, sink);
+    EndKeptReport();
+    sink.notes = nullptr;
     sink.CloseWaitWindow();
     g_lastProgress = sink.progress;
     return result;

@@ -1,7 +1,9 @@
 #include "app/mainscreen.h"
 
 #include "app/conversion.h"
+#include "app/conversion_report.h"
 #include "app/options.h"
+#include "convert/ListKinds.h"
 #include "app/outputcheck.h"
 #include "app/shell.h"
 #include "screen/filechoice.h"
@@ -16,15 +18,14 @@ namespace {
 
 constexpr std::int16_t QuitId = 1;
 
+// The buttons in list order; names and default files come from the lists' table.
 struct ListButton {
     std::int16_t id;
     ListKind kind;
-    const char* defaultName;
 };
 constexpr ListButton ListButtons[] = {
-    {2, ListKind::Accounts, "accounts.txt"},  {3, ListKind::Customers, "customer.txt"},
-    {4, ListKind::Vendors, "vendors.txt"},    {5, ListKind::Employees, "employee.txt"},
-    {6, ListKind::OtherNames, "othnames.txt"}, {7, ListKind::Items, "items.txt"},
+    {2, ListKind::Accounts}, {3, ListKind::Customers},  {4, ListKind::Vendors},
+    {5, ListKind::Employees}, {6, ListKind::OtherNames}, {7, ListKind::Items},
 };
 
 constexpr const char* ExportTitle = "Open QuickBooks Export File:";
@@ -32,7 +33,6 @@ constexpr const char* OutputTitle = "Save Talvero File:";
 
 constexpr int ResultTextSize = 256;
 constexpr int UnknownResultText = 2055;
-constexpr int ValuesCutText = 2057;
 constexpr int CanceledKeptText = 2100;
 
 ResultShownHook g_resultShown = nullptr;
@@ -78,9 +78,15 @@ struct Press {
     char inputPath[RequestPathSize] = {};
     char outputPath[RequestPathSize] = {};
     std::int16_t jobCards = JobCardsSkip;
-    char asset[AccountNumberSize] = "1-4100";
-    char income[AccountNumberSize] = "4-1100";
-    char cost[AccountNumberSize] = "5-5100";
+    char asset[AccountNumberSize] = {};
+    char income[AccountNumberSize] = {};
+    char cost[AccountNumberSize] = {};
+
+    Press() {
+        CopyText(asset, sizeof asset, DefaultAssetAccount);
+        CopyText(income, sizeof income, DefaultIncomeAccount);
+        CopyText(cost, sizeof cost, DefaultCostAccount);
+    }
 };
 
 ConversionResult Convert(ListKind kind, const Press& press) {
@@ -105,7 +111,7 @@ bool AskForConversion(const ListButton& list, Press& press, ConversionResult& re
     if (!JoinChosenPath(directory, name, press.inputPath, sizeof press.inputPath)) return false;
     CopyText(directory, sizeof directory, nullptr);
     CopyText(name, sizeof name, nullptr);
-    if (!ChooseOutputFile(list.defaultName, directory, name, press.inputPath)) return false;
+    if (!ChooseOutputFile(FindListKind(list.kind)->defaultFile, directory, name, press.inputPath)) return false;
     if (!JoinChosenPath(directory, name, press.outputPath, sizeof press.outputPath)) return false;
     if (list.kind == ListKind::Customers) {
         press.jobCards = AskJobCards();
@@ -163,8 +169,12 @@ std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord, ScrWord
         ShowCanceledKeepingLines();
         return 0;
     }
+    // A converted run with records skipped or values cut gets one note
+    // that counts them and offers their report.
+    if (result == ConversionResult::EndOfInput && ShowConvertedWithCounts(LastConversionProgress(), press.outputPath)) {
+        return 0;
+    }
     ShowConversionResult(result, ListDisplayName(list->kind));
-    if (result == ConversionResult::EndOfInput) ShowValuesCut(LastConversionProgress());
     return 0;
 }
 
@@ -186,13 +196,8 @@ bool ChooseOutputFile(const char* defaultName, char* directory, char* name, cons
                           exportPath) == 1;
 }
 
-void ShowValuesCut(const ConversionProgress& progress) {
-    if (progress.valuesCut <= 0) return;
-    char text[ResultTextSize];
-    static_cast<void>(ScrFormatStringId(text, sizeof text, ValuesCutText, static_cast<long long>(progress.valuesCut),
-                                        static_cast<long long>(progress.firstCutLine)));
+void NoteResultShown(const char* text) {
     if (g_resultShown != nullptr) g_resultShown(text);
-    static_cast<void>(ScrMessageBox(MsgNote, text));
 }
 
 void ShowConversionResult(ConversionResult result, const char* displayName) {

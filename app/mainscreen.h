@@ -24,7 +24,8 @@ std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord a, ScrWo
 void ShowConversionResult(ConversionResult result, const char* displayName);
 // After a conversion: tells, in a second note, how many values the import
 // format's column widths cut and where the first is. Nothing when none.
-void ShowValuesCut(const ConversionProgress& progress);
+// Hands a shown note's text to the result hook.
+void NoteResultShown(const char* text);
 
 // Test hook: called with each result text just before it is shown.
 using ResultShownHook = void (*)(const char* text);

@@ -97,12 +97,12 @@ ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output
     result = LastNameComponent(*this, name, shortName, sizeof shortName);
     if (result == ConversionResult::Skipped) return Skip(SkipReason::EmptyName);
     if (result != ConversionResult::Converted) return result;
-    if (shortName[0] == '\0') CopyText(shortName, sizeof shortName, name);
 
     // The part written, as above: the last component, or the whole name.
     const char* colon = std::strrchr(name, ':');
     const char* written = colon != nullptr && colon[1] != '\0' ? colon + 1 : name;
-    const bool shortNameCut = nameCut || std::strlen(written) >= sizeof shortName;
+    // Passed whole, so that the column's cut is what a report shows.
+    const FieldText writtenName{written, static_cast<int>(std::strlen(written)), nameCut ? 1 : 0};
 
     char converted[BalanceSize];
     const bool balanceFits = ConvertBalance(converted, balance, type);
@@ -110,7 +110,7 @@ ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output
 
     OutputLine out(output, size, cutLog);
     out.Column(number, 7);
-    out.Column(TerminatedText(shortName, shortNameCut), 29);
+    out.Column(writtenName, 29);
     out.Column("", 1);
     out.Column(TerminatedText(converted, balanceCut || !balanceFits), 15);
     out.Column(checks ? "C" : "", 1);

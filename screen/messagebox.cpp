@@ -67,7 +67,8 @@ void ScrSetMessageShownHook(MessageShownHook hook) { g_messageShownHook = hook; 
 int ScrMessageBox(std::uint16_t flags, const char* text) {
     if (g_messageShownHook != nullptr) g_messageShownHook(flags, text == nullptr ? "" : text);
     char caption[CaptionSize] = {};
-    const UINT style = ButtonsOf(flags) | IconAndCaptionOf(flags, caption);
+    const UINT style = ButtonsOf(flags) | IconAndCaptionOf(flags, caption) |
+                       ((flags & MsgSecondDefault) != 0 ? MB_DEFBUTTON2 : 0);
     return ResultOf(MessageBox(MessageOwner(), text == nullptr ? "" : text, caption, style));
 }
 

@@ -11,6 +11,9 @@
 constexpr std::uint16_t MsgOkCancel = 0x0001;
 constexpr std::uint16_t MsgYesNo = 0x0002;
 constexpr std::uint16_t MsgYesNoCancel = 0x0004;
+// The second button is the default, so that Enter answers No to a question
+// whose Yes writes a file.
+constexpr std::uint16_t MsgSecondDefault = 0x0008;
 // Caption and icon flags; the first one set wins, none gives an empty
 // caption and no icon.
 constexpr std::uint16_t MsgStop = 0x0100;

@@ -145,8 +145,10 @@ struct Press {
     bool expectWait;
     // Stop pressed in the wait window, then the question answered.
     enum class Stop { None, Resume, Cancel } stop = Stop::None;
-    // A second note follows the result: values were cut to their columns.
-    bool cutNote = false;
+    // The result's note counts what was not converted and asks whether to
+    // save the report: Yes, then the note that says where it went (Enter
+    // answers No).
+    bool saveReport = false;
 };
 
 inline void ScriptOption(Press::Option option) {
@@ -209,11 +211,11 @@ inline void ScriptPress(const Press& press) {
     }
     ScriptWaitVisible("Note");
     ScriptCall(&NoteResultBox);
-    ScriptKey(VK_RETURN);
-    if (press.cutNote) {
+    if (press.saveReport) {
+        ScriptClickWindow("BUTTON", "&Yes");
         ScriptWaitVisible("Note");
-        ScriptKey(VK_RETURN);
     }
+    ScriptKey(VK_RETURN);
 }
 
 class ConversionTest : public ::testing::Test {
@@ -266,3 +268,7 @@ protected:
 };
 
 inline constexpr const char* Converted = "The export file has been converted.  Click OK to continue.";
+// The note after customers.iif converted without cards for its two jobs.
+constexpr const char* ConvertedJobsSkipped =
+    "The export file has been converted.\n\nRecords not converted: 2 (jobs, as no cards for jobs were asked for: "
+    "2).\n\nSave a report of them beside the output file?";

@@ -67,14 +67,14 @@ TEST_F(ConversionTest, EveryListButtonConvertsAsTheCommandLineDoes) {
         g_seen = Seen{};
         const std::string input = CopyIn(c.fixture);
         const std::string output = m_folder + "/" + (c.typedName != nullptr ? c.typedName : c.defaultName);
-        // "Roof Inspection" is two characters over the item number's 13.
-        const bool cut = std::string(c.list) == "items";
-        RunPresses({Press{c.button, input, c.typedName != nullptr ? c.typedName : "", c.option, true,
-                          Press::Stop::None, cut}});
+        RunPresses({Press{c.button, input, c.typedName != nullptr ? c.typedName : "", c.option, true}});
         EXPECT_EQ(g_seen.openType, "QuickBooks Export File (*.iif)");
         EXPECT_EQ(g_seen.proposedName, c.defaultName);
-        ASSERT_EQ(g_seen.results.size(), cut ? 2u : 1u);
-        EXPECT_EQ(g_seen.results[0], Converted);
+        // Jobs skipped and item names cut are counted in the same one note.
+        ASSERT_EQ(g_seen.results.size(), 1u);
+        EXPECT_TRUE(g_seen.results[0] == Converted ||
+                    g_seen.results[0].rfind("The export file has been converted.\n\n", 0) == 0)
+            << g_seen.results[0];
         EXPECT_EQ(g_seen.waitWindows, 1);
         EXPECT_TRUE(g_seen.waitGoneAtResult);
         const std::string expected = ConvertWithCli(c.list, input, m_folder, c.cliOptions);
@@ -85,23 +85,36 @@ TEST_F(ConversionTest, EveryListButtonConvertsAsTheCommandLineDoes) {
     }
 }
 
-// Names longer than the import file's columns are cut as the format
-// requires, and a second note says how many and where the first is.
-TEST_F(ConversionTest, ValuesCutToTheirColumnsAreToldAfterTheResult) {
+// Records skipped and values cut to the import file's columns are counted
+// in the one note after the result, which offers their report: Yes saves
+// it beside the output file, No (also Enter) writes nothing.
+TEST_F(ConversionTest, CountsAndTheReportAreOfferedInTheResultNote) {
     const std::string input = m_folder + "/long.iif";
-    std::ofstream(input) << "!HDR\tPROD\tVER\nHDR\tQuickBooks Pro\tVersion 4.0\n!VEND\tNAME\n"
-                            "VEND\tAcme\nVEND\tAnderson Construction Company Northwest\n"
-                            "VEND\tAnderson Construction Company Northeast\n";
+    std::ofstream(input) << "!HDR\tPROD\tVER\nHDR\tQuickBooks Pro\tVersion 4.0\n!ACCNT\tNAME\n"
+                            "ACCNT\tChecking\t\t\tBANK\nACCNT\tAnderson Construction Company Northwest\t\t\tEXP\n"
+                            "ACCNT\tMemo\t\t\tNONPOSTING\nACCNT\t\t\t\tBANK\n";
     RunPresses({
-        Press{4, input, "cut.txt", Press::Option::None, false, Press::Stop::None, true},
+        Press{2, input, "saved.txt", Press::Option::None, false, Press::Stop::None, true},
+        Press{2, input, "unsaved.txt", Press::Option::None, false},
         Press{4, CopyIn("vendors.iif"), "whole.txt", Press::Option::None, false},
     });
-    ASSERT_EQ(g_seen.results.size(), 3u);
-    EXPECT_EQ(g_seen.results[0], Converted);
-    EXPECT_EQ(g_seen.results[1],
-              "Some values did not fit their columns in the import file and were cut: 2 in all, the first on line 3.");
-    EXPECT_EQ(g_seen.results[2], Converted);
-    EXPECT_EQ(ReadFile(m_folder + "/cut.txt"), ConvertWithCli("vendors", input, m_folder, ""));
+    const std::string counts =
+        "The export file has been converted.\n\nRecords not converted: 2 (with an empty name: 1, accounts of type "
+        "NONPOSTING: 1).\nValues cut to fit their columns: 1, the first on line 6 of the output file.\n\n"
+        "Save a report of them beside the output file?";
+    ASSERT_EQ(g_seen.results.size(), 4u);
+    EXPECT_EQ(g_seen.results[0], counts);
+    EXPECT_EQ(g_seen.results[1], "The report was saved as " + m_folder + "/saved-report.txt.");
+    EXPECT_EQ(g_seen.results[2], counts);
+    EXPECT_EQ(g_seen.results[3], Converted);
+    EXPECT_EQ(ReadFile(m_folder + "/saved-report.txt"),
+              "LINE\tNAME\tWHAT\tVALUE\n"
+              "5\tAnderson Construction Company Northwest\tcut: NAME\tAnderson Construction Company Northwest\n"
+              "6\tMemo\tskipped: account type without a number\tNONPOSTING\n"
+              "7\t\tskipped: empty name\t\n");
+    EXPECT_FALSE(Exists(m_folder + "/unsaved-report.txt"));
+    EXPECT_FALSE(Exists(m_folder + "/whole-report.txt"));
+    EXPECT_EQ(ReadFile(m_folder + "/saved.txt"), ConvertWithCli("accounts", input, m_folder, ""));
 }
 
 TEST_F(ConversionTest, RefusedFilesShowTheirMessageWithoutAWaitWindow) {

@@ -115,9 +115,9 @@ TEST_F(SaveDialogTest, WhatCannotBeWrittenIsRefusedInTheDialogBeforeTheOptionScr
         EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
         EXPECT_EQ(ScriptExhaustedCount(), 0);
         EXPECT_EQ(g_events, (std::vector<std::string>{std::string(SaveTitle) + ": " + c.message, "still saving", "job cards",
-                                                      std::string("Note: ") + Converted}));
+                                                      std::string("Note: ") + ConvertedJobsSkipped}));
         ASSERT_EQ(g_seen.results.size(), 1u);
-        EXPECT_EQ(g_seen.results[0], Converted);
+        EXPECT_EQ(g_seen.results[0], ConvertedJobsSkipped);
         const std::string output = m_folder + "/" + c.retyped;
         EXPECT_EQ(ReadFile(output), ConvertWithCli("customers", input, m_folder, ""));
         std::remove(output.c_str());
