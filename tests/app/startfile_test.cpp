@@ -78,7 +78,7 @@ TEST_F(ConversionTest, StartFileIsOfferedByTheFirstOpenDialogOnly) {
     EXPECT_EQ(ScriptExhaustedCount(), 0);
     EXPECT_EQ(names, (std::vector<std::string>{"customers.iif", ""}));
     ASSERT_EQ(g_seen.results.size(), 1u);
-    EXPECT_EQ(g_seen.results[0], Converted);
+    EXPECT_EQ(g_seen.results[0], ConvertedJobsSkipped);
     EXPECT_EQ(ReadFile(m_folder + "/lists/offered.txt"), ConvertWithCli("customers", input, m_folder, ""));
 }
 
