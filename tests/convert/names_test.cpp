@@ -1,0 +1,310 @@
+// Reading by column names: where the list is found, the column map of each
+// header row, the value rules of today's exports and what is counted as
+// not converted, against the fixed rules kept under readByPosition.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "convert/ListKinds.h"
+#include "convert_fixture.h"
+
+namespace {
+
+class NamesTest : public ScratchTest {
+protected:
+    std::string Output() const { return ReadWholeFile(Path("out.txt")); }
+    // The record lines of the output, without the column header lines.
+    std::vector<std::string> Records(ListKind kind) const {
+        std::vector<std::string> lines;
+        const std::string output = Output();
+        std::size_t start = 0;
+        while (start < output.size()) {
+            const std::size_t end = output.find("\r\n", start);
+            if (end == std::string::npos) break;
+            lines.push_back(output.substr(start, end - start));
+            start = end + 2;
+        }
+        const std::size_t fixed = kind == ListKind::Accounts ? 4 : 1;
+        lines.erase(lines.begin(), lines.begin() + static_cast<long>(std::min(fixed, lines.size())));
+        return lines;
+    }
+};
+
+std::string Header(const char* product = "QuickBooks", const char* version = "Version 4.0") {
+    return ExportHeader(product, version);
+}
+
+// The column of a card line (customers, vendors) by its header name.
+std::string CardColumn(const std::string& line, int column) {
+    std::size_t start = 0;
+    for (int i = 0; i < column; ++i) start = line.find('\t', start) + 1;
+    return line.substr(start, line.find('\t', start) - start);
+}
+constexpr int CardName = 0;
+constexpr int CardLine1 = 2;
+constexpr int CardPhone1 = 16;
+constexpr int CardSalutation = 20;
+constexpr int CardContact = 21;
+constexpr int CardNotes = 22;
+
+// A header row for kind whose names stand where the fixed positions read
+// them, moved by offset, the other fields named by no list, and rows with
+// a distinct value in every field, moved with their names: read by names,
+// any offset converts as offset 0 does by positions.
+std::string OldLayoutExport(const ListKindInfo& info, bool isPro, bool isVersion5, int offset = 0) {
+    const int Fields = 34 + offset;
+    std::vector<std::string> names(static_cast<std::size_t>(Fields + 1));
+    std::vector<int> source(static_cast<std::size_t>(Fields + 1), 0);
+    for (int i = 2; i <= Fields; ++i) names[i] = "EXTRA" + std::to_string(i);
+    for (int i = 2; i <= Fields && offset == 0; ++i) source[i] = i;
+    for (int i = 0; i < info.columnCount; ++i) {
+        const ListColumn& column = info.columns[i];
+        // Non-Pro exports have no salutation column.
+        if (column.proOnly && !isPro) continue;
+        const int position = ColumnPosition(column, isPro, isVersion5);
+        names[position + offset] = column.name;
+        source[position + offset] = position;
+    }
+    std::string text = Header(isPro ? "QuickBooks Pro" : "QuickBooks", isVersion5 ? "Version 5.0" : "Version 4.0");
+    if (isVersion5) {
+        for (int i = 0; i < info.extraRows; ++i) text += "DICT\t" + std::to_string(i) + "\n";
+    }
+    text += info.headerTag;
+    for (int i = 2; i <= Fields; ++i) text += "\t" + names[i];
+    text += "\n";
+    const char* types[] = {"INVENTORY", "SERV", "BANK", "EXP", "PART", "INC"};
+    for (int row = 1; row <= 6; ++row) {
+        text += info.recordTag;
+        for (int i = 2; i <= Fields; ++i) {
+            const int from = source[i];
+            std::string value = from == 0 ? "junk" : "v" + std::to_string(row) + "f" + std::to_string(from);
+            if (from == 5) value = types[row - 1];   // account and item types
+            if (from == 2 && row == 4) value = "Parent:Sub " + value;
+            text += "\t" + value;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+TEST_F(NamesTest, NamesWhereThePositionsAreGiveTheSameBytes) {
+    for (int k = 0; k < ListKindCount; ++k) {
+        const ListKindInfo& info = AllListKinds()[k];
+        for (const bool isPro : {false, true}) {
+            for (const bool isVersion5 : {false, true}) {
+                SCOPED_TRACE(std::string(info.displayName) + (isPro ? " Pro" : "") + (isVersion5 ? " version 5" : ""));
+                const std::string input = OldLayoutExport(info, isPro, isVersion5);
+                RecordingSink positions;
+                ASSERT_EQ(Convert(info.kind, input, positions, 1, true), ConversionResult::EndOfInput);
+                const std::string expected = Output();
+                RecordingSink names;
+                ASSERT_EQ(Convert(info.kind, input, names, 1), ConversionResult::EndOfInput);
+                EXPECT_EQ(Output(), expected);
+                EXPECT_EQ(names.progress.movedByName, 0);
+                EXPECT_EQ(names.progress.foundBySearch, 0);
+                EXPECT_GE(names.progress.recordsWritten, 3);
+                // Every value moved 40 fields on, with its name, reads the same.
+                RecordingSink moved;
+                ASSERT_EQ(Convert(info.kind, OldLayoutExport(info, isPro, isVersion5, 40), moved, 1),
+                          ConversionResult::EndOfInput);
+                EXPECT_EQ(Output(), expected);
+                EXPECT_EQ(moved.progress.movedByName, 1);
+            }
+        }
+    }
+}
+
+TEST_F(NamesTest, EachHeaderRowMapsTheRowsBelowIt) {
+    struct Case {
+        const char* name;
+        std::string header;  // the customers header row, after !CUST
+        std::string row;     // the record, after CUST
+        int column;
+        const char* value;
+    } cases[] = {
+        {"a bare header row reads by position", "", "\tAnn\t\t\tLine 1", CardLine1, "Line 1"},
+        {"another program's names read by position", "\tFOO\tBAR", "\tAnn\t\t\tLine 1", CardLine1, "Line 1"},
+        {"NAME alone: the rest by position", "\tNAME", "\tAnn\t\t\tLine 1", CardLine1, "Line 1"},
+        {"a moved name", "\tBADDR1\tNAME", "\tLine 1\tAnn", CardName, "Ann"},
+        {"names in any case", "\tname\tBaddr1", "\tAnn\tLine 1", CardLine1, "Line 1"},
+        {"quoted names", "\t\"NAME\"\t\"BADDR1\"", "\tAnn\tLine 1", CardLine1, "Line 1"},
+        {"the first of a repeated name wins", "\tNAME\tNAME", "\tAnn\tBob", CardName, "Ann"},
+        {"a missing name falls back to its position", "\tNAME\tREFNUM\tTIMESTAMP",
+         "\tAnn\t1\t2\tLine 1", CardLine1, "Line 1"},
+        {"unless the row names another column there", "\tNAME\tREFNUM\tTIMESTAMP\tEMAIL",
+         "\tAnn\t1\t2\tann@example.com", CardLine1, ""},
+        {"the salutation of a non-Pro export is read where named", "\tNAME\tSALUTATION", "\tAnn\tMs.",
+         CardSalutation, "Ms."},
+        {"and not where it is not", "", "\tAnn" + std::string(27, '\t') + "Ms.", CardSalutation, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSink sink;
+        ASSERT_EQ(Convert(ListKind::Customers, Header() + "!CUST" + c.header + "\nCUST" + c.row + "\n", sink),
+                  ConversionResult::EndOfInput);
+        const std::vector<std::string> records = Records(ListKind::Customers);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(CardColumn(records[0], c.column), c.value);
+    }
+}
+
+// A customers-only export of today's versions, at row 3: read by position,
+// its contact would be the e-mail address and its notes the resale number.
+TEST_F(NamesTest, EnterpriseColumnOrderAtRowThreeReadsTheContact) {
+    const std::string input =
+        Header("QuickBooks Pro", "Version 34.0D") +
+        "!CUST\tNAME\tREFNUM\tTIMESTAMP\tBADDR1\tBADDR2\tBADDR3\tBADDR4\tBADDR5\tSADDR1\tSADDR2\tSADDR3\tSADDR4\t"
+        "SADDR5\tPHONE1\tPHONE2\tFAXNUM\tEMAIL\tNOTE\tCONT1\tCONT2\tCTYPE\tTERMS\tTAXABLE\tLIMIT\tRESALENUM\tREP\t"
+        "TAXITEM\tNOTEPAD\tSALUTATION\n"
+        "CUST\tAnn\t1\t0\t\t\t\t\t\t\t\t\t\t\t555-1\t\t\tann@example.com\t\tAnn Smith\t\t\t\tY\t\tR-1\tJE\t\tMornings"
+        "\tMs.\n";
+    RecordingSink sink;
+    ASSERT_EQ(Convert(ListKind::Customers, input, sink), ConversionResult::EndOfInput);
+    const std::string record = Records(ListKind::Customers).at(0);
+    EXPECT_EQ(CardColumn(record, CardContact), "Ann Smith");
+    EXPECT_EQ(CardColumn(record, CardNotes), "Mornings");
+    EXPECT_EQ(CardColumn(record, CardSalutation), "Ms.");
+    EXPECT_EQ(sink.progress.movedByName, 1);
+    EXPECT_EQ(sink.progress.listLine, 3);
+
+    RecordingSink positional;
+    ASSERT_EQ(Convert(ListKind::Customers, input, positional, 0, true), ConversionResult::EndOfInput);
+    EXPECT_EQ(CardColumn(Records(ListKind::Customers).at(0), CardContact), "ann@example.com");
+}
+
+TEST_F(NamesTest, TheListIsFoundWhereverItStands) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::int64_t line;       // of the header row used
+        std::vector<std::string> names;  // COLASTNAME of each record written
+        std::int64_t above;      // record rows above the header row
+    } cases[] = {
+        {"after other lists", Header() + "!ACCNT\tNAME\nACCNT\tBank\n!CUST\tNAME\nCUST\tAnn\n", 5, {"Ann"}, 0},
+        {"without HDR rows", "!CUST\tNAME\nCUST\tAnn\nCUST\tBob\n", 1, {"Ann", "Bob"}, 0},
+        {"a longer tag is no header row", Header() + "!ACCNT\n!CUSTNAMEDICT\tINDEX\nCUST\tLost\n!CUST\nCUST\tAnn\n",
+         6, {"Ann"}, 1},
+        {"a quoted tag is one", "\"!CUST\"\t\"NAME\"\n\"CUST\"\t\"Ann\"\n", 1, {"Ann"}, 0},
+        {"a record row before its header row", "CUST\tEarly\n!CUST\tNAME\nCUST\tAnn\n", 2, {"Ann"}, 1},
+        {"a header row repeated with another layout",
+         "!CUST\tNAME\tBADDR1\nCUST\tAnn\tOne\n!CUST\tBADDR1\tNAME\nCUST\tTwo\tBob\n", 1, {"Ann", "Bob"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSink sink;
+        ASSERT_EQ(Convert(ListKind::Customers, c.input, sink), ConversionResult::EndOfInput);
+        std::vector<std::string> names;
+        for (const std::string& record : Records(ListKind::Customers)) names.push_back(CardColumn(record, CardName));
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(sink.progress.listLine, c.line);
+        EXPECT_EQ(sink.progress.foundBySearch, 1);
+        EXPECT_EQ(sink.progress.skipped.byReason[static_cast<int>(SkipReason::AboveHeader)], c.above);
+    }
+    // The repeated header row's layout is used for the rows under it.
+    RecordingSink sink;
+    ASSERT_EQ(Convert(ListKind::Customers, cases[5].input, sink), ConversionResult::EndOfInput);
+    const std::vector<std::string> records = Records(ListKind::Customers);
+    EXPECT_EQ(CardColumn(records[0], CardLine1), "One");
+    EXPECT_EQ(CardColumn(records[1], CardLine1), "Two");
+}
+
+TEST_F(NamesTest, ValuesAsTodaysExportsWriteThem) {
+    struct Case {
+        const char* name;
+        std::string row;  // after CUST, under !CUST NAME BADDR1 BADDR2
+        const char* line1;
+        const char* line2;
+    } cases[] = {
+        {"a quoted TAB is part of the value", "\tAnn\t\"Suite 4\tFloor 2\"\tNext", "Suite 4 Floor 2", "Next"},
+        {"a quoted field runs to the end of the row", "\tAnn\tFirst\t\"Last\tof all\"", "First", "Last of all"},
+        {"a lone quote ends at the next TAB", "\tAnn\t\"Open\tNext", "Open", "Next"},
+        {"a quote that closes inside the field is lone", "\tAnn\t\"Six\" pipe\t\"Next\"", "Six pipe", "Next"},
+        {"doubled quotes stay inside the value", "\tAnn\t\"12\"\" pipe\tx\"\tNext", "12 pipe x", "Next"},
+        {"\\n becomes a space", "\tAnn\tOne\\ntwo\tNext", "One two", "Next"},
+        {"quoted, with \\n and a TAB", "\tAnn\t\"a\\nb\tc\"\tNext", "a b c", "Next"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = Header() + "!CUST\tNAME\tBADDR1\tBADDR2\nCUST" + c.row + "\n";
+        RecordingSink sink;
+        ASSERT_EQ(Convert(ListKind::Customers, input, sink), ConversionResult::EndOfInput);
+        const std::string record = Records(ListKind::Customers).at(0);
+        EXPECT_EQ(CardColumn(record, CardLine1), c.line1);
+        EXPECT_EQ(CardColumn(record, CardLine1 + 1), c.line2);
+    }
+    // By position a quoted TAB still ends the field, and \n stays.
+    RecordingSink sink;
+    ASSERT_EQ(Convert(ListKind::Customers, Header() + "!CUST\nCUST\tAnn\t\t\t\"a\\nb\tc\"\n", sink, 0, true),
+              ConversionResult::EndOfInput);
+    const std::string record = Records(ListKind::Customers).at(0);
+    EXPECT_EQ(CardColumn(record, CardLine1), "a\\nb");
+    EXPECT_EQ(CardColumn(record, CardLine1 + 1), "c");
+}
+
+TEST_F(NamesTest, CarriageReturnLineEnds) {
+    std::string lf = Header() + "!CUST\tNAME\tBADDR1\nCUST\tAnn\tOne\n\nCUST\tBob\tTwo\n";
+    RecordingSink sink;
+    ASSERT_EQ(Convert(ListKind::Customers, lf, sink), ConversionResult::EndOfInput);
+    const std::string expected = Output();
+    std::string cr = lf;
+    for (char& c : cr) c = c == '\n' ? '\r' : c;
+    struct Case {
+        const char* name;
+        std::string input;
+    } cases[] = {
+        {"CR only", cr},
+        {"CR only, a stray LF dropped", cr.substr(0, 40) + "\n" + cr.substr(40)},
+        {"CR LF", [&] {
+             std::string text;
+             for (char c : lf) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+             return text;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSink again;
+        ASSERT_EQ(Convert(ListKind::Customers, c.input, again), ConversionResult::EndOfInput);
+        EXPECT_EQ(Output(), expected);
+        EXPECT_EQ(again.progress.recordsWritten, 2);
+    }
+    // By position the CR bytes are dropped: one row, no export.
+    RecordingSink positional;
+    EXPECT_EQ(Convert(ListKind::Customers, cr, positional, 0, true), ConversionResult::NotExportFile);
+}
+
+TEST_F(NamesTest, GroupMembersAreSkippedWhereTheFileDeclaresGroupEnds) {
+    const std::string items =
+        "!INVITEM\tNAME\tREFNUM\tTIMESTAMP\tINVITEMTYPE\tDESC\n"
+        "INVITEM\tPump\t1\t0\tINVENTORY\tPump\n"
+        "!INVITEM\tNAME\tREFNUM\tTIMESTAMP\tINVITEMTYPE\tDESC\n"
+        "!ENDGRP\n"
+        "INVITEM\tFountain kit\t2\t0\tGRP\tKit\n"
+        "INVITEM\tPump\t1\t0\tINVENTORY\n"
+        "INVITEM\tStone\t3\t0\tPART\n"
+        "ENDGRP\n"
+        "INVITEM\tTax group\t4\t0\tSTAX\tTax\n"
+        "INVITEM\tCounty\t5\t0\tCOMPTAX\n"
+        "ENDTAX\n"
+        "INVITEM\tHose\t6\t0\tPART\tHose\n";
+    RecordingSink sink;
+    ASSERT_EQ(Convert(ListKind::Items, Header() + items, sink), ConversionResult::EndOfInput);
+    std::vector<std::string> numbers;
+    for (const std::string& record : Records(ListKind::Items)) numbers.push_back(record.substr(0, record.find('\t')));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"Pump", "Hose"}));
+    const SkipCounts& skipped = sink.progress.skipped;
+    EXPECT_EQ(skipped.byReason[static_cast<int>(SkipReason::GroupMember)], 3);
+    EXPECT_EQ(skipped.byReason[static_cast<int>(SkipReason::ItemType)], 2);
+
+    // Without the declared end rows, and by position, a group swallows nothing.
+    std::string undeclared = items;
+    undeclared.erase(undeclared.find("!ENDGRP\n"), 8);
+    for (const bool positional : {false, true}) {
+        RecordingSink other;
+        ASSERT_EQ(Convert(ListKind::Items, Header() + (positional ? items : undeclared), other, 0, positional),
+                  ConversionResult::EndOfInput);
+        EXPECT_EQ(Records(ListKind::Items).size(), 4u) << positional;
+        EXPECT_EQ(other.progress.skipped.byReason[static_cast<int>(SkipReason::GroupMember)], 0);
+    }
+}
+
+}  // namespace
