@@ -174,3 +174,80 @@ TEST_F(CorpusTest, EveryListOverEveryExport) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keeps the input line and the reason of each skipped record.
+class SkipLog : public RecordNotes {
+public:
+    std::vector<std::string> lines;
+    void Note(const RecordNote& note) override {
+        if (note.reason == SkipReason::None) return;
+        lines.push_back(std::to_string(note.line) + " " + std::string(note.name, static_cast<std::size_t>(note.nameLength)) +
+                        ": " + std::to_string(static_cast<int>(note.reason)));
+    }
+};
+
+class CorpusRecordsTest : public ScratchTest {
+protected:
+    // The output of kind over the corpus file, or empty when it is absent.
+    std::string ConvertCorpus(const char* file, ListKind kind, RecordingSink& sink) {
+        const fs::path path = fs::path(LISTXFR_CORPUS_DIR) / file;
+        if (!fs::exists(path)) return {};
+        EXPECT_EQ(Convert(kind, ReadWholeFile(path), sink), End);
+        return ReadWholeFile(Path("out.txt"));
+    }
+};
+
+// Chosen records of the real exports, column by column.
+TEST_F(CorpusRecordsTest, ChosenRecordsOfTheRealExports) {
+    if (!fs::is_directory(LISTXFR_CORPUS_DIR)) GTEST_SKIP() << "corpus folder is absent";
+    struct Case {
+        const char* file;
+        ListKind kind;
+        const char* line;  // a whole output line, CR LF included
+    } cases[] = {
+        // A quoted name with a comma, its contact read from CONT1, not from EMAIL.
+        {"qbent34_all_lists_export.iif", ListKind::Customers,
+         "Andres, Cristina\t\tCristina Andres\t4242 Cypress Hill Rd\tBayshore CA 94326\t\t\t\t\t\t\t\t\t\t\t\t"
+         "415-555-2174\t\t\t\t\tCristina Andres\t\r\n"},
+        {"qbmac2019_all_lists_export.iif", ListKind::Customers,
+         "Andres, Cristina\t\tCristina Andres\t4242 Cypress Hill Rd\tBayshore CA 94326\t\t\t\t\t\t\t\t\t\t\t\t"
+         "415-555-2174\t\t\t\t\tCristina Andres\t\r\n"},
+        // A sub-account, named by its last part, its quoted balance kept.
+        {"qbent34_all_lists_export.iif", ListKind::Accounts, "1-7101\tAccumulated Depreciation\t\t-1,725.00\t\t\r\n"},
+        {"qbpro6mac_all_lists_export_crlf.iif", ListKind::Accounts, "1-6100\tEmployee Advances\t\t0.00\t\t\r\n"},
+        // An inventory part: price from PRICE, not from the quoted VALUE before it.
+        {"qbent34_all_lists_export.iif", ListKind::Items,
+         "Pump\tFountain pump\tB\tS\tI\t1-4100\t4-1100\t5-5100\t\t\t\t\t\t\t\t75.00\t\tT\tY\t\r\n"},
+        {"qbmac2019_all_lists_export.iif", ListKind::Employees,
+         "Fisher\tDuncan\tDuncan Fisher\t331 Poplar Rd\tBayshore, CA 94326\t \t\t\t\t555-3286\t\t\t\t\t\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ", " + ListDisplayName(c.kind));
+        RecordingSink sink;
+        const std::string output = ConvertCorpus(c.file, c.kind, sink);
+        EXPECT_NE(output.find(std::string("\n") + c.line), std::string::npos) << output;
+    }
+
+    // The employee whose quoted note holds TABs and \n: one value, and the
+    // names after it in their places.
+    RecordingSink sink;
+    const std::string employees = ConvertCorpus("qbent34_all_lists_export.iif", ListKind::Employees, sink);
+    const std::size_t hamby = employees.find("\nHamby\tShane\tShane B. Hamby\t2453 West 25th St.\t");
+    ASSERT_NE(hamby, std::string::npos) << employees;
+    const std::string line = employees.substr(hamby + 1, employees.find("\r\n", hamby) - hamby - 1);
+    EXPECT_NE(line.find("\tRAISES AND PROMOTIONS HISTORY FROM EMPLOYEE ORGANIZER ="), std::string::npos) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 14);
+
+    // The members of the Rock Fountain group are items of their own elsewhere.
+    SkipLog log;
+    RecordingSink items;
+    items.notes = &log;
+    ConvertCorpus("qbent34_all_lists_export.iif", ListKind::Items, items);
+    const std::string member = "187 Fountain: " + std::to_string(static_cast<int>(SkipReason::GroupMember));
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), member), log.lines.end());
+    EXPECT_EQ(static_cast<std::int64_t>(log.lines.size()), items.progress.skipped.total);
+}
+
+}  // namespace
