@@ -6,6 +6,7 @@
 #include "convert/ListKinds.h"
 #include "app/outputcheck.h"
 #include "app/shell.h"
+#include "objects/object_api.h"
 #include "screen/filechoice.h"
 #include "screen/messagebox.h"
 #include "screen/modal.h"
@@ -50,6 +51,15 @@ bool JoinChosenPath(const char* directory, const char* name, char* out, int size
     static_cast<void>(ScrMessageBoxId(MsgNote, PathTooLongText));
     return false;
 }
+
+}  // namespace
+
+void NameListButtons(Screen* screen) {
+    for (const ListButton& button : ListButtons)
+        static_cast<void>(ScrSetObjectTooltip(screen, button.id, ListDisplayName(button.kind)));
+}
+
+namespace {
 
 const ListButton* FindListButton(std::int16_t id) {
     for (const ListButton& button : ListButtons) {

@@ -12,6 +12,8 @@ class Screen;
 
 // The activation handler of objects 1 to 7; 1 when it closed the screen.
 std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord a, ScrWord b, ScrWord c, ScrWord d);
+// Gives each list button its list's name as a tip; the pictures carry none.
+void NameListButtons(Screen* screen);
 
 // The open dialog for the IIF export; directory (PathDirectorySize bytes)
 // and name (PathNameSize bytes) receive the choice. False on cancel.

@@ -51,6 +51,7 @@ ShellOutcome RunMainScreen() {
     for (std::int16_t id = QuitButtonId; id <= LastListButtonId; ++id) {
         static_cast<void>(ScrSetObjectHandler(screen, id, HandlerActivate, &MainScreenHandler));
     }
+    NameListButtons(screen);
     ScrRunModal(screen);
     return ShellOutcome::Finished;
 }

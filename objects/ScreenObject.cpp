@@ -1,5 +1,6 @@
 #include "objects/ScreenObject.h"
 
+#include "platform/controls.h"
 #include "platform/ctl3d.h"
 #include "platform/window.h"
 #include "screen/FontObject.h"
@@ -173,6 +174,17 @@ int ScreenObject::MenuCommand(std::uint16_t) { return 0; }
 
 int ScreenObject::IsMenuCommandEnabled(std::uint16_t) { return 0; }
 
+int ScreenObject::SetTooltip(const char* text) {
+    OwnedText copy;
+    if (text != nullptr && text[0] != '\0') {
+        copy = OwnedText::Copy(text);
+        if (copy.IsNull()) return 0;
+    }
+    m_tooltip = std::move(copy);
+    if (m_window != nullptr) static_cast<void>(SetWindowTooltip(m_window, m_tooltip.Get()));
+    return 1;
+}
+
 int ScreenObject::SetCaption(const char* text) {
     OwnedText copy = OwnedText::Copy(text == nullptr ? "" : text);
     if (copy.IsNull()) return 0;
@@ -205,6 +217,8 @@ int ScreenObject::CreateWindowed(const ControlSpec& spec) {
                           (spec.subclass3D == Subclass3D::WhenRegistered && screen3D);
     if (subclass) Ctl3dSubclassCtl(m_window);
     ApplyFont();
+    // Last, as the tip replaces the procedure over every other subclass.
+    if (!m_tooltip.IsNull()) static_cast<void>(SetWindowTooltip(m_window, m_tooltip.Get()));
     return 1;
 }
 

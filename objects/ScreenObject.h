@@ -90,6 +90,10 @@ public:
     // A copy of text becomes the caption and the window text; 0 and the
     // old caption kept when memory runs out.
     [[nodiscard]] int SetCaption(const char* text);
+    // A tip that the control shows when the pointer rests on it (the
+    // picture buttons carry no text of their own); null or "" takes it
+    // away. Kept for a control made later. 1, or 0 when memory runs out.
+    [[nodiscard]] int SetTooltip(const char* text);
     // Applies the resize mode for a size change of the screen.
     void FollowResize(int dy, int dx);
 
@@ -145,6 +149,7 @@ private:
     std::int16_t m_fontId = 0;
     std::uint32_t m_flags = 0;
     OwnedText m_caption;
+    OwnedText m_tooltip;
     ScrHandler m_handler = nullptr;
     std::uint8_t m_mnemonic = 0;
     std::uint8_t m_resizeMode = 0;

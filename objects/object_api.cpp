@@ -46,6 +46,12 @@ int ScrSetObjectCaption(Screen* screen, int objectId, const char* text) {
     return object->SetCaption(text);
 }
 
+int ScrSetObjectTooltip(Screen* screen, int objectId, const char* text) {
+    ScreenObject* object = FindLiveObject(screen, objectId);
+    if (object == nullptr) return 0;
+    return object->SetTooltip(text);
+}
+
 int ScrSetObjectMnemonic(Screen* screen, int objectId, int character) {
     ScreenObject* object = FindLiveObject(screen, objectId);
     if (object == nullptr) return 0;

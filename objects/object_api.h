@@ -14,6 +14,8 @@ int ScrShowObject(Screen* screen, int objectId, int show);
 // The output is untouched when the object is not found.
 int ScrGetObjectRect(Screen* screen, int objectId, ScrRect* rect);
 int ScrSetObjectCaption(Screen* screen, int objectId, const char* text);
+// The tip shown when the pointer rests on the object; null or "" for none.
+int ScrSetObjectTooltip(Screen* screen, int objectId, const char* text);
 // Returns the character stored.
 int ScrSetObjectMnemonic(Screen* screen, int objectId, int character);
 int ScrInvalidateObject(Screen* screen, int objectId);

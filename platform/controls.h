@@ -20,6 +20,18 @@
 // message box and file dialogs call it themselves.
 BOOL RegisterStandardControls();
 
+// Tooltips. A window given a tip text shows it in a small topmost window of
+// the class TooltipClassName, below the pointer, once the pointer has rested
+// on the window for TooltipDelayMs; the tip goes when the pointer leaves
+// the window, presses on it, or the window is disabled or hidden, and comes
+// back only after the pointer has left. The window's procedure is replaced
+// (the tip sees its mouse messages first), so give the tip after any other
+// replacement of the procedure. The text is copied; null or "" takes the tip
+// away. 1, or 0 for no window.
+constexpr const char* TooltipClassName = "#Tooltip";
+constexpr unsigned TooltipDelayMs = 500;
+BOOL SetWindowTooltip(HWND window, const char* text);
+
 // Buttons.
 constexpr DWORD BS_PUSHBUTTON = 0x0;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x1;

@@ -9,6 +9,7 @@ namespace {
 void WindowDestroyed(HWND window, HMENU menu) {
     ui::ForgetMenus(window, menu);
     ui::ForgetScrollBars(window);
+    ui::ForgetTooltip(window);
 }
 
 }  // namespace
@@ -20,6 +21,6 @@ BOOL RegisterStandardControls() {
     hooks.windowDestroyed = WindowDestroyed;
     SetNonClientHooks(hooks);
     const bool registered = ui::RegisterButtonClass() && ui::RegisterStaticClass() && ui::RegisterEditClass() &&
-                            ui::RegisterListBoxClass() && ui::RegisterComboBoxClass() && RegisterMdiClient();
+                            ui::RegisterListBoxClass() && ui::RegisterComboBoxClass() && ui::RegisterTooltipClass() && RegisterMdiClient();
     return registered ? TRUE : FALSE;
 }

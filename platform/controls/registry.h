@@ -17,5 +17,7 @@ void InstallScrollBarHooks(NonClientHooks& hooks);
 void InstallMenuHooks(NonClientHooks& hooks);
 void ForgetScrollBars(HWND window);
 void ForgetMenus(HWND window, HMENU menu);
+BOOL RegisterTooltipClass();
+void ForgetTooltip(HWND window);
 
 }  // namespace ui

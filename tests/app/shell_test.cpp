@@ -9,6 +9,7 @@
 #include "app/shell.h"
 #include "objects/ScreenObject.h"
 #include "platform/backend.h"
+#include "platform/controls.h"
 #include "platform/detail/nonclient.h"
 #include "platform/gdi.h"
 #include "platform/dialogs.h"
@@ -21,6 +22,7 @@
 #include "screen/framework.h"
 #include "screen/screens.h"
 #include "support/ItemArray.h"
+#include "support/ticks.h"
 
 namespace {
 
@@ -299,6 +301,57 @@ TEST_F(ShellTest, MainScreenScreenshot) {
     });
     EXPECT_EQ(Run(), ShellOutcome::Finished);
     EXPECT_EQ(saved, 1) << path;
+}
+
+std::uint32_t g_fakeNow = 5000;
+std::uint32_t FakeTicks() { return g_fakeNow; }
+
+// Each picture button names its list in a tip after the pointer rests on
+// it; the tip goes when the pointer leaves and when the button is pressed.
+TEST_F(ShellTest, ListButtonsNameTheirListsInTips) {
+    const TickSource previous = SetTickSource(&FakeTicks);
+    static const std::pair<std::int16_t, const char*> Buttons[] = {
+        {2, "Accounts"}, {3, "Customers"}, {4, "Vendors"}, {5, "Employees"}, {6, "Other Names"}, {7, "Items"},
+    };
+    static std::vector<std::string> shown;
+    static bool goneOnLeave = false;
+    static bool goneOnPress = false;
+    shown.clear();
+    goneOnLeave = goneOnPress = false;
+    static const auto tip = [] { return FindWindow(TooltipClassName, nullptr); };
+    static const auto tipText = [] {
+        char text[64] = {};
+        if (tip() != nullptr) GetWindowText(tip(), text, sizeof text);
+        return std::string(text);
+    };
+    static const auto centre = [](std::int16_t id) { return WindowCentre(ScrFindObject(MainScreen(), id)->WindowHandle()); };
+    static const auto rest = [] { ScriptCall([] { g_fakeNow += TooltipDelayMs; }); };
+    ScriptWaitVisible(MainTitle);
+    ScriptCall([] {
+        for (const auto& [id, name] : Buttons) {
+            ScriptMouseMove(centre(id));
+            rest();
+            ScriptCall([] { shown.push_back(tipText()); });
+        }
+        // Onto the screen's face between the titles: the tip goes.
+        ScriptMouseMove(POINT{centre(2).x, centre(2).y - 60});
+        ScriptCall([] { g_fakeNow += 100; });
+        ScriptCall([] { goneOnLeave = tip() == nullptr; });
+        ScriptMouseMove(centre(2));
+        rest();
+        ScriptClickAt(centre(2));
+        ScriptWaitVisible("Open QuickBooks Export File:");
+        ScriptCall([] { goneOnPress = tip() == nullptr; });
+        ScriptKey(VK_ESCAPE);
+        ScriptCall([] { ScriptClickAt(centre(QuitButtonId)); });
+    });
+    EXPECT_EQ(Run(), ShellOutcome::Finished);
+    SetTickSource(previous);
+    std::vector<std::string> expected;
+    for (const auto& [id, name] : Buttons) expected.push_back(name);
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(goneOnLeave);
+    EXPECT_TRUE(goneOnPress);
 }
 
 }  // namespace
