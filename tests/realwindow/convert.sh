@@ -72,11 +72,48 @@ settle
 shot convert-result
 xdotool key Return
 settle
+
+# Again with the jobs skipped: the note counts them and offers their
+# report, which Alt+Y saves beside the output file.
+skipped="$work/lists/customer.txt"
+xdotool mousemove 390 492 click 1
+settle
+xdotool type --delay 10 "$input"
+xdotool key Return
+settle
+xdotool type --delay 10 "$skipped"
+xdotool key Return
+settle
+xdotool key Return
+tries=0
+while [ ! -s "$skipped" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 100 ] && fail "no output file was written with jobs skipped: $(cat "$work/program.log")"
+    sleep 0.1
+done
+settle
+shot convert-counts
+xdotool key --clearmodifiers alt+y
+report="$work/lists/customer-report.txt"
+tries=0
+while [ ! -s "$report" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -gt 100 ] && fail "Yes saved no report: $(cat "$work/program.log")"
+    sleep 0.1
+done
+settle
+shot convert-report-saved
+xdotool key Return
+settle
 xdotool key --clearmodifiers alt+q
 
 wait_for_exit "Alt+Q"
 
 "$cli" -q --force --job-cards customers "$input" "$work/expected.txt" >/dev/null || fail "listxfr-convert failed"
 cmp "$work/expected.txt" "$output" || fail "the output differs from listxfr-convert's"
+"$cli" -q --force --report "$work/expected-report.txt" customers "$input" "$work/expected-skipped.txt" >/dev/null 2>&1 ||
+    fail "listxfr-convert failed with jobs skipped"
+cmp "$work/expected-skipped.txt" "$skipped" || fail "the output with jobs skipped differs from listxfr-convert's"
+cmp "$work/expected-report.txt" "$report" || fail "the saved report differs from listxfr-convert's"
 echo "the output equals listxfr-convert's; listxfr ended with status 0"
 finish 0
