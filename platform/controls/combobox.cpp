@@ -15,6 +15,8 @@ namespace {
 
 constexpr const char* DropClassName = "#ComboDrop";
 constexpr int DefaultDropRows = 8;
+// An entry too wide for the field or the list ends in "...".
+constexpr UINT EntryFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr int DefaultSizeRequest = 0x8000;
 
 struct Entry {
@@ -136,8 +138,7 @@ void Combo::OnPaint() {
         }
         if (Valid(m_current)) {
             RECT label{text.left + 2, text.top, text.right - 1, text.bottom};
-            DrawText(dc, m_entries[static_cast<std::size_t>(m_current)].text.c_str(), -1, &label,
-                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            DrawText(dc, m_entries[static_cast<std::size_t>(m_current)].text.c_str(), -1, &label, EntryFormat);
         }
         if (m_focused && m_drop == nullptr) DrawFocusRect(dc, &text);
     }
@@ -160,8 +161,7 @@ void Combo::PaintDrop(HDC dc) {
         if (hot) ui::FillSolid(dc, line, GetSysColor(COLOR_HIGHLIGHT));
         SetTextColor(dc, GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         RECT label{line.left + 2, line.top, line.right - 2, line.bottom};
-        DrawText(dc, m_entries[static_cast<std::size_t>(index)].text.c_str(), -1, &label,
-                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawText(dc, m_entries[static_cast<std::size_t>(index)].text.c_str(), -1, &label, EntryFormat);
         if (hot) DrawFocusRect(dc, &line);
     }
 }

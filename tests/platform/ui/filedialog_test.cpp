@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "platform/detail/nonclient.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -311,6 +312,46 @@ TEST_F(FileDialogTest, TheLastErrorTellsACancelFromADialogThatCouldNotBeShown) {
     ScriptKey(VK_ESCAPE);
     EXPECT_FALSE(GetOpenFileName(&m_request));
     EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
+// Going into a folder of 2,000 files: both lists' bars show a thumb, drawn
+// as a full repaint would draw them, and the wheel scrolls the list under
+// the pointer.
+TEST_F(FileDialogTest, ScrollBarsFollowTheFolderAndTheWheelScrolls) {
+    const fs::path many = m_folder / "many";
+    fs::create_directory(many);
+    for (int i = 0; i < 2000; ++i) std::ofstream(many / ("file" + std::to_string(i) + ".iif")) << "x";
+    for (int i = 0; i < 30; ++i) fs::create_directory(many / ("folder" + std::to_string(i)));
+    static const auto barPixels = [](HWND list) {
+        const RECT bar = NonClientScrollBarRect(list, 1);
+        RECT frame{};
+        GetWindowRect(list, &frame);
+        std::vector<std::uint32_t> pixels;
+        for (int y = frame.top + bar.top; y < frame.top + bar.bottom; ++y)
+            for (int x = frame.left + bar.left; x < frame.left + bar.right; ++x) pixels.push_back(GetDesktopFramebuffer()->Row(y)[x]);
+        return pixels;
+    };
+    ScriptType("many");
+    ScriptKey(VK_RETURN);
+    ScriptCall([&] {
+        for (int id : {102, 107}) {
+            SCOPED_TRACE(id);
+            HWND list = GetDlgItem(DialogWindow(), id);
+            int maximum = 0;
+            GetScrollRange(list, SB_VERT, nullptr, &maximum);
+            EXPECT_GT(maximum, 0);
+            const std::vector<std::uint32_t> shown = barPixels(list);
+            RedrawNonClient(list);
+            EXPECT_EQ(shown, barPixels(list));
+        }
+        ScriptWheel(WindowCentre(GetDlgItem(DialogWindow(), 102)), -2);
+        ScriptCall([&] {
+            EXPECT_EQ(SendMessage(GetDlgItem(DialogWindow(), 102), LB_GETTOPINDEX, 0, 0), 6);
+            EXPECT_EQ(SendMessage(GetDlgItem(DialogWindow(), 107), LB_GETTOPINDEX, 0, 0), 0);
+        });
+        ScriptKey(VK_ESCAPE);
+    });
+    EXPECT_FALSE(GetOpenFileName(&m_request));
 }
 
 }  // namespace
