@@ -1,55 +1,77 @@
 #!/bin/bash
-# Speed and memory of listxfr-convert on large generated exports, against
-# wc -l and cat > /dev/null on the same cached file in the same run.
-#   bench/run.sh [BUILD_DIR] [MEGABYTES]     (defaults: build, 100; RUNS=5)
-# Prints the best of RUNS runs of each and the converter's peak memory.
+# Speed and memory of listxfr-convert on large generated exports, side by
+# side with cp of the same cached file to another and wc -l, in one run.
+#   bench/run.sh [BUILD_DIR] [MEGABYTES]     (defaults: build, 100; RUNS=7;
+#   CONVERT=PATH times another build of listxfr-convert)
+# Every round runs each command once in turn, so that a burst of load on a
+# shared machine hits them alike; the best of RUNS rounds is printed, with
+# the ratio to cp and the converter's peak memory. Cases: old single-list
+# exports (customers, items), today's single-list exports, and customers
+# and items out of one all-lists export; the default mode and, when the
+# program has it, --positional.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 megabytes=${2:-100}
-runs=${RUNS:-5}
+runs=${RUNS:-7}
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target listxfr-convert listxfr-generate -j"$(nproc)" >/dev/null
-convert="$build/cli/listxfr-convert"
+cmake --build "$build" --target listxfr-convert listxfr-generate -j"${JOBS:-8}" >/dev/null
+convert=${CONVERT:-$build/cli/listxfr-convert}  # CONVERT=path times another binary
 generate="$build/bench/listxfr-generate"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+positional=""
+if "$convert" --help 2>/dev/null | grep -q -- --positional; then positional=yes; fi
 
-# Best wall time of $runs runs, in seconds.
-best() {
-    local best_ns=""
-    for _ in $(seq "$runs"); do
-        local start end
-        start=$(date +%s%N)
-        "$@" >/dev/null 2>&1
-        end=$(date +%s%N)
-        local took=$((end - start))
-        if [ -z "$best_ns" ] || [ "$took" -lt "$best_ns" ]; then best_ns=$took; fi
-    done
-    awk -v ns="$best_ns" 'BEGIN { printf "%.3f", ns / 1e9 }'
-}
+now() { date +%s%N; }
 
 # Peak resident memory in KB, when GNU time is there.
 peak() {
     if [ -x /usr/bin/time ]; then
-        /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1
+        { /usr/bin/time -f %M "$@" 2>&1 >/dev/null || true; } | tail -1
     else
         echo "n/a"
     fi
 }
 
-printf '%-10s %8s %8s %8s %10s %10s %10s %12s\n' list MB "wc -l" cat convert "x wc -l" "x cat" "peak KB"
-for list in customers items; do
-    input="$work/$list.iif"
-    "$generate" "$list" "$megabytes" "$input"
+printf '%-22s %6s %8s %8s %8s %8s %8s %8s %8s\n' case MB cp "wc -l" default "x cp" positional "x cp" "peak KB"
+# case name, list, generator options
+while read -r name list options; do
+    input="$work/in.iif"
+    # shellcheck disable=SC2086
+    "$generate" $options "$input" >/dev/null
     cat "$input" >/dev/null
-    wc_time=$(best wc -l "$input")
-    cat_time=$(best sh -c 'cat "$1" >/dev/null' sh "$input")
-    convert_time=$(best "$convert" -q --force "$list" "$input" "$work/$list.txt")
-    memory=$(peak "$convert" -q --force "$list" "$input" "$work/$list.txt")
+    best_cp="" best_wc="" best_default="" best_positional=""
+    for _ in $(seq "$runs"); do
+        start=$(now); cp "$input" "$work/copy.iif"; took=$(($(now) - start))
+        if [ -z "$best_cp" ] || [ "$took" -lt "$best_cp" ]; then best_cp=$took; fi
+        rm -f "$work/copy.iif"
+        start=$(now); wc -l "$input" >/dev/null; took=$(($(now) - start))
+        if [ -z "$best_wc" ] || [ "$took" -lt "$best_wc" ]; then best_wc=$took; fi
+        start=$(now); "$convert" -q --force "$list" "$input" "$work/out.txt" >/dev/null 2>&1 || true
+        took=$(($(now) - start))
+        if [ -z "$best_default" ] || [ "$took" -lt "$best_default" ]; then best_default=$took; fi
+        rm -f "$work/out.txt"
+        if [ -n "$positional" ]; then
+            start=$(now); "$convert" -q --force --positional "$list" "$input" "$work/out.txt" >/dev/null 2>&1 || true
+            took=$(($(now) - start))
+            if [ -z "$best_positional" ] || [ "$took" -lt "$best_positional" ]; then best_positional=$took; fi
+            rm -f "$work/out.txt"
+        fi
+    done
+    memory=$(peak "$convert" -q --force "$list" "$input" "$work/out.txt")
     size=$(du -m "$input" | cut -f1)
-    awk -v l="$list" -v s="$size" -v w="$wc_time" -v c="$cat_time" -v v="$convert_time" -v m="$memory" \
-        'BEGIN { printf "%-10s %8s %8.3f %8.3f %8.3f %10.1f %10.1f %12s\n", l, s, w, c, v, v / w, v / c, m }'
-    rm -f "$input" "$work/$list.txt"
-done
+    awk -v n="$name" -v s="$size" -v c="$best_cp" -v w="$best_wc" -v d="$best_default" -v p="${best_positional:-0}" \
+        -v m="$memory" 'BEGIN {
+            pos = p > 0 ? sprintf("%8.3f %8.2f", p / 1e9, p / c) : sprintf("%8s %8s", "-", "-")
+            printf "%-22s %6s %8.3f %8.3f %8.3f %8.2f %s %8s\n", n, s, c / 1e9, w / 1e9, d / 1e9, d / c, pos, m }'
+    rm -f "$input" "$work/out.txt"
+done <<EOF
+old-customers customers customers $megabytes
+old-items items items $megabytes
+modern-customers customers --modern customers $megabytes
+modern-items items --modern items $megabytes
+all-lists-customers customers --modern all $megabytes
+all-lists-items items --modern all $megabytes
+EOF
