@@ -43,7 +43,8 @@ constexpr int UnquotedBufferSize = 2 * LineBufferSize;
 // start whose field holds a quote.
 constexpr int QuotedField = 0x8000;
 struct FieldIndex {
-    std::uint16_t starts[LineBufferSize + 1];
+    // Room for eight entries past the last, which the indexer writes ahead.
+    std::uint16_t starts[LineBufferSize + 1 + 8];
     std::uint64_t quotes[LineBufferSize / 64];
 };
 

@@ -1,7 +1,14 @@
 // The import file being written, as text: every "\n" reaches the file as
 // CR LF. Buffered; the first failed write, flush or close is remembered so
 // the driver can end the run with Failed. Owned by the driver.
+//
+// Once the output outgrows one half of its buffer, a writer thread writes
+// each full half while the run fills the other: writing into the page
+// cache costs about as much as converting, and the two then overlap. A
+// failed write is seen at the next hand-over, or at the latest by Close.
 #pragma once
+
+#include <pthread.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +18,7 @@
 class TextOutput {
 public:
     // Writes through buffer (size bytes, borrowed for the output's life).
-    TextOutput(char* buffer, std::size_t size) : m_buffer(buffer), m_capacity(size) {}
+    TextOutput(char* buffer, std::size_t size);
     ~TextOutput();
     TextOutput(const TextOutput&) = delete;
     TextOutput& operator=(const TextOutput&) = delete;
@@ -29,11 +36,28 @@ public:
 private:
     void Put(const char* bytes, std::size_t count);
     void Flush();
+    // Waits until the writer has written what it was handed.
+    void WaitForWriter();
+    void StopWriter();
+    static void* WriterMain(void* self);
+    [[nodiscard]] bool WriteAll(const char* bytes, std::size_t count) const;
 
     int m_descriptor = -1;
     bool m_failed = false;
     std::int64_t m_lines = 0;
     std::size_t m_used = 0;
-    char* m_buffer;
+    char* m_buffer;  // the half being filled
     std::size_t m_capacity;
+    char* m_halves[2];
+    int m_half = 0;
+
+    // Shared with the writer thread, under m_lock.
+    pthread_mutex_t m_lock = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t m_changed = PTHREAD_COND_INITIALIZER;
+    pthread_t m_writer{};
+    bool m_writerRunning = false;
+    bool m_stopping = false;
+    const char* m_handed = nullptr;  // a half waiting to be written, or null
+    std::size_t m_handedCount = 0;
+    bool m_writerFailed = false;
 };

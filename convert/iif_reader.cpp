@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "convert/IifInput.h"
 #include "convert/OutputLine.h"
@@ -360,32 +363,140 @@ namespace {
 
 constexpr int IndexBlockSize = 64;
 
-BlockMasks MaskBlock(const char* bytes) {
-    BlockMasks masks;
-#if defined(__SSE2__)
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i quote = _mm_set1_epi8('"');
-    for (int part = 0; part < IndexBlockSize / 16; ++part) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(block, tab), _mm_cmpeq_epi8(block, lineFeed));
-        const auto separators = static_cast<std::uint32_t>(_mm_movemask_epi8(ends));
-        const auto quotes = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)));
-        masks.separators |= static_cast<std::uint64_t>(separators) << (16 * part);
-        masks.quotes |= static_cast<std::uint64_t>(quotes) << (16 * part);
-    }
-#else
-    for (int i = 0; i < IndexBlockSize; ++i) {
-        if (bytes[i] == '\t' || bytes[i] == '\n') masks.separators |= std::uint64_t{1} << i;
-        if (bytes[i] == '"') masks.quotes |= std::uint64_t{1} << i;
-    }
+// The row indexer in two builds: SSE2, which every x86-64 has, and AVX2
+// with the bit instructions (POPCNT, BMI), chosen once by what the
+// processor has. Both inline one body, so they give the same index.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define LISTXFR_WIDE_INDEX 1
+#define LISTXFR_WIDE_TARGET __attribute__((target("avx2,popcnt,bmi,bmi2")))
 #endif
-    return masks;
+
+struct NarrowBlocks {
+    [[gnu::always_inline]] static inline BlockMasks Mask(const char* bytes) {
+        BlockMasks masks;
+#if defined(__SSE2__)
+        const __m128i tab = _mm_set1_epi8('\t');
+        const __m128i lineFeed = _mm_set1_epi8('\n');
+        const __m128i quote = _mm_set1_epi8('"');
+        for (int part = 0; part < IndexBlockSize / 16; ++part) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+            const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(block, tab), _mm_cmpeq_epi8(block, lineFeed));
+            const auto separators = static_cast<std::uint32_t>(_mm_movemask_epi8(ends));
+            const auto quotes = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)));
+            masks.separators |= static_cast<std::uint64_t>(separators) << (16 * part);
+            masks.quotes |= static_cast<std::uint64_t>(quotes) << (16 * part);
+        }
+#else
+        for (int i = 0; i < IndexBlockSize; ++i) {
+            if (bytes[i] == '\t' || bytes[i] == '\n') masks.separators |= std::uint64_t{1} << i;
+            if (bytes[i] == '"') masks.quotes |= std::uint64_t{1} << i;
+        }
+#endif
+        return masks;
+    }
+    // Without POPCNT the builtin is a library call; this is a few shifts.
+    [[gnu::always_inline]] static inline int Count(std::uint64_t bits) {
+        bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
+        bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+        bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+        return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
+    }
+};
+
+#if defined(LISTXFR_WIDE_INDEX)
+struct WideBlocks {
+    LISTXFR_WIDE_TARGET static inline BlockMasks Mask(const char* bytes) {
+        BlockMasks masks;
+        const __m256i tab = _mm256_set1_epi8('\t');
+        const __m256i lineFeed = _mm256_set1_epi8('\n');
+        const __m256i quote = _mm256_set1_epi8('"');
+        for (int part = 0; part < IndexBlockSize / 32; ++part) {
+            const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
+            const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(block, tab), _mm256_cmpeq_epi8(block, lineFeed));
+            const auto separators = static_cast<std::uint32_t>(_mm256_movemask_epi8(ends));
+            const auto quotes = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, quote)));
+            masks.separators |= static_cast<std::uint64_t>(separators) << (32 * part);
+            masks.quotes |= static_cast<std::uint64_t>(quotes) << (32 * part);
+        }
+        return masks;
+    }
+    LISTXFR_WIDE_TARGET static inline int Count(std::uint64_t bits) {
+        return __builtin_popcountll(bits);
+    }
+};
+#endif
+
+// Indexes the whole row, which the converters read nearly to its end:
+// field starts and quote marks into starts, each block's quote bits into
+// quoteWords; returns the count of starts. The last block is copied first
+// so that nothing past the terminator is read. A block's starts are
+// written eight at a time without a test for each: the index has room
+// past its last entry, and entries past the block's count are overwritten
+// by the next block or never read.
+template <typename Blocks>
+inline int IndexRow(const char* line, int length, std::uint16_t* starts, std::uint64_t* quoteWords) {
+    starts[0] = 0;
+    int count = 1;
+    for (int offset = 0; offset < length; offset += IndexBlockSize) {
+        const char* bytes = line + offset;
+        char tail[IndexBlockSize];
+        if (length - offset < IndexBlockSize) {
+            std::memset(tail, 0, sizeof tail);
+            CopyBytes(tail, bytes, static_cast<std::size_t>(length - offset));
+            bytes = tail;
+        }
+        const BlockMasks masks = Blocks::Mask(bytes);
+        quoteWords[offset / IndexBlockSize] = masks.quotes;
+        const int first = count;
+        const int found = Blocks::Count(masks.separators);
+        std::uint64_t separators = masks.separators;
+        for (int done = 0; done < found; done += 8) {
+            std::uint16_t* entry = starts + first + done;
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k) {
+                // The top bit keeps the count of zeros defined once the bits are used up.
+                const int bit = __builtin_ctzll(separators | std::uint64_t{1} << 63);
+                entry[k] = static_cast<std::uint16_t>(offset + bit + 1);
+                separators &= separators - 1;
+            }
+        }
+        count = first + found;
+        // A quote marks the field it stands in: the last one started before it.
+        for (std::uint64_t quotes = masks.quotes; quotes != 0; quotes &= quotes - 1) {
+            const std::uint64_t before = masks.separators & ((quotes & (~quotes + 1)) - 1);
+            starts[first + Blocks::Count(before) - 1] |= QuotedField;
+        }
+    }
+    starts[count++] = static_cast<std::uint16_t>(length + 1);
+    return count;
 }
 
-std::uint16_t FieldStart(int offset, std::uint64_t separators) {
-    return static_cast<std::uint16_t>(offset + __builtin_ctzll(separators) + 1);
+using RowIndexer = int (*)(const char*, int, std::uint16_t*, std::uint64_t*);
+
+// Flattened, so that each build inlines the block steps of its own kind.
+__attribute__((flatten)) int IndexRowNarrow(const char* line, int length, std::uint16_t* starts, std::uint64_t* quoteWords) {
+    return IndexRow<NarrowBlocks>(line, length, starts, quoteWords);
 }
+
+#if defined(LISTXFR_WIDE_INDEX)
+LISTXFR_WIDE_TARGET __attribute__((flatten)) int IndexRowWide(const char* line, int length,
+                                                              std::uint16_t* starts, std::uint64_t* quoteWords) {
+    return IndexRow<WideBlocks>(line, length, starts, quoteWords);
+}
+#endif
+
+RowIndexer ChooseRowIndexer() {
+#if defined(LISTXFR_WIDE_INDEX)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
+        __builtin_cpu_supports("bmi2")) {
+        return IndexRowWide;
+    }
+#endif
+    return IndexRowNarrow;
+}
+
+const RowIndexer IndexWholeRow = ChooseRowIndexer();
 
 }  // namespace
 
@@ -406,41 +517,11 @@ FieldReader::FieldReader(ListConverter& converter, const char* line)
     if (m_index != nullptr) m_index->starts[0] = 0;
 }
 
-// Indexes blocks until field position's end is known or the row ends. The
-// last block is copied first so that nothing past the terminator is read.
-void FieldReader::IndexThrough(int position) {
-    std::uint16_t* starts = m_index->starts;
-    int count = m_starts;
-    while (count <= position && !m_complete) {
-        const int offset = m_scanned;
-        const char* bytes = m_line + offset;
-        char tail[IndexBlockSize];
-        if (m_length - offset < IndexBlockSize) {
-            std::memset(tail, 0, sizeof tail);
-            CopyBytes(tail, bytes, static_cast<std::size_t>(m_length - offset));
-            bytes = tail;
-        }
-        BlockMasks masks = MaskBlock(bytes);
-        m_index->quotes[offset / IndexBlockSize] = masks.quotes;
-        // A quote marks the field it stands in: the last one started before it.
-        for (std::uint64_t quotes = masks.quotes; quotes != 0; quotes &= quotes - 1) {
-            const std::uint64_t quote = quotes & (~quotes + 1);
-            for (; masks.separators != 0 && (masks.separators & (~masks.separators + 1)) < quote;
-                 masks.separators &= masks.separators - 1) {
-                starts[count++] = FieldStart(offset, masks.separators);
-            }
-            starts[count - 1] |= QuotedField;
-        }
-        for (; masks.separators != 0; masks.separators &= masks.separators - 1) {
-            starts[count++] = FieldStart(offset, masks.separators);
-        }
-        m_scanned = offset + IndexBlockSize;
-        if (m_scanned >= m_length) {
-            starts[count++] = static_cast<std::uint16_t>(m_length + 1);
-            m_complete = true;
-        }
-    }
-    m_starts = count;
+// The first look past the known fields indexes the whole row.
+void FieldReader::IndexThrough(int /*position*/) {
+    if (m_complete) return;
+    m_starts = IndexWholeRow(m_line, m_length, m_index->starts, m_index->quotes);
+    m_complete = true;
 }
 
 // The first quote at from or after, or stop when there is none before it.

@@ -118,7 +118,6 @@ private:
     int m_length;
     FieldIndex* m_index = nullptr;  // in the work buffers; null for a line too long to index
     int m_starts = 1;               // entries of m_index->starts known
-    int m_scanned = 0;              // bytes indexed
     bool m_complete = false;        // the whole row is indexed
     const char* m_cursor;           // for a line too long to index
     int m_nextField = 1;
