@@ -330,8 +330,8 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
         if (converter.readByPosition == 0 && converter.headerChecked == 1) NoteOtherRow(converter, buffers->line, tag);
         return ConversionResult::Skipped;
     }
+    // The value rules are applied by the field reader, to the rows they change.
     if (converter.readByPosition == 0) {
-        ApplyValueRules(buffers->line);
         if (converter.groupOpen == 1) {
             CountSkip(converter, input, buffers->line, SkipReason::GroupMember, {});
             return ConversionResult::Skipped;
@@ -378,18 +378,22 @@ struct NarrowBlocks {
         const __m128i tab = _mm_set1_epi8('\t');
         const __m128i lineFeed = _mm_set1_epi8('\n');
         const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
         for (int part = 0; part < IndexBlockSize / 16; ++part) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
             const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(block, tab), _mm_cmpeq_epi8(block, lineFeed));
             const auto separators = static_cast<std::uint32_t>(_mm_movemask_epi8(ends));
             const auto quotes = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)));
+            const auto backslashes = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, backslash)));
             masks.separators |= static_cast<std::uint64_t>(separators) << (16 * part);
             masks.quotes |= static_cast<std::uint64_t>(quotes) << (16 * part);
+            masks.backslashes |= static_cast<std::uint64_t>(backslashes) << (16 * part);
         }
 #else
         for (int i = 0; i < IndexBlockSize; ++i) {
             if (bytes[i] == '\t' || bytes[i] == '\n') masks.separators |= std::uint64_t{1} << i;
             if (bytes[i] == '"') masks.quotes |= std::uint64_t{1} << i;
+            if (bytes[i] == '\\') masks.backslashes |= std::uint64_t{1} << i;
         }
 #endif
         return masks;
@@ -410,13 +414,17 @@ struct WideBlocks {
         const __m256i tab = _mm256_set1_epi8('\t');
         const __m256i lineFeed = _mm256_set1_epi8('\n');
         const __m256i quote = _mm256_set1_epi8('"');
+        const __m256i backslash = _mm256_set1_epi8('\\');
         for (int part = 0; part < IndexBlockSize / 32; ++part) {
             const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
             const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(block, tab), _mm256_cmpeq_epi8(block, lineFeed));
             const auto separators = static_cast<std::uint32_t>(_mm256_movemask_epi8(ends));
             const auto quotes = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, quote)));
+            const auto backslashes =
+                static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, backslash)));
             masks.separators |= static_cast<std::uint64_t>(separators) << (32 * part);
             masks.quotes |= static_cast<std::uint64_t>(quotes) << (32 * part);
+            masks.backslashes |= static_cast<std::uint64_t>(backslashes) << (32 * part);
         }
         return masks;
     }
@@ -434,9 +442,14 @@ struct WideBlocks {
 // past its last entry, and entries past the block's count are overwritten
 // by the next block or never read.
 template <typename Blocks>
-inline int IndexRow(const char* line, int length, std::uint16_t* starts, std::uint64_t* quoteWords) {
+inline int IndexRow(const char* line, int length, std::uint16_t* starts, std::uint64_t* quoteWords,
+                    RowMarks& marks) {
     starts[0] = 0;
     int count = 1;
+    // Bits of the bytes that begin a field: after a separator, or the row's first.
+    std::uint64_t fieldStartCarry = 1;
+    std::uint64_t backslashes = 0;
+    marks.openingCount = 0;
     for (int offset = 0; offset < length; offset += IndexBlockSize) {
         const char* bytes = line + offset;
         char tail[IndexBlockSize];
@@ -447,6 +460,15 @@ inline int IndexRow(const char* line, int length, std::uint16_t* starts, std::ui
         }
         const BlockMasks masks = Blocks::Mask(bytes);
         quoteWords[offset / IndexBlockSize] = masks.quotes;
+        backslashes |= masks.backslashes;
+        for (std::uint64_t opening = masks.quotes & (masks.separators << 1 | fieldStartCarry); opening != 0;
+             opening &= opening - 1) {
+            if (marks.openingCount < RowMarks::MostOpenings) {
+                marks.openings[marks.openingCount] = static_cast<std::uint16_t>(offset + __builtin_ctzll(opening));
+            }
+            ++marks.openingCount;
+        }
+        fieldStartCarry = masks.separators >> 63;
         const int first = count;
         const int found = Blocks::Count(masks.separators);
         std::uint64_t separators = masks.separators;
@@ -468,20 +490,23 @@ inline int IndexRow(const char* line, int length, std::uint16_t* starts, std::ui
         }
     }
     starts[count++] = static_cast<std::uint16_t>(length + 1);
+    marks.backslash = backslashes != 0;
     return count;
 }
 
-using RowIndexer = int (*)(const char*, int, std::uint16_t*, std::uint64_t*);
+using RowIndexer = int (*)(const char*, int, std::uint16_t*, std::uint64_t*, RowMarks&);
 
 // Flattened, so that each build inlines the block steps of its own kind.
-__attribute__((flatten)) int IndexRowNarrow(const char* line, int length, std::uint16_t* starts, std::uint64_t* quoteWords) {
-    return IndexRow<NarrowBlocks>(line, length, starts, quoteWords);
+__attribute__((flatten)) int IndexRowNarrow(const char* line, int length, std::uint16_t* starts,
+                                            std::uint64_t* quoteWords, RowMarks& marks) {
+    return IndexRow<NarrowBlocks>(line, length, starts, quoteWords, marks);
 }
 
 #if defined(LISTXFR_WIDE_INDEX)
 LISTXFR_WIDE_TARGET __attribute__((flatten)) int IndexRowWide(const char* line, int length,
-                                                              std::uint16_t* starts, std::uint64_t* quoteWords) {
-    return IndexRow<WideBlocks>(line, length, starts, quoteWords);
+                                                              std::uint16_t* starts, std::uint64_t* quoteWords,
+                                                              RowMarks& marks) {
+    return IndexRow<WideBlocks>(line, length, starts, quoteWords, marks);
 }
 #endif
 
@@ -512,16 +537,44 @@ FieldReader::FieldReader(ListConverter& converter, const char* line)
         return;
     }
     m_unquoted = buffers->unquoted;
-    // Lines from the reader always fit; a longer one is read field by field.
-    if (m_length < LineBufferSize) m_index = &buffers->index;
+    // Lines from the reader always fit; a longer one is read field by field,
+    // under the value rules at once.
+    if (m_length < LineBufferSize) {
+        m_index = &buffers->index;
+    } else if (converter.readByPosition == 0) {
+        ApplyValueRules(const_cast<char*>(m_line));
+        m_length = static_cast<int>(std::strlen(m_line));
+    }
     if (m_index != nullptr) m_index->starts[0] = 0;
 }
 
-// The first look past the known fields indexes the whole row.
+// The first look past the known fields indexes the whole row. The value
+// rules of today's exports are applied to the row only where the index
+// shows they change it, which few rows need; then the row is indexed anew.
 void FieldReader::IndexThrough(int /*position*/) {
     if (m_complete) return;
-    m_starts = IndexWholeRow(m_line, m_length, m_index->starts, m_index->quotes);
+    RowMarks marks;
+    m_starts = IndexWholeRow(m_line, m_length, m_index->starts, m_index->quotes, marks);
     m_complete = true;
+    if (m_converter.readByPosition != 0 || !RowNeedsValueRules(marks)) return;
+    // The row is the converter's own line buffer.
+    ApplyValueRules(const_cast<char*>(m_line));
+    m_length = static_cast<int>(std::strlen(m_line));
+    m_starts = IndexWholeRow(m_line, m_length, m_index->starts, m_index->quotes, marks);
+}
+
+// A backslash may begin a \n; a field that begins with a quote changes
+// when its closing quote stands past a TAB.
+bool FieldReader::RowNeedsValueRules(const RowMarks& marks) const {
+    if (marks.backslash || marks.openingCount > RowMarks::MostOpenings) return true;
+    for (int i = 0; i < marks.openingCount; ++i) {
+        const char* open = m_line + marks.openings[i];
+        const char* closing = ClosingQuote(open);
+        if (closing != nullptr && std::memchr(open, '\t', static_cast<std::size_t>(closing - open)) != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The first quote at from or after, or stop when there is none before it.

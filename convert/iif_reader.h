@@ -58,10 +58,21 @@ void ApplyValueRules(char* line);
 [[nodiscard]] ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input,
                                                TextOutput& output);
 
-// Bits of a 64-byte block of a row: separators (TAB or LF) and double quotes.
+// Bits of a 64-byte block of a row: separators (TAB or LF), double quotes
+// and backslashes.
 struct BlockMasks {
     std::uint64_t separators = 0;
     std::uint64_t quotes = 0;
+    std::uint64_t backslashes = 0;
+};
+
+// What the indexer saw of a row for the value rules: a backslash, and where
+// fields begin with a double quote (the count may pass what is kept).
+struct RowMarks {
+    static constexpr int MostOpenings = 16;
+    bool backslash = false;
+    int openingCount = 0;
+    std::uint16_t openings[MostOpenings];
 };
 
 // Reads a row's fields for a converter, by the fixed positions that the
@@ -109,6 +120,7 @@ public:
 private:
     FieldText UnindexedText(int position, int width);
     void IndexThrough(int position);
+    [[nodiscard]] bool RowNeedsValueRules(const RowMarks& marks) const;
     int NextQuote(int from, int stop) const;
     FieldText Unquoted(int from, int count, int width);
 
