@@ -49,7 +49,26 @@ std::size_t CopyPlainText(char* destination, const char* text, std::size_t count
 
 }  // namespace
 
-IifInput::~IifInput() { Close(); }
+namespace {
+
+// Below this a buffer is not split: a small file is one read.
+constexpr std::size_t SmallestHalf = 4096;
+
+}  // namespace
+
+IifInput::IifInput(char* buffer, std::size_t size) : m_buffer(buffer), m_capacity(size) {
+    const bool split = size >= 2 * SmallestHalf;
+    if (split) m_capacity = size / 2;
+    m_halves[0] = buffer;
+    m_halves[1] = split ? buffer + m_capacity : nullptr;
+}
+
+IifInput::~IifInput() {
+    Close();
+    StopReader();
+    pthread_cond_destroy(&m_changed);
+    pthread_mutex_destroy(&m_lock);
+}
 
 int IifInput::Open(const char* path) {
     Close();
@@ -76,6 +95,7 @@ void IifInput::Attach(int descriptor) {
 }
 
 void IifInput::Close() {
+    (void)TakeReadAhead();
     if (m_descriptor >= 0) ::close(m_descriptor);
     m_descriptor = -1;
     m_size = 0;
@@ -88,28 +108,102 @@ void IifInput::Close() {
     m_lineEnd = m_allowCarriageReturn ? LineEnd::Undecided : LineEnd::LineFeed;
 }
 
+ssize_t IifInput::ReadInto(char* bytes, std::size_t count) const {
+    for (;;) {
+        const ssize_t got = ::read(m_descriptor, bytes, count);
+        if (got >= 0) return got;
+        if (errno != EINTR) return -1;
+    }
+}
+
+void* IifInput::ReaderMain(void* self) {
+    auto& input = *static_cast<IifInput*>(self);
+    pthread_mutex_lock(&input.m_lock);
+    for (;;) {
+        while (!(input.m_aheadAsked && !input.m_aheadDone) && !input.m_stopping) {
+            pthread_cond_wait(&input.m_changed, &input.m_lock);
+        }
+        if (input.m_stopping) break;
+        char* bytes = input.m_halves[input.m_half ^ 1];
+        pthread_mutex_unlock(&input.m_lock);
+        const ssize_t got = input.ReadInto(bytes, input.m_capacity);
+        pthread_mutex_lock(&input.m_lock);
+        input.m_aheadGot = got;
+        input.m_aheadDone = true;
+        pthread_cond_broadcast(&input.m_changed);
+    }
+    pthread_mutex_unlock(&input.m_lock);
+    return nullptr;
+}
+
+// The other half is read while this one is converted; the thread starts
+// with the first half that comes back full.
+void IifInput::StartReadAhead() {
+    if (m_halves[1] == nullptr) return;
+    if (!m_readerRunning) {
+        if (m_end < m_capacity) return;
+        m_readerRunning = pthread_create(&m_reader, nullptr, ReaderMain, this) == 0;
+        if (!m_readerRunning) return;
+    }
+    pthread_mutex_lock(&m_lock);
+    m_aheadAsked = true;
+    m_aheadDone = false;
+    pthread_cond_broadcast(&m_changed);
+    pthread_mutex_unlock(&m_lock);
+}
+
+ssize_t IifInput::TakeReadAhead() {
+    if (!m_readerRunning) return -2;
+    pthread_mutex_lock(&m_lock);
+    ssize_t got = -2;
+    if (m_aheadAsked) {
+        while (!m_aheadDone) pthread_cond_wait(&m_changed, &m_lock);
+        got = m_aheadGot;
+        m_aheadAsked = m_aheadDone = false;
+    }
+    pthread_mutex_unlock(&m_lock);
+    return got;
+}
+
+void IifInput::StopReader() {
+    if (!m_readerRunning) return;
+    (void)TakeReadAhead();
+    pthread_mutex_lock(&m_lock);
+    m_stopping = true;
+    pthread_cond_broadcast(&m_changed);
+    pthread_mutex_unlock(&m_lock);
+    pthread_join(m_reader, nullptr);
+    m_readerRunning = false;
+    m_stopping = false;
+}
+
 bool IifInput::Refill() {
     if (m_ended || m_failed || m_descriptor < 0) return false;
     m_bufferOffset += static_cast<std::int64_t>(m_end);
     m_start = m_end = 0;
-    for (;;) {
-        const ssize_t got = ::read(m_descriptor, m_buffer, m_capacity);
-        if (got > 0) {
-            m_end = static_cast<std::size_t>(got);
-            return true;
-        }
-        if (got == 0) {
-            m_ended = true;
-            return false;
-        }
-        if (errno != EINTR) {
-            m_failed = true;
-            return false;
-        }
+    ssize_t got = TakeReadAhead();
+    if (got == -2) {
+        got = ReadInto(m_buffer, m_capacity);
+    } else {
+        m_half ^= 1;
+        m_buffer = m_halves[m_half];
     }
+    if (got > 0) {
+        m_end = static_cast<std::size_t>(got);
+        StartReadAhead();
+        return true;
+    }
+    if (got == 0) {
+        m_ended = true;
+    } else {
+        m_failed = true;
+    }
+    return false;
 }
 
 bool IifInput::Rewind() {
+    // A read ahead moved the file offset; the seek below sets it again.
+    (void)TakeReadAhead();
     if (m_descriptor < 0 || ::lseek(m_descriptor, 0, SEEK_SET) != 0) return false;
     m_bufferOffset = 0;
     m_start = m_end = 0;

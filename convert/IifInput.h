@@ -3,8 +3,14 @@
 // input, rows end at LF). A file whose first line end is a lone CR, as
 // classic Mac exports write, may be read with CR as its line end and LF
 // bytes dropped instead. Owned by the driver for one conversion.
+//
+// Once a file fills one half of the buffer, a reader thread reads the next
+// half while the run converts this one, so that copying from the page
+// cache overlaps the conversion. Its result is taken, in order, when the
+// half is needed: what the run sees is what reading in turn would give.
 #pragma once
 
+#include <pthread.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -22,7 +28,7 @@ struct FileIdentity {
 class IifInput {
 public:
     // Reads through buffer (size bytes, borrowed for the input's life).
-    IifInput(char* buffer, std::size_t size) : m_buffer(buffer), m_capacity(size) {}
+    IifInput(char* buffer, std::size_t size);
     ~IifInput();
     IifInput(const IifInput&) = delete;
     IifInput& operator=(const IifInput&) = delete;
@@ -61,6 +67,13 @@ private:
 
     bool Refill();
     void SkipRepeatedLineEnd();
+    // One read into bytes: its count, 0 at the end, -1 for an error.
+    [[nodiscard]] ssize_t ReadInto(char* bytes, std::size_t count) const;
+    void StartReadAhead();
+    // Waits for the read ahead and gives its result (none asked: -2).
+    ssize_t TakeReadAhead();
+    void StopReader();
+    static void* ReaderMain(void* self);
 
     int m_descriptor = -1;
     std::int64_t m_size = 0;
@@ -74,6 +87,18 @@ private:
     bool m_allowCarriageReturn = false;
     std::int64_t m_lineEnds = 0;  // line-end bytes taken
     std::int64_t m_lineNumber = 0;
-    char* m_buffer;
+    char* m_buffer;  // the half being read
     std::size_t m_capacity;
+    char* m_halves[2];
+    int m_half = 0;
+
+    // Shared with the reader thread, under m_lock.
+    pthread_mutex_t m_lock = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t m_changed = PTHREAD_COND_INITIALIZER;
+    pthread_t m_reader{};
+    bool m_readerRunning = false;
+    bool m_stopping = false;
+    bool m_aheadAsked = false;
+    bool m_aheadDone = false;
+    ssize_t m_aheadGot = 0;
 };

@@ -438,9 +438,23 @@ struct WideBlocks {
 // field starts and quote marks into starts, each block's quote bits into
 // quoteWords; returns the count of starts. The last block is copied first
 // so that nothing past the terminator is read. A block's starts are
-// written eight at a time without a test for each: the index has room
+// written four at a time without a test for each: the index has room
 // past its last entry, and entries past the block's count are overwritten
 // by the next block or never read.
+// Writes the starts of the four lowest separators, and returns the rest.
+// The top bit keeps the count of zeros defined once the bits are used up.
+inline std::uint64_t WriteFourStarts(std::uint16_t* entry, int base, std::uint64_t separators) {
+    const std::uint64_t top = std::uint64_t{1} << 63;
+    const std::uint64_t second = separators & (separators - 1);
+    const std::uint64_t third = second & (second - 1);
+    const std::uint64_t fourth = third & (third - 1);
+    entry[0] = static_cast<std::uint16_t>(base + __builtin_ctzll(separators | top));
+    entry[1] = static_cast<std::uint16_t>(base + __builtin_ctzll(second | top));
+    entry[2] = static_cast<std::uint16_t>(base + __builtin_ctzll(third | top));
+    entry[3] = static_cast<std::uint16_t>(base + __builtin_ctzll(fourth | top));
+    return fourth & (fourth - 1);
+}
+
 template <typename Blocks>
 inline int IndexRow(const char* line, int length, std::uint16_t* starts, std::uint64_t* quoteWords,
                     RowMarks& marks) {
@@ -472,16 +486,11 @@ inline int IndexRow(const char* line, int length, std::uint16_t* starts, std::ui
         const int first = count;
         const int found = Blocks::Count(masks.separators);
         std::uint64_t separators = masks.separators;
-        for (int done = 0; done < found; done += 8) {
-            std::uint16_t* entry = starts + first + done;
-#pragma GCC unroll 8
-            for (int k = 0; k < 8; ++k) {
-                // The top bit keeps the count of zeros defined once the bits are used up.
-                const int bit = __builtin_ctzll(separators | std::uint64_t{1} << 63);
-                entry[k] = static_cast<std::uint16_t>(offset + bit + 1);
-                separators &= separators - 1;
-            }
-        }
+        // Most blocks hold at most eight: two fours without a test.
+        std::uint16_t* entry = starts + first;
+        separators = WriteFourStarts(entry, offset + 1, separators);
+        separators = WriteFourStarts(entry + 4, offset + 1, separators);
+        for (int done = 8; done < found; done += 4) separators = WriteFourStarts(entry + done, offset + 1, separators);
         count = first + found;
         // A quote marks the field it stands in: the last one started before it.
         for (std::uint64_t quotes = masks.quotes; quotes != 0; quotes &= quotes - 1) {
