@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -33,7 +36,7 @@ int StoreAndMarkEnds(char* destination, const char* text) {
 // Copies text up to its first LF, CR or Ctrl-Z, at most count bytes, and
 // returns how many it copied. One pass, 32 bytes at a time: a row is
 // searched and copied together.
-std::size_t CopyPlainText(char* destination, const char* text, std::size_t count) {
+std::size_t CopyPlainTextNarrow(char* destination, const char* text, std::size_t count) {
     std::size_t done = 0;
 #if defined(__SSE2__)
     for (; done + 32 <= count; done += 32) {
@@ -46,6 +49,38 @@ std::size_t CopyPlainText(char* destination, const char* text, std::size_t count
     for (; done < count && !EndsPlainText(text[done]); ++done) destination[done] = text[done];
     return done;
 }
+
+// The same with one 32-byte step, where the processor has AVX2.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2,bmi"))) std::size_t CopyPlainTextWide(char* destination, const char* text,
+                                                                  std::size_t count) {
+    std::size_t done = 0;
+    const __m256i bit4 = _mm256_set1_epi8(0x10);
+    const __m256i controlZ = _mm256_set1_epi8(ControlZ);
+    const __m256i carriageReturn = _mm256_set1_epi8('\r');
+    for (; done + 32 <= count; done += 32) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + done));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + done), block);
+        const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_or_si256(block, bit4), controlZ),
+                                             _mm256_cmpeq_epi8(block, carriageReturn));
+        const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(ends));
+        if (mask != 0) return done + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+    return done + CopyPlainTextNarrow(destination + done, text + done, count - done);
+}
+#endif
+
+using PlainTextCopier = std::size_t (*)(char*, const char*, std::size_t);
+
+PlainTextCopier ChoosePlainTextCopier() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi")) return CopyPlainTextWide;
+#endif
+    return CopyPlainTextNarrow;
+}
+
+const PlainTextCopier CopyPlainText = ChoosePlainTextCopier();
 
 }  // namespace
 
