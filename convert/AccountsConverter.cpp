@@ -37,9 +37,14 @@ bool IsCreditBalanceType(const char* type) {
 
 void AccountsConverter::WriteColumnHeader(TextOutput& output) {
     output.Write(info.columnHeader);
-    output.Write("1-4100\tLinked Item Inventory\t\t0.00\t\t\n");
-    output.Write("4-1100\tLinked Item Sales\t\t0.00\t\t\n");
-    output.Write("5-5100\tLinked Item Cost of Sales\t\t0.00\t\t\n");
+    // The accounts the items list uses unless told otherwise.
+    const char* const fixed[][2] = {{DefaultAssetAccount, "\tLinked Item Inventory\t\t0.00\t\t\n"},
+                                    {DefaultIncomeAccount, "\tLinked Item Sales\t\t0.00\t\t\n"},
+                                    {DefaultCostAccount, "\tLinked Item Cost of Sales\t\t0.00\t\t\n"}};
+    for (const auto& line : fixed) {
+        output.Write(line[0]);
+        output.Write(line[1]);
+    }
 }
 
 ConversionResult AccountsConverter::FindListSection(IifInput& input) {
