@@ -62,7 +62,7 @@ std::string AccountValidator(char firstDigit, const std::string& value) {
 }
 
 void AddAccountOption(CLI::App& app, const char* name, std::string& value, char firstDigit,
-                      const char* what) {
+                      const std::string& what) {
     app.add_option(name, value, what)
         ->type_name("N")
         ->check(CLI::Validator(
@@ -77,11 +77,11 @@ void BuildCommandLine(CLI::App& app, Options& options) {
         ->required();
     app.add_flag("--job-cards", options.jobCards, "customers: create cards for jobs (default: skip jobs)");
     AddAccountOption(app, "--asset-account", options.assetAccount, '1',
-                     "items: inventory asset account (default 1-4100)");
+                     std::string("items: inventory asset account (default ") + DefaultAssetAccount + ")");
     AddAccountOption(app, "--income-account", options.incomeAccount, '4',
-                     "items: sales income account (default 4-1100)");
+                     std::string("items: sales income account (default ") + DefaultIncomeAccount + ")");
     AddAccountOption(app, "--cost-account", options.costAccount, '5',
-                     "items: cost of sales account (default 5-5100)");
+                     std::string("items: cost of sales account (default ") + DefaultCostAccount + ")");
     app.add_flag("--force", options.force, "replace OUTPUT (and the report) when it exists");
     app.add_flag("-q,--quiet", options.quiet, "no progress and no line count");
     app.add_flag("--positional", options.positional,
