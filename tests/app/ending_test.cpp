@@ -112,14 +112,33 @@ TEST_F(EndingTest, ACloseRequestDuringAConversionAsksTheStopQuestion) {
 TEST_F(EndingTest, SigtermOrALostDisplayDuringAConversionStopsItAndEndsTheProgram) {
     const std::string input = CopyIn("customers_many.iif");
     const std::string expected = ConvertWithCli("customers", input, m_folder, "");
-    for (const Request request : {Request::Terminate, Request::TerminateSignal, Request::DisplayLost}) {
-        SCOPED_TRACE(static_cast<int>(request));
-        static Request planned;
+    struct Case {
+        Request request;
+        bool duringTheStopQuestion;
+    } const cases[] = {
+        {Request::Terminate, false},
+        {Request::TerminateSignal, false},
+        {Request::DisplayLost, false},
+        {Request::TerminateSignal, true},
+        {Request::DisplayLost, true},
+    };
+    for (const Case& c : cases) {
+        const Request request = c.request;
+        SCOPED_TRACE(std::to_string(static_cast<int>(request)) + (c.duringTheStopQuestion ? " at the question" : ""));
+        static Case planned;
         static std::string typedInput;
-        planned = request;
+        planned = c;
         typedInput = input;
         ScriptWaitVisible(MainTitle);
-        ScriptCall([] { ScriptUpToTheWaitWindow(typedInput, "stopped.txt", [] { ScriptRequest(planned); }); });
+        ScriptCall([] {
+            ScriptUpToTheWaitWindow(typedInput, "stopped.txt", [] {
+                if (planned.duringTheStopQuestion) {
+                    ScriptClickWindow("BUTTON", "Stop");
+                    ScriptWaitVisible("Stop");
+                }
+                ScriptRequest(planned.request);
+            });
+        });
         EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
         EXPECT_EQ(ScriptExhaustedCount(), 0);
         EXPECT_EQ(DisplayConnectionLost(), request == Request::DisplayLost ? 1 : 0);
