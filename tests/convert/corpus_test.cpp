@@ -150,9 +150,18 @@ TEST_F(CorpusTest, EveryListOverEveryExport) {
             for (const ListCounts& list : found->second.lists) {
                 if (list.kind == kind) counts = &list;
             }
+            // What converts by the fixed rules converts to the same bytes by names.
+            fs::remove(Path("out.txt"));
+            RecordingSink fixed;
+            const bool convertedByPosition = Convert(kind, input, fixed, 0, true) == End;
+            const std::string byPosition = convertedByPosition ? ReadWholeFile(Path("out.txt")) : "";
             fs::remove(Path("out.txt"));
             RecordingSink sink;
             const ConversionResult result = Convert(kind, input, sink);
+            if (convertedByPosition) {
+                EXPECT_EQ(result, End);
+                EXPECT_EQ(ReadWholeFile(Path("out.txt")), byPosition);
+            }
             if (counts == nullptr) {
                 EXPECT_EQ(result, found->second.hasExportHeader ? Missing : NotExport);
                 EXPECT_FALSE(fs::exists(Path("out.txt")));
