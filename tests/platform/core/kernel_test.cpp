@@ -1,4 +1,7 @@
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,6 +156,71 @@ TEST_F(SingleInstance, SecondCopyFindsAndRaisesTheFirst) {
     struct stat info {};
     ASSERT_EQ(0, stat((m_folder + "/instance_test.sock").c_str(), &info));
     EXPECT_EQ(0u, info.st_mode & 077) << "the socket is private";
+}
+
+// A raw request on the first copy's socket, answered while its queue runs.
+std::string Ask(const std::string& socketPath, const std::string& request) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return "(no socket)";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return "(no connection)";
+    }
+    static_cast<void>(write(fd, request.data(), request.size()));
+    std::string reply;
+    for (int round = 0; round < 400 && reply.find('\n') == std::string::npos; ++round) {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+        pollfd watch{fd, POLLIN, 0};
+        if (poll(&watch, 1, 5) <= 0) continue;
+        char c = 0;
+        if (read(fd, &c, 1) != 1) break;
+        reply.push_back(c);
+    }
+    close(fd);
+    return reply;
+}
+
+// A second copy's file travels with its raise request, bounded and checked:
+// one line of printable bytes; anything else is refused and not kept.
+TEST_F(SingleInstance, HandedOverTextIsBoundedAndChecked) {
+    HINSTANCE previous = nullptr;
+    ASSERT_NE(nullptr, InitInstance("Instance Test", &previous));
+    WNDCLASS frameClass{};
+    frameClass.lpfnWndProc = RecordingProcedure;
+    frameClass.lpszClassName = "INSTANCEFRAME";
+    ASSERT_NE(0, RegisterClass(&frameClass));
+    ASSERT_NE(nullptr, CreateWindowEx(0, "INSTANCEFRAME", "First", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                      nullptr, nullptr, nullptr, nullptr));
+    const std::string socketPath = m_folder + "/instance_test.sock";
+    struct Case {
+        const char* name;
+        std::string request;
+        const char* reply;
+        const char* kept;  // null: nothing kept
+    } const cases[] = {
+        {"a path", "RAISE INSTANCEFRAME\t/home/ann/lists/Caf\xE9 customers.iif\n", "OK\n",
+         "/home/ann/lists/Caf\xE9 customers.iif"},
+        {"no text", "RAISE INSTANCEFRAME\n", "OK\n", nullptr},
+        {"a control character", "RAISE INSTANCEFRAME\t/tmp/a\x01.iif\n", "NO\n", nullptr},
+        {"a text longer than its bound", "RAISE INSTANCEFRAME\t/" + std::string(InstanceTextSize, 'a') + "\n", "NO\n",
+         nullptr},
+        {"a request longer than its bound: not read to its end",
+         "RAISE INSTANCEFRAME\t/" + std::string(2 * InstanceTextSize, 'a') + "\n", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Ask(socketPath, c.request), c.reply);
+        char kept[InstanceTextSize] = {};
+        EXPECT_EQ(TakeInstanceHandOver(kept, sizeof kept), c.kept != nullptr ? 1 : 0);
+        if (c.kept != nullptr) EXPECT_STREQ(kept, c.kept);
+    }
+    EXPECT_EQ(SetInstanceHandOver("/tmp/a.iif"), 1);
+    EXPECT_EQ(SetInstanceHandOver("/tmp/a\nRAISE OTHER"), 0);
+    EXPECT_EQ(SetInstanceHandOver(("/" + std::string(InstanceTextSize, 'a')).c_str()), 0);
 }
 
 }  // namespace
