@@ -216,7 +216,9 @@ TEST_F(SingleInstance, HandedOverTextIsBoundedAndChecked) {
         EXPECT_EQ(Ask(socketPath, c.request), c.reply);
         char kept[InstanceTextSize] = {};
         EXPECT_EQ(TakeInstanceHandOver(kept, sizeof kept), c.kept != nullptr ? 1 : 0);
-        if (c.kept != nullptr) EXPECT_STREQ(kept, c.kept);
+        if (c.kept != nullptr) {
+            EXPECT_STREQ(kept, c.kept);
+        }
     }
     EXPECT_EQ(SetInstanceHandOver("/tmp/a.iif"), 1);
     EXPECT_EQ(SetInstanceHandOver("/tmp/a\nRAISE OTHER"), 0);
