@@ -70,8 +70,10 @@ TEST_F(ReaderTest, ReadsLinesUnderTheTextRules) {
         {"8192 without its CR fit", longest.substr(0, 4000) + "\r" + longest.substr(4000) + "\r\n",
          {{Line, longest}, {End, ""}}},
     };
-    // Tiny read buffers put every rule across a refill.
-    for (std::size_t bufferSize : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64 * 1024}}) {
+    // Tiny read buffers put every rule across a refill; from 8 KB on the
+    // buffer is read in halves, the next one ahead by the reader thread.
+    for (std::size_t bufferSize :
+         {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{8 * 1024}, std::size_t{64 * 1024}}) {
         SCOPED_TRACE(bufferSize);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
@@ -89,6 +91,34 @@ TEST_F(ReaderTest, ReadsLinesUnderTheTextRules) {
         ASSERT_EQ(steps.size(), 1001u);
         EXPECT_EQ(steps[999].line, std::string(99, static_cast<char>('a' + 999 % 26)));
     }
+}
+
+// A second reading from the start, after the reader thread has read ahead:
+// the same rows again, from line 1, and the position counts from 0.
+TEST_F(ReaderTest, RewindAfterReadingAhead) {
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i) bytes += "row " + std::to_string(i) + std::string(40, 'x') + "\r\n";
+    WriteWholeFile(Path("in.iif"), bytes);
+    std::vector<char> readBuffer(16 * 1024);
+    IifInput input(readBuffer.data(), readBuffer.size());
+    ASSERT_EQ(input.Open(Path("in.iif").c_str()), 1);
+    char buffer[LineBufferSize];
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        // The first pass stops in the middle, the second reads to the end.
+        const int rows = pass == 0 ? 3000 : 5000;
+        for (int i = 0; i < rows; ++i) {
+            ASSERT_EQ(ReadIifLine(converter, input, buffer, LineBufferSize), Line);
+            ASSERT_EQ(std::string(buffer), "row " + std::to_string(i) + std::string(40, 'x'));
+            ASSERT_EQ(input.LineNumber(), i + 1);
+        }
+        if (pass == 0) {
+            ASSERT_TRUE(input.Rewind());
+            EXPECT_EQ(input.Position(), 0);
+        }
+    }
+    EXPECT_EQ(ReadIifLine(converter, input, buffer, LineBufferSize), End);
+    EXPECT_EQ(input.Position(), static_cast<std::int64_t>(bytes.size()));
 }
 
 TEST_F(ReaderTest, ReadErrorFails) {
@@ -176,6 +206,41 @@ TEST_F(ReaderTest, FieldReaderMatchesNextIifField) {
                 EXPECT_EQ(narrow.cut, std::strlen(expected) > 3) << "field " << position << " from " << from;
             }
             EXPECT_EQ(reader.Status(), Line);
+        }
+    }
+}
+
+// The field reader applies the value rules only to rows they change; the
+// rows it leaves alone and those it rewrites must read as if the rules ran
+// on every row. The field that starts the rule stands at each place around
+// the 64-byte blocks that the row is indexed in.
+TEST_F(ReaderTest, FieldReaderAppliesValueRulesWhereTheyChangeTheRow) {
+    const std::string values[] = {
+        "\"a, b\"",            // quoted, no TAB: unchanged
+        "\"a\tb\"",            // quoted TAB: one field with a space
+        "\"a\"\"\tb\"\tc",      // doubled quote, then the closing one
+        "\"lone\tz",           // a lone quote ends at the TAB
+        "x\\ny",              // \n becomes a space
+        "\"n\\n\tm\"",          // both in one field
+    };
+    for (const std::string& value : values) {
+        for (int before = 55; before <= 70; ++before) {
+            const std::string row = "CUST\t" + std::string(static_cast<std::size_t>(before), 'p') + "\t" + value +
+                                    "\tlast\tq";
+            SCOPED_TRACE(row.substr(static_cast<std::size_t>(before)));
+            std::vector<char> expected(row.begin(), row.end());
+            expected.push_back('\0');
+            ApplyValueRules(expected.data());
+            std::vector<char> line(row.begin(), row.end());
+            line.push_back('\0');
+            FieldReader reader(converter, line.data());
+            const char* cursor = expected.data();
+            for (int position = 1; position <= 6; ++position) {
+                char field[FieldBufferSize];
+                ASSERT_EQ(NextIifField(converter, field, FieldBufferSize, cursor), Line);
+                const FieldText text = reader.Text(position, FieldBufferSize - 1);
+                EXPECT_EQ(std::string(text.text, static_cast<std::size_t>(text.length)), field) << position;
+            }
         }
     }
 }
