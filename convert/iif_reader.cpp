@@ -477,6 +477,11 @@ inline int IndexRow(const char* line, int length, std::uint16_t* starts, std::ui
         backslashes |= masks.backslashes;
         for (std::uint64_t opening = masks.quotes & (masks.separators << 1 | fieldStartCarry); opening != 0;
              opening &= opening - 1) {
+            // Passed over: a field whose one other quote stands right before
+            // its separator in the same block, which the rules leave alone.
+            const std::uint64_t later = ~((opening & (~opening + 1)) << 1) + 1;
+            const std::uint64_t separator = masks.separators & later & (~(masks.separators & later) + 1);
+            if (separator != 0 && (masks.quotes & later & (separator - 1)) == separator >> 1) continue;
             if (marks.openingCount < RowMarks::MostOpenings) {
                 marks.openings[marks.openingCount] = static_cast<std::uint16_t>(offset + __builtin_ctzll(opening));
             }
