@@ -74,8 +74,13 @@ void CleanNumber(const char* text, char* destination, int size, int mostInteger)
     for (const char* c = text; *c != '\0' && stored < keep && stored < sizeof kept - 1; ++c) {
         if (!IsRemovedFromNumber(*c)) kept[stored++] = *c;
     }
-    kept[stored] = '\0';
-    CopyText(destination, size, kept);
+    // As CopyText stores it (the rest of destination zero), without
+    // measuring again what was just counted.
+    if (destination == nullptr || size <= 0) return;
+    const std::size_t room = static_cast<std::size_t>(size) - 1;
+    const std::size_t length = stored < room ? stored : room;
+    std::memcpy(destination, kept, length);
+    std::memset(destination + length, 0, static_cast<std::size_t>(size) - length);
 }
 
 // A number that cleaning cut: a digit other than a trailing zero was
