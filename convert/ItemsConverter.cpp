@@ -45,7 +45,9 @@ static bool IsRemovedFromNumber(char c) { return c == '"' || c == ',' || c == '$
 
 void CleanNumber(const char* text, char* destination, int size, int mostInteger) {
     if (text == nullptr) text = "";
-    // Counted in the cleaned text, so any length of input is handled.
+    // Counted in the cleaned text, so any length of input is handled; the
+    // kept characters are the cleaned text's beginning, stored on the way.
+    char kept[CleanNumberSize];
     std::size_t cleanLength = 0;
     std::size_t integerCount = 0;
     std::size_t fractionCount = 0;
@@ -53,6 +55,7 @@ void CleanNumber(const char* text, char* destination, int size, int mostInteger)
     bool seenPoint = false;
     for (const char* c = text; *c != '\0'; ++c) {
         if (IsRemovedFromNumber(*c)) continue;
+        if (cleanLength < sizeof kept - 1) kept[cleanLength] = *c;
         if (*c == '.') {
             seenPoint = true;
             lastPoint = cleanLength;
@@ -69,11 +72,7 @@ void CleanNumber(const char* text, char* destination, int size, int mostInteger)
     } else if (fractionCount > 3 && cleanLength - lastPoint - 1 > 3) {
         keep = lastPoint + 4;
     }
-    char kept[CleanNumberSize];
-    std::size_t stored = 0;
-    for (const char* c = text; *c != '\0' && stored < keep && stored < sizeof kept - 1; ++c) {
-        if (!IsRemovedFromNumber(*c)) kept[stored++] = *c;
-    }
+    const std::size_t stored = keep < sizeof kept - 1 ? keep : sizeof kept - 1;
     // As CopyText stores it (the rest of destination zero), without
     // measuring again what was just counted.
     if (destination == nullptr || size <= 0) return;
