@@ -16,11 +16,13 @@
 
 namespace {
 
-// Large reads and writes keep the system calls few; both buffers come from
+// Large reads and writes keep the system calls few, and the hand-overs to
+// the reader and writer threads, each a wait and a wake-up, rare: each
+// buffer is read or written in halves of 512 KB. Both buffers come from
 // the memory service, so a refusal ends the run with Failed. Fuzzing builds
 // make them small, so that short inputs cross buffer refills too.
 #ifndef LISTXFR_STREAM_BUFFER_SIZE
-#define LISTXFR_STREAM_BUFFER_SIZE (256 * 1024)
+#define LISTXFR_STREAM_BUFFER_SIZE (1024 * 1024)
 #endif
 constexpr std::size_t StreamBufferSize = LISTXFR_STREAM_BUFFER_SIZE;
 static_assert(StreamBufferSize >= 1 && StreamBufferSize <= 1024 * 1024);
