@@ -686,6 +686,26 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 HDC GetDC(HWND window);
 HDC GetWindowDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
+
+// Owns a context from GetDC or GetWindowDC and releases it; pair it with
+// ScopedSelect declared after it, so the selection goes back first.
+class WindowDC {
+public:
+    explicit WindowDC(HWND window) : m_window(window), m_dc(GetDC(window)) {}
+    enum class Area { Client, Whole };
+    WindowDC(HWND window, Area area) : m_window(window), m_dc(area == Area::Whole ? GetWindowDC(window) : GetDC(window)) {}
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    ~WindowDC() {
+        if (m_dc != nullptr) ReleaseDC(m_window, m_dc);
+    }
+    HDC Get() const { return m_dc; }
+    explicit operator bool() const { return m_dc != nullptr; }
+
+private:
+    HWND m_window;
+    HDC m_dc;
+};
 // Shows what was drawn now (the framework calls it in busy waits).
 void FlushDisplay();
 BOOL GdiFlush();

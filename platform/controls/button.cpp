@@ -210,13 +210,12 @@ void Button::SetPushed(bool pushed) {
 
 void Button::RedrawNow(UINT ownerAction) {
     if (!IsWindowVisible(m_window)) return;
-    HDC dc = GetDC(m_window);
-    if (dc == nullptr) return;
+    const WindowDC dc(m_window);
+    if (!dc) return;
     if (Kind() == BS_OWNERDRAW)
-        PaintOwnerDraw(dc, ownerAction);
+        PaintOwnerDraw(dc.Get(), ownerAction);
     else
-        Paint(dc);
-    ReleaseDC(m_window, dc);
+        Paint(dc.Get());
 }
 
 void Button::OnPaint() {

@@ -3,28 +3,27 @@
 // level of undo, the clipboard, a length limit, case conversion and
 // read-only mode. Every change of the text sends EN_CHANGE.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/controls/EditText.h"
 #include "platform/controls/look.h"
 
 namespace {
 
 constexpr int Margin = 2;
-constexpr int MaximumLimit = 0x7FFE;
 
 struct Line {
     int start;
     int end;  // without the line break
 };
 
-int ClampInt(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
+using ui::CaseFold;
+using ui::LineBreaks;
 
-bool IsWordCharacter(char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    return u > ' ' && c != ',' && c != ';' && c != '.';
-}
+int ClampInt(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
 class Edit {
 public:
@@ -35,23 +34,27 @@ private:
     DWORD Style() const { return static_cast<DWORD>(GetWindowLong(m_window, GWL_STYLE)); }
     bool Multi() const { return (Style() & ES_MULTILINE) != 0; }
     bool ReadOnly() const { return (Style() & ES_READONLY) != 0; }
+    CaseFold Fold() const;
     HFONT Font() const { return m_font != nullptr ? m_font : ui::DefaultControlFont(); }
-    int Length() const { return static_cast<int>(m_text.size()); }
-    int SelectionStart() const { return std::min(m_anchor, m_caret); }
-    int SelectionEnd() const { return std::max(m_anchor, m_caret); }
+    const std::string& Text() const { return m_model.Text(); }
+    int Length() const { return m_model.Length(); }
 
     // Layout.
     RECT TextRect() const;
     int LineHeight() const;
     void Relayout();
+    void WrapLine(HDC dc, int width, int from, int lineEnd);
     std::string Shown(int start, int end) const;
     int Measure(HDC dc, int start, int end) const;
     int LineOf(int index) const;
     int LineLeft(HDC dc, const Line& line) const;
     int IndexAt(int x, int y);
+    int NearestIndex(HDC dc, const Line& line, int x) const;
     int VisibleLines() const;
     void ScrollToCaret();
+    void ScrollSideways(HDC dc);
     void UpdateScrollBar();
+    bool FitsSideways();
 
     // Changes.
     void ReplaceSelection(std::string insert, bool byUser);
@@ -60,41 +63,55 @@ private:
     void DeleteSelectionOr(int direction);
     void Copy();
     void Paste();
+    void Cut();
     void Undo();
     void MoveCaret(int index, bool extend);
+    void Reveal();
     void Invalidate() { InvalidateRect(m_window, nullptr, FALSE); }
+    void EndTracking();
 
     // Messages.
+    void OnCreate(const CREATESTRUCT* create);
     void OnPaint();
     void PaintLine(HDC dc, const Line& line, int top, bool disabled);
+    void OnSetFocus();
+    void OnKillFocus();
     bool OnKeyDown(WPARAM key);
+    void OnHorizontalKey(bool right, bool shift, bool control);
+    void OnVerticalKey(WPARAM key, bool shift);
+    void OnDeleteKey(bool shift);
     void OnChar(WPARAM character);
     void OnButtonDown(LPARAM lParam, bool doubleClick);
     void OnMouseMove(LPARAM lParam);
+    LRESULT OnGetText(WPARAM size, LPARAM buffer) const;
+    void OnSetFont(WPARAM font, LPARAM redraw);
+    LRESULT OnUndo();
+    void OnReplaceSelection(WPARAM canUndo, LPARAM text);
+    void OnSetReadOnly(WPARAM readOnly);
     LRESULT OnSetSelection(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetSelection(WPARAM wParam, LPARAM lParam) const;
     void OnVScroll(WORD code, int position);
+    LRESULT OnEditMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND m_window;
     HFONT m_font = nullptr;
-    std::string m_text;
+    ui::EditText m_model{EditDefaultLimit};
     std::vector<Line> m_lines;
-    int m_anchor = 0;
-    int m_caret = 0;
-    int m_limit = EditDefaultLimit;
     int m_scrollX = 0;
     int m_topLine = 0;
     int m_desiredX = -1;
     bool m_focused = false;
     bool m_tracking = false;
-    bool m_modified = false;
-    bool m_canUndo = false;
-    std::string m_undoText;
-    int m_undoAnchor = 0;
-    int m_undoCaret = 0;
 };
 
 Edit::Edit(HWND window) : m_window(window) { m_lines.push_back(Line{0, 0}); }
+
+CaseFold Edit::Fold() const {
+    const DWORD style = Style();
+    if ((style & ES_UPPERCASE) != 0) return CaseFold::Upper;
+    if ((style & ES_LOWERCASE) != 0) return CaseFold::Lower;
+    return CaseFold::None;
+}
 
 RECT Edit::TextRect() const {
     RECT client{};
@@ -114,7 +131,7 @@ int Edit::LineHeight() const { return ui::FontCellHeight(Font()); }
 
 std::string Edit::Shown(int start, int end) const {
     if ((Style() & ES_PASSWORD) != 0 && !Multi()) return std::string(static_cast<std::size_t>(end - start), '*');
-    return m_text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+    return Text().substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
 int Edit::Measure(HDC dc, int start, int end) const {
@@ -136,35 +153,44 @@ void Edit::Relayout() {
     const bool wrap = (Style() & ES_AUTOHSCROLL) == 0;
     const RECT text = TextRect();
     const int width = text.right - text.left;
-    HDC dc = GetDC(m_window);
-    HGDIOBJ previous = dc != nullptr ? SelectObject(dc, Font()) : nullptr;
+    const WindowDC owner(m_window);
+    HDC dc = owner.Get();
+    const ScopedSelect font(dc, Font());
+    const std::string& all = Text();
     int start = 0;
     while (true) {
-        std::size_t found = m_text.find('\n', static_cast<std::size_t>(start));
+        std::size_t found = all.find('\n', static_cast<std::size_t>(start));
         const int hardEnd = found == std::string::npos ? Length() : static_cast<int>(found);
-        int lineEnd = hardEnd > start && m_text[static_cast<std::size_t>(hardEnd - 1)] == '\r' && found != std::string::npos ? hardEnd - 1 : hardEnd;
-        int from = start;
-        while (wrap && dc != nullptr && width > 0 && lineEnd - from > 1) {
-            int fit = 0;
-            SIZE size{};
-            GetTextExtentExPoint(dc, m_text.c_str() + from, lineEnd - from, width, &fit, nullptr, &size);
-            if (fit >= lineEnd - from) break;
-            int cut = from + std::max(fit, 1);
-            for (int i = cut; i > from + 1; --i) {
-                if (m_text[static_cast<std::size_t>(i - 1)] == ' ') {
-                    cut = i;
-                    break;
-                }
-            }
-            m_lines.push_back(Line{from, cut});
-            from = cut;
-        }
-        m_lines.push_back(Line{from, lineEnd});
+        int lineEnd = hardEnd > start && all[static_cast<std::size_t>(hardEnd - 1)] == '\r' && found != std::string::npos ? hardEnd - 1 : hardEnd;
+        if (wrap && dc != nullptr && width > 0)
+            WrapLine(dc, width, start, lineEnd);
+        else
+            m_lines.push_back(Line{start, lineEnd});
         if (found == std::string::npos) break;
         start = static_cast<int>(found) + 1;
     }
-    if (previous != nullptr) SelectObject(dc, previous);
-    if (dc != nullptr) ReleaseDC(m_window, dc);
+}
+
+// Adds one hard line as the lines that fit width, cut after a space where
+// one is.
+void Edit::WrapLine(HDC dc, int width, int from, int lineEnd) {
+    const std::string& all = Text();
+    while (lineEnd - from > 1) {
+        int fit = 0;
+        SIZE size{};
+        GetTextExtentExPoint(dc, all.c_str() + from, lineEnd - from, width, &fit, nullptr, &size);
+        if (fit >= lineEnd - from) break;
+        int cut = from + std::max(fit, 1);
+        for (int i = cut; i > from + 1; --i) {
+            if (all[static_cast<std::size_t>(i - 1)] == ' ') {
+                cut = i;
+                break;
+            }
+        }
+        m_lines.push_back(Line{from, cut});
+        from = cut;
+    }
+    m_lines.push_back(Line{from, lineEnd});
 }
 
 int Edit::LineOf(int index) const {
@@ -196,35 +222,36 @@ int Edit::IndexAt(int x, int y) {
     if (y < text.top && Multi()) lineIndex = m_topLine - 1;
     lineIndex = ClampInt(lineIndex, 0, static_cast<int>(m_lines.size()) - 1);
     const Line& line = m_lines[static_cast<std::size_t>(lineIndex)];
-    HDC dc = GetDC(m_window);
-    if (dc == nullptr) return line.start;
-    HGDIOBJ previous = SelectObject(dc, Font());
+    const WindowDC dc(m_window);
+    if (!dc) return line.start;
+    const ScopedSelect font(dc.Get(), Font());
+    return NearestIndex(dc.Get(), line, x);
+}
+
+int Edit::NearestIndex(HDC dc, const Line& line, int x) const {
     const int left = LineLeft(dc, line);
     int best = line.start;
     int bestDistance = x > left ? x - left : left - x;
     const std::string shown = Shown(line.start, line.end);
-    if (!shown.empty()) {
-        // One measurement gives the running width after every character.
-        std::vector<int> widths(shown.size());
-        SIZE size{};
-        GetTextExtentExPoint(dc, shown.c_str(), static_cast<int>(shown.size()), 0, nullptr, widths.data(), &size);
-        for (std::size_t i = 0; i < widths.size(); ++i) {
-            const int at = left + widths[i];
-            const int distance = x > at ? x - at : at - x;
-            if (distance < bestDistance) {
-                best = line.start + static_cast<int>(i) + 1;
-                bestDistance = distance;
-            }
+    if (shown.empty()) return best;
+    // One measurement gives the running width after every character.
+    std::vector<int> widths(shown.size());
+    SIZE size{};
+    GetTextExtentExPoint(dc, shown.c_str(), static_cast<int>(shown.size()), 0, nullptr, widths.data(), &size);
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const int at = left + widths[i];
+        const int distance = x > at ? x - at : at - x;
+        if (distance < bestDistance) {
+            best = line.start + static_cast<int>(i) + 1;
+            bestDistance = distance;
         }
     }
-    if (previous != nullptr) SelectObject(dc, previous);
-    ReleaseDC(m_window, dc);
     return best;
 }
 
 void Edit::ScrollToCaret() {
     if (Multi()) {
-        const int line = LineOf(m_caret);
+        const int line = LineOf(m_model.Caret());
         const int visible = VisibleLines();
         if (line < m_topLine) m_topLine = line;
         if (line >= m_topLine + visible) m_topLine = line - visible + 1;
@@ -232,22 +259,24 @@ void Edit::ScrollToCaret() {
         UpdateScrollBar();
         return;
     }
-    HDC dc = GetDC(m_window);
-    if (dc == nullptr) return;
-    HGDIOBJ previous = SelectObject(dc, Font());
+    const WindowDC dc(m_window);
+    if (!dc) return;
+    const ScopedSelect font(dc.Get(), Font());
+    ScrollSideways(dc.Get());
+}
+
+void Edit::ScrollSideways(HDC dc) {
+    if ((Style() & (ES_CENTER | ES_RIGHT)) != 0) {
+        m_scrollX = 0;
+        return;
+    }
     const RECT text = TextRect();
     const int width = text.right - text.left;
-    const int caretX = Measure(dc, 0, m_caret);
+    const int caretX = Measure(dc, 0, m_model.Caret());
     const int total = Measure(dc, 0, Length());
-    if ((Style() & (ES_CENTER | ES_RIGHT)) == 0) {
-        if (caretX - m_scrollX > width) m_scrollX = caretX - width + width / 3;
-        if (caretX < m_scrollX) m_scrollX = std::max(0, caretX - width / 3);
-        if (total - m_scrollX < width) m_scrollX = std::max(0, total - width);
-    } else {
-        m_scrollX = 0;
-    }
-    if (previous != nullptr) SelectObject(dc, previous);
-    ReleaseDC(m_window, dc);
+    if (caretX - m_scrollX > width) m_scrollX = caretX - width + width / 3;
+    if (caretX < m_scrollX) m_scrollX = std::max(0, caretX - width / 3);
+    if (total - m_scrollX < width) m_scrollX = std::max(0, total - width);
 }
 
 void Edit::UpdateScrollBar() {
@@ -259,10 +288,19 @@ void Edit::UpdateScrollBar() {
 void Edit::Changed() {
     Relayout();
     ScrollToCaret();
-    DefWindowProc(m_window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_text.c_str()));
+    DefWindowProc(m_window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Text().c_str()));
     Invalidate();
     ui::NotifyParent(m_window, EN_UPDATE);
     ui::NotifyParent(m_window, EN_CHANGE);
+}
+
+// Without sideways scrolling the text must fit the field.
+bool Edit::FitsSideways() {
+    const WindowDC dc(m_window);
+    if (!dc) return true;
+    const ScopedSelect font(dc.Get(), Font());
+    const RECT text = TextRect();
+    return Measure(dc.Get(), 0, Length()) <= text.right - text.left;
 }
 
 void Edit::ReplaceSelection(std::string insert, bool byUser) {
@@ -270,73 +308,25 @@ void Edit::ReplaceSelection(std::string insert, bool byUser) {
         MessageBeep(0);
         return;
     }
-    if (!Multi()) {
-        const std::size_t lineBreak = insert.find_first_of("\r\n");
-        if (lineBreak != std::string::npos) insert.resize(lineBreak);
+    const bool single = !Multi();
+    std::function<bool()> fits;
+    if (single && (Style() & ES_AUTOHSCROLL) == 0) fits = [this] { return FitsSideways(); };
+    const ui::EditText::Outcome outcome =
+        m_model.Replace(std::move(insert), Fold(), single ? LineBreaks::Cut : LineBreaks::Kept, fits);
+    if (outcome.truncated) ui::NotifyParent(m_window, EN_MAXTEXT);
+    if (outcome.rejected) ui::NotifyParent(m_window, EN_MAXTEXT);
+    if (!outcome.changed) {
+        if (byUser && (outcome.truncated || outcome.rejected)) MessageBeep(0);
+        return;
     }
-    const DWORD style = Style();
-    for (char& c : insert) {
-        if ((style & ES_UPPERCASE) != 0 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        else if ((style & ES_LOWERCASE) != 0 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    const int start = SelectionStart();
-    const int end = SelectionEnd();
-    const int room = m_limit - (Length() - (end - start));
-    if (static_cast<int>(insert.size()) > room) {
-        insert.resize(static_cast<std::size_t>(std::max(0, room)));
-        ui::NotifyParent(m_window, EN_MAXTEXT);
-        if (insert.empty()) {
-            if (byUser) MessageBeep(0);
-            return;
-        }
-    }
-    if (insert.empty() && start == end) return;
-    const std::string before = m_text;
-    const int anchor = m_anchor;
-    const int caret = m_caret;
-    m_text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), insert);
-    m_caret = m_anchor = start + static_cast<int>(insert.size());
-    if (!Multi() && (style & ES_AUTOHSCROLL) == 0) {
-        // Without sideways scrolling the text must fit the field.
-        HDC dc = GetDC(m_window);
-        if (dc != nullptr) {
-            HGDIOBJ previous = SelectObject(dc, Font());
-            const RECT text = TextRect();
-            const bool fits = Measure(dc, 0, Length()) <= text.right - text.left;
-            if (previous != nullptr) SelectObject(dc, previous);
-            ReleaseDC(m_window, dc);
-            if (!fits) {
-                m_text = before;
-                m_anchor = anchor;
-                m_caret = caret;
-                ui::NotifyParent(m_window, EN_MAXTEXT);
-                if (byUser) MessageBeep(0);
-                return;
-            }
-        }
-    }
-    m_undoText = before;
-    m_undoAnchor = anchor;
-    m_undoCaret = caret;
-    m_canUndo = true;
-    m_modified = true;
     m_desiredX = -1;
     Changed();
 }
 
 void Edit::SetText(const char* text) {
-    std::string value = text != nullptr ? text : "";
-    const DWORD style = Style();
-    for (char& c : value) {
-        if ((style & ES_UPPERCASE) != 0 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        else if ((style & ES_LOWERCASE) != 0 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    m_text = value;
-    m_anchor = m_caret = 0;
+    m_model.Set(text != nullptr ? text : "", Fold());
     m_scrollX = 0;
     m_topLine = 0;
-    m_canUndo = false;
-    m_modified = false;
     Changed();
 }
 
@@ -346,22 +336,13 @@ void Edit::DeleteSelectionOr(int direction) {
         MessageBeep(0);
         return;
     }
-    if (m_anchor == m_caret) {
-        int other = m_caret + direction;
-        // A line break CR LF goes as one.
-        if (direction < 0 && other > 0 && m_text.compare(static_cast<std::size_t>(other - 1), 2, "\r\n") == 0) --other;
-        if (direction > 0 && m_text.compare(static_cast<std::size_t>(m_caret), 2, "\r\n") == 0) ++other;
-        if (other < 0 || other > Length()) return;
-        m_anchor = other;
-    }
+    if (!m_model.SelectNeighbour(direction)) return;
     ReplaceSelection(std::string(), true);
 }
 
 void Edit::Copy() {
-    if (m_anchor == m_caret || (Style() & ES_PASSWORD) != 0) return;
-    const std::string selected = m_text.substr(static_cast<std::size_t>(SelectionStart()),
-                                               static_cast<std::size_t>(SelectionEnd() - SelectionStart()));
-    SetClipboardText(selected.c_str());
+    if (!m_model.HasSelection() || (Style() & ES_PASSWORD) != 0) return;
+    SetClipboardText(m_model.Selected().c_str());
 }
 
 void Edit::Paste() {
@@ -373,86 +354,52 @@ void Edit::Paste() {
     ReplaceSelection(text, true);
 }
 
-// One level: undoing twice gives the change back.
+void Edit::Cut() {
+    if (ReadOnly()) {
+        MessageBeep(0);
+        return;
+    }
+    Copy();
+    if (m_model.HasSelection()) DeleteSelectionOr(1);
+}
+
 void Edit::Undo() {
-    if (!m_canUndo) return;
-    std::swap(m_text, m_undoText);
-    std::swap(m_anchor, m_undoAnchor);
-    std::swap(m_caret, m_undoCaret);
-    m_anchor = ClampInt(m_anchor, 0, Length());
-    m_caret = ClampInt(m_caret, 0, Length());
-    m_modified = true;
-    Changed();
+    if (m_model.Undo()) Changed();
 }
 
 void Edit::MoveCaret(int index, bool extend) {
-    m_caret = ClampInt(index, 0, Length());
-    if (!extend) m_anchor = m_caret;
+    m_model.MoveCaret(index, extend);
+    Reveal();
+}
+
+void Edit::Reveal() {
     ScrollToCaret();
     Invalidate();
+}
+
+void Edit::EndTracking() {
+    if (!m_tracking) return;
+    m_tracking = false;
+    ReleaseCapture();
 }
 
 bool Edit::OnKeyDown(WPARAM key) {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const bool control = GetKeyState(VK_CONTROL) < 0;
-    const int line = LineOf(m_caret);
-    const Line& current = m_lines[static_cast<std::size_t>(line)];
+    const Line& current = m_lines[static_cast<std::size_t>(LineOf(m_model.Caret()))];
     switch (static_cast<int>(key)) {
-        case VK_LEFT: {
-            if (!shift && m_anchor != m_caret) { MoveCaret(SelectionStart(), false); return true; }
-            int index = m_caret - 1;
-            if (index > 0 && m_text.compare(static_cast<std::size_t>(index - 1), 2, "\r\n") == 0) --index;
-            if (control) {
-                index = m_caret;
-                while (index > 0 && !IsWordCharacter(m_text[static_cast<std::size_t>(index - 1)])) --index;
-                while (index > 0 && IsWordCharacter(m_text[static_cast<std::size_t>(index - 1)])) --index;
-            }
-            MoveCaret(index, shift);
-            m_desiredX = -1;
-            return true;
-        }
-        case VK_RIGHT: {
-            if (!shift && m_anchor != m_caret) { MoveCaret(SelectionEnd(), false); return true; }
-            int index = m_caret + 1;
-            if (m_text.compare(static_cast<std::size_t>(m_caret), 2, "\r\n") == 0) ++index;
-            if (control) {
-                index = m_caret;
-                while (index < Length() && IsWordCharacter(m_text[static_cast<std::size_t>(index)])) ++index;
-                while (index < Length() && !IsWordCharacter(m_text[static_cast<std::size_t>(index)])) ++index;
-            }
-            MoveCaret(index, shift);
-            m_desiredX = -1;
-            return true;
-        }
+        case VK_LEFT: OnHorizontalKey(false, shift, control); return true;
+        case VK_RIGHT: OnHorizontalKey(true, shift, control); return true;
         case VK_HOME: MoveCaret(control ? 0 : current.start, shift); return true;
         case VK_END: MoveCaret(control ? Length() : current.end, shift); return true;
         case VK_UP:
         case VK_DOWN:
         case VK_PRIOR:
-        case VK_NEXT: {
+        case VK_NEXT:
             if (!Multi()) return OnKeyDown(key == static_cast<WPARAM>(VK_UP) ? VK_LEFT : VK_RIGHT);
-            const int step = (key == static_cast<WPARAM>(VK_PRIOR) || key == static_cast<WPARAM>(VK_NEXT)) ? VisibleLines() : 1;
-            const int target = ClampInt(line + ((key == static_cast<WPARAM>(VK_UP) || key == static_cast<WPARAM>(VK_PRIOR)) ? -step : step),
-                                        0, static_cast<int>(m_lines.size()) - 1);
-            HDC dc = GetDC(m_window);
-            HGDIOBJ previous = dc != nullptr ? SelectObject(dc, Font()) : nullptr;
-            if (m_desiredX < 0 && dc != nullptr) m_desiredX = LineLeft(dc, current) + Measure(dc, current.start, m_caret);
-            if (previous != nullptr) SelectObject(dc, previous);
-            if (dc != nullptr) ReleaseDC(m_window, dc);
-            const RECT text = TextRect();
-            const int desired = m_desiredX;
-            MoveCaret(IndexAt(desired, text.top + (target - m_topLine) * LineHeight() + 1), shift);
-            m_desiredX = desired;
+            OnVerticalKey(key, shift);
             return true;
-        }
-        case VK_DELETE:
-            if (shift) {
-                Copy();
-                if (m_anchor != m_caret) DeleteSelectionOr(1);
-            } else {
-                DeleteSelectionOr(1);
-            }
-            return true;
+        case VK_DELETE: OnDeleteKey(shift); return true;
         case VK_INSERT:
             if (shift) Paste();
             else if (control) Copy();
@@ -461,17 +408,52 @@ bool Edit::OnKeyDown(WPARAM key) {
     }
 }
 
+void Edit::OnHorizontalKey(bool right, bool shift, bool control) {
+    if (!shift && m_model.HasSelection()) {
+        MoveCaret(right ? m_model.SelectionEnd() : m_model.SelectionStart(), false);
+        return;
+    }
+    MoveCaret(right ? m_model.StepRight(control) : m_model.StepLeft(control), shift);
+    m_desiredX = -1;
+}
+
+// Up and down keep the column the caret first left from.
+void Edit::OnVerticalKey(WPARAM key, bool shift) {
+    const int line = LineOf(m_model.Caret());
+    const Line& current = m_lines[static_cast<std::size_t>(line)];
+    const int step = (key == static_cast<WPARAM>(VK_PRIOR) || key == static_cast<WPARAM>(VK_NEXT)) ? VisibleLines() : 1;
+    const int target = ClampInt(line + ((key == static_cast<WPARAM>(VK_UP) || key == static_cast<WPARAM>(VK_PRIOR)) ? -step : step),
+                                0, static_cast<int>(m_lines.size()) - 1);
+    if (m_desiredX < 0) {
+        const WindowDC dc(m_window);
+        const ScopedSelect font(dc.Get(), Font());
+        if (dc) m_desiredX = LineLeft(dc.Get(), current) + Measure(dc.Get(), current.start, m_model.Caret());
+    }
+    const RECT text = TextRect();
+    const int desired = m_desiredX;
+    MoveCaret(IndexAt(desired, text.top + (target - m_topLine) * LineHeight() + 1), shift);
+    m_desiredX = desired;
+}
+
+void Edit::OnDeleteKey(bool shift) {
+    if (!shift) {
+        DeleteSelectionOr(1);
+        return;
+    }
+    Copy();
+    if (m_model.HasSelection()) DeleteSelectionOr(1);
+}
+
 void Edit::OnChar(WPARAM character) {
     switch (character) {
         case 8: DeleteSelectionOr(-1); return;
-        case 1: m_anchor = 0; MoveCaret(Length(), true); return;
+        case 1:
+            m_model.Select(0, Length());
+            Reveal();
+            return;
         case 3: Copy(); return;
         case 0x16: Paste(); return;
-        case 0x18:
-            if (ReadOnly()) { MessageBeep(0); return; }
-            Copy();
-            if (m_anchor != m_caret) DeleteSelectionOr(1);
-            return;
+        case 0x18: Cut(); return;
         case 0x1A: Undo(); return;
         case 13:
             // Only a field that asks for line breaks takes Enter; a field
@@ -490,12 +472,8 @@ void Edit::OnButtonDown(LPARAM lParam, bool doubleClick) {
     const int y = static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)));
     const int index = IndexAt(x, y);
     if (doubleClick) {
-        int start = index;
-        int end = index;
-        while (start > 0 && IsWordCharacter(m_text[static_cast<std::size_t>(start - 1)])) --start;
-        while (end < Length() && IsWordCharacter(m_text[static_cast<std::size_t>(end)])) ++end;
-        m_anchor = start;
-        MoveCaret(end, true);
+        m_model.SelectWordAt(index);
+        Reveal();
         return;
     }
     MoveCaret(index, GetKeyState(VK_SHIFT) < 0);
@@ -515,22 +493,20 @@ LRESULT Edit::OnSetSelection(WPARAM wParam, LPARAM lParam) {
     const int start = static_cast<int>(static_cast<std::intptr_t>(wParam));
     int end = static_cast<int>(lParam);
     if (start == -1) {
-        m_anchor = m_caret;
+        m_model.Collapse();
         Invalidate();
         return 0;
     }
     if (end < 0) end = Length();
-    m_anchor = ClampInt(start < 0 ? 0 : start, 0, Length());
-    m_caret = ClampInt(end, 0, Length());
+    m_model.Select(start < 0 ? 0 : start, end);
     m_desiredX = -1;
-    ScrollToCaret();
-    Invalidate();
+    Reveal();
     return 0;
 }
 
 LRESULT Edit::OnGetSelection(WPARAM wParam, LPARAM lParam) const {
-    const DWORD start = static_cast<DWORD>(SelectionStart());
-    const DWORD end = static_cast<DWORD>(SelectionEnd());
+    const DWORD start = static_cast<DWORD>(m_model.SelectionStart());
+    const DWORD end = static_cast<DWORD>(m_model.SelectionEnd());
     if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = start;
     if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = end;
     return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(start), static_cast<WORD>(end)));
@@ -560,8 +536,8 @@ void Edit::PaintLine(HDC dc, const Line& line, int top, bool disabled) {
     const int left = LineLeft(dc, line);
     SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
     if (!shown.empty()) TextOut(dc, left, top, shown.c_str(), static_cast<int>(shown.size()));
-    const int from = std::max(SelectionStart(), line.start);
-    const int to = std::min(SelectionEnd(), line.end);
+    const int from = std::max(m_model.SelectionStart(), line.start);
+    const int to = std::min(m_model.SelectionEnd(), line.end);
     const bool showSelection = m_focused || (Style() & ES_NOHIDESEL) != 0;
     if (showSelection && from < to) {
         const int x1 = left + Measure(dc, line.start, from);
@@ -572,9 +548,10 @@ void Edit::PaintLine(HDC dc, const Line& line, int top, bool disabled) {
         const std::string part = Shown(from, to);
         TextOut(dc, x1, top, part.c_str(), static_cast<int>(part.size()));
     }
-    const bool caretHere = m_caret >= line.start && m_caret <= line.end && LineOf(m_caret) == static_cast<int>(&line - m_lines.data());
+    const int caret = m_model.Caret();
+    const bool caretHere = caret >= line.start && caret <= line.end && LineOf(caret) == static_cast<int>(&line - m_lines.data());
     if (m_focused && caretHere) {
-        const int x = left + Measure(dc, line.start, m_caret);
+        const int x = left + Measure(dc, line.start, caret);
         ui::DrawVertical(dc, x, top, top + LineHeight(), GetSysColor(COLOR_WINDOWTEXT));
     }
 }
@@ -605,36 +582,102 @@ void Edit::OnPaint() {
     EndPaint(m_window, &paint);
 }
 
+void Edit::OnCreate(const CREATESTRUCT* create) {
+    if (create != nullptr && create->lpszName != nullptr) m_model.Set(create->lpszName, CaseFold::None);
+    Relayout();
+    UpdateScrollBar();
+}
+
+void Edit::OnSetFocus() {
+    m_focused = true;
+    Invalidate();
+    ui::NotifyParent(m_window, EN_SETFOCUS);
+}
+
+void Edit::OnKillFocus() {
+    m_focused = false;
+    EndTracking();
+    Invalidate();
+    ui::NotifyParent(m_window, EN_KILLFOCUS);
+}
+
+LRESULT Edit::OnGetText(WPARAM size, LPARAM buffer) const {
+    if (size == 0 || buffer == 0) return 0;
+    const int count = std::min(Length(), static_cast<int>(size) - 1);
+    char* out = reinterpret_cast<char*>(buffer);
+    Text().copy(out, static_cast<std::size_t>(count));
+    out[count] = '\0';
+    return count;
+}
+
+void Edit::OnSetFont(WPARAM font, LPARAM redraw) {
+    m_font = reinterpret_cast<HFONT>(font);
+    Relayout();
+    ScrollToCaret();
+    if (redraw != 0) Invalidate();
+}
+
+LRESULT Edit::OnUndo() {
+    const bool could = m_model.CanUndo();
+    Undo();
+    return could ? TRUE : FALSE;
+}
+
+void Edit::OnReplaceSelection(WPARAM canUndo, LPARAM text) {
+    const char* insert = reinterpret_cast<const char*>(text);
+    ReplaceSelection(insert != nullptr ? insert : "", false);
+    if (canUndo == 0) m_model.ForgetUndo();
+}
+
+void Edit::OnSetReadOnly(WPARAM readOnly) {
+    const LONG style = GetWindowLong(m_window, GWL_STYLE);
+    SetWindowLong(m_window, GWL_STYLE, readOnly != 0 ? (style | static_cast<LONG>(ES_READONLY)) : (style & ~static_cast<LONG>(ES_READONLY)));
+    Invalidate();
+}
+
+// The EM_ messages and the clipboard ones.
+LRESULT Edit::OnEditMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CUT:
+            if (ReadOnly()) return 0;
+            Copy();
+            if (m_model.HasSelection()) ReplaceSelection(std::string(), true);
+            return 0;
+        case WM_COPY: Copy(); return 0;
+        case WM_PASTE: Paste(); return 0;
+        case WM_CLEAR:
+            if (!ReadOnly() && m_model.HasSelection()) ReplaceSelection(std::string(), true);
+            return 0;
+        case WM_UNDO:
+        case EM_UNDO: return OnUndo();
+        case EM_CANUNDO: return m_model.CanUndo() ? TRUE : FALSE;
+        case EM_EMPTYUNDOBUFFER: m_model.ForgetUndo(); return 0;
+        case EM_SETSEL: return OnSetSelection(wParam, lParam);
+        case EM_GETSEL: return OnGetSelection(wParam, lParam);
+        case EM_REPLACESEL: OnReplaceSelection(wParam, lParam); return 0;
+        case EM_LIMITTEXT: m_model.SetLimit(static_cast<int>(wParam)); return 0;
+        case EM_GETLIMITTEXT: return m_model.Limit();
+        case EM_SETREADONLY: OnSetReadOnly(wParam); return TRUE;
+        case EM_GETMODIFY: return m_model.Modified() ? TRUE : FALSE;
+        case EM_SETMODIFY: m_model.SetModified(wParam != 0); return 0;
+        case EM_GETLINECOUNT: return static_cast<LRESULT>(m_lines.size());
+        default: return DefWindowProc(m_window, message, wParam, lParam);
+    }
+}
+
 LRESULT Edit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE: {
-            const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
-            if (create != nullptr && create->lpszName != nullptr) m_text = create->lpszName;
-            Relayout();
-            UpdateScrollBar();
-            return 0;
-        }
+        case WM_CREATE: OnCreate(reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
         case WM_PAINT: OnPaint(); return 0;
         case WM_ERASEBKGND: return 1;
         case WM_SIZE: Relayout(); ScrollToCaret(); Invalidate(); return 0;
-        case WM_SETFOCUS:
-            m_focused = true;
-            Invalidate();
-            ui::NotifyParent(m_window, EN_SETFOCUS);
-            return 0;
-        case WM_KILLFOCUS:
-            m_focused = false;
-            if (m_tracking) { m_tracking = false; ReleaseCapture(); }
-            Invalidate();
-            ui::NotifyParent(m_window, EN_KILLFOCUS);
-            return 0;
+        case WM_SETFOCUS: OnSetFocus(); return 0;
+        case WM_KILLFOCUS: OnKillFocus(); return 0;
         case WM_ENABLE: Invalidate(); return 0;
         case WM_LBUTTONDOWN: OnButtonDown(lParam, false); return 0;
         case WM_LBUTTONDBLCLK: OnButtonDown(lParam, true); return 0;
         case WM_MOUSEMOVE: OnMouseMove(lParam); return 0;
-        case WM_LBUTTONUP:
-            if (m_tracking) { m_tracking = false; ReleaseCapture(); }
-            return 0;
+        case WM_LBUTTONUP: EndTracking(); return 0;
         case WM_KEYDOWN:
             if (OnKeyDown(wParam)) return 0;
             break;
@@ -645,64 +688,11 @@ LRESULT Edit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             OnVScroll(SB_THUMBPOSITION, m_topLine - ui::WheelLines(wParam));
             return 0;
         case WM_SETTEXT: SetText(reinterpret_cast<const char*>(lParam)); return TRUE;
-        case WM_GETTEXT: {
-            if (wParam == 0 || lParam == 0) return 0;
-            const int count = std::min(Length(), static_cast<int>(wParam) - 1);
-            char* out = reinterpret_cast<char*>(lParam);
-            m_text.copy(out, static_cast<std::size_t>(count));
-            out[count] = '\0';
-            return count;
-        }
+        case WM_GETTEXT: return OnGetText(wParam, lParam);
         case WM_GETTEXTLENGTH: return Length();
-        case WM_SETFONT:
-            m_font = reinterpret_cast<HFONT>(wParam);
-            Relayout();
-            ScrollToCaret();
-            if (lParam != 0) Invalidate();
-            return 0;
+        case WM_SETFONT: OnSetFont(wParam, lParam); return 0;
         case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
-        case WM_CUT:
-            if (ReadOnly()) return 0;
-            Copy();
-            if (m_anchor != m_caret) ReplaceSelection(std::string(), true);
-            return 0;
-        case WM_COPY: Copy(); return 0;
-        case WM_PASTE: Paste(); return 0;
-        case WM_CLEAR:
-            if (!ReadOnly() && m_anchor != m_caret) ReplaceSelection(std::string(), true);
-            return 0;
-        case WM_UNDO:
-        case EM_UNDO: {
-            const bool could = m_canUndo;
-            Undo();
-            return could ? TRUE : FALSE;
-        }
-        case EM_CANUNDO: return m_canUndo ? TRUE : FALSE;
-        case EM_EMPTYUNDOBUFFER: m_canUndo = false; return 0;
-        case EM_SETSEL: return OnSetSelection(wParam, lParam);
-        case EM_GETSEL: return OnGetSelection(wParam, lParam);
-        case EM_REPLACESEL: {
-            const char* text = reinterpret_cast<const char*>(lParam);
-            ReplaceSelection(text != nullptr ? text : "", false);
-            if (wParam == 0) m_canUndo = false;
-            return 0;
-        }
-        case EM_LIMITTEXT: {
-            const int limit = static_cast<int>(wParam);
-            m_limit = limit <= 0 || limit > MaximumLimit ? MaximumLimit : limit;
-            return 0;
-        }
-        case EM_GETLIMITTEXT: return m_limit;
-        case EM_SETREADONLY: {
-            const LONG style = GetWindowLong(m_window, GWL_STYLE);
-            SetWindowLong(m_window, GWL_STYLE, wParam != 0 ? (style | static_cast<LONG>(ES_READONLY)) : (style & ~static_cast<LONG>(ES_READONLY)));
-            Invalidate();
-            return TRUE;
-        }
-        case EM_GETMODIFY: return m_modified ? TRUE : FALSE;
-        case EM_SETMODIFY: m_modified = wParam != 0; return 0;
-        case EM_GETLINECOUNT: return static_cast<LRESULT>(m_lines.size());
-        default: break;
+        default: return OnEditMessage(message, wParam, lParam);
     }
     return DefWindowProc(m_window, message, wParam, lParam);
 }

@@ -102,13 +102,11 @@ void DrawControlText(HDC dc, const char* text, RECT rect, UINT format, bool disa
 HFONT DefaultControlFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
 int FontCellHeight(HFONT font) {
-    HDC dc = GetDC(nullptr);
-    if (dc == nullptr) return 13;
-    HGDIOBJ previous = SelectObject(dc, font != nullptr ? font : DefaultControlFont());
+    const WindowDC dc(nullptr);
+    if (!dc) return 13;
+    const ScopedSelect select(dc.Get(), font != nullptr ? font : DefaultControlFont());
     TEXTMETRIC metrics{};
-    GetTextMetrics(dc, &metrics);
-    if (previous != nullptr) SelectObject(dc, previous);
-    ReleaseDC(nullptr, dc);
+    GetTextMetrics(dc.Get(), &metrics);
     return metrics.tmHeight > 0 ? static_cast<int>(metrics.tmHeight) : 13;
 }
 

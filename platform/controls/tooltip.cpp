@@ -65,13 +65,13 @@ void HideTip(Tool& tool) {
 
 void ShowTip(HWND window, Tool& tool) {
     HideTip(tool);
-    HDC dc = GetDC(nullptr);
-    if (dc == nullptr) return;
-    HGDIOBJ previous = SelectObject(dc, ui::DefaultControlFont());
     SIZE size{};
-    GetTextExtentPoint32(dc, tool.text.c_str(), static_cast<int>(tool.text.size()), &size);
-    if (previous != nullptr) SelectObject(dc, previous);
-    ReleaseDC(nullptr, dc);
+    {
+        const WindowDC dc(nullptr);
+        if (!dc) return;
+        const ScopedSelect font(dc.Get(), ui::DefaultControlFont());
+        GetTextExtentPoint32(dc.Get(), tool.text.c_str(), static_cast<int>(tool.text.size()), &size);
+    }
     const int border = GetSystemMetrics(SM_CXBORDER);
     const int width = static_cast<int>(size.cx) + 2 * (TextPadding + border) + 2;
     const int height = ui::FontCellHeight(ui::DefaultControlFont()) + 2 * border + 2;

@@ -35,10 +35,9 @@ void FrameOnParent(HWND control) {
     POINT corner{frame.left, frame.top};
     ScreenToClient(parent, &corner);
     const RECT outside{corner.x - 2, corner.y - 2, corner.x + (frame.right - frame.left) + 2, corner.y + (frame.bottom - frame.top) + 2};
-    HDC dc = GetDC(parent);
-    if (dc == nullptr) return;
-    ui::DrawSunkenEdge(dc, outside);
-    ReleaseDC(parent, dc);
+    const WindowDC dc(parent);
+    if (!dc) return;
+    ui::DrawSunkenEdge(dc.Get(), outside);
 }
 
 LRESULT SubclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -189,9 +189,10 @@ std::string PathText(const std::string& shown) {
 
 // The folder as it fits the line: leading folders give way to "...".
 std::string ShortenedFolder(const std::string& folder, HFONT font, int width) {
-    HDC dc = GetDC(nullptr);
+    const WindowDC owner(nullptr);
+    HDC dc = owner.Get();
     if (dc == nullptr) return folder;
-    HGDIOBJ previous = SelectObject(dc, font);
+    const ScopedSelect select(dc, font);
     auto fits = [&](const std::string& text) {
         SIZE size{};
         GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
@@ -207,8 +208,6 @@ std::string ShortenedFolder(const std::string& folder, HFONT font, int width) {
         }
         shown = "..." + folder.substr(cut);
     }
-    if (previous != nullptr) SelectObject(dc, previous);
-    ReleaseDC(nullptr, dc);
     return shown;
 }
 

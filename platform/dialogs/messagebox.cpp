@@ -103,14 +103,14 @@ bool MessageBoxDialog::Build(HWND owner, const char* caption) {
     const bool hasIcon = Icon() == MB_ICONHAND || Icon() == MB_ICONASTERISK || Icon() == MB_ICONQUESTION || Icon() == MB_ICONEXCLAMATION;
     const int textLeft = Margin + (hasIcon ? IconSize + Margin : 0);
     const int wrapWidth = std::max(8, std::min(std::max(200, GetSystemMetrics(SM_CXSCREEN) / 2), maximumClientWidth - textLeft - Margin));
-    HDC dc = GetDC(nullptr);
-    if (dc == nullptr) return false;
-    HGDIOBJ previous = SelectObject(dc, ui::DefaultControlFont());
-    m_text = BreakLongWords(dc, m_text, wrapWidth);
     RECT measured{0, 0, wrapWidth, 0};
-    DrawText(dc, m_text.empty() ? " " : m_text.c_str(), -1, &measured, TextFormat | DT_CALCRECT);
-    if (previous != nullptr) SelectObject(dc, previous);
-    ReleaseDC(nullptr, dc);
+    {
+        const WindowDC dc(nullptr);
+        if (!dc) return false;
+        const ScopedSelect font(dc.Get(), ui::DefaultControlFont());
+        m_text = BreakLongWords(dc.Get(), m_text, wrapWidth);
+        DrawText(dc.Get(), m_text.empty() ? " " : m_text.c_str(), -1, &measured, TextFormat | DT_CALCRECT);
+    }
     const int textWidth = std::min(wrapWidth, static_cast<int>(measured.right - measured.left));
     const std::vector<ButtonChoice> buttons = ButtonsOf(m_style);
     const int count = static_cast<int>(buttons.size());

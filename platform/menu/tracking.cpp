@@ -44,21 +44,12 @@ int TextWidth(HDC dc, const std::string& text) {
 // Measuring context with the menu font.
 class MeasureDC {
 public:
-    MeasureDC() : m_dc(GetDC(nullptr)) {
-        if (m_dc != nullptr) m_previous = SelectObject(m_dc, MenuFont());
-    }
-    ~MeasureDC() {
-        if (m_dc == nullptr) return;
-        if (m_previous != nullptr) SelectObject(m_dc, m_previous);
-        ReleaseDC(nullptr, m_dc);
-    }
-    MeasureDC(const MeasureDC&) = delete;
-    MeasureDC& operator=(const MeasureDC&) = delete;
-    HDC Get() const { return m_dc; }
+    MeasureDC() : m_dc(nullptr), m_font(m_dc.Get(), MenuFont()) {}
+    HDC Get() const { return m_dc.Get(); }
 
 private:
-    HDC m_dc;
-    HGDIOBJ m_previous = nullptr;
+    WindowDC m_dc;
+    ScopedSelect m_font;
 };
 
 // Bar item rectangles in window coordinates.

@@ -198,11 +198,11 @@ void DrawBoxState(HWND handle, LRESULT hit, bool pressed) {
     if (window == nullptr) return;
     const RECT box = BoxFor(LayOutCaption(window), hit);
     if (RectEmpty(box)) return;
-    HDC dc = GetWindowDC(handle);
+    const WindowDC owner(handle, WindowDC::Area::Whole);
+    HDC dc = owner.Get();
     if (dc == nullptr) return;
     DrawBoxFace(dc, box, pressed);
     DrawGlyph(dc, box, hit, pressed, window->maximized || window->minimized);
-    ReleaseDC(handle, dc);
 }
 
 LRESULT SizingHit(const WindowData* window, POINT p, int width, int height) {
@@ -314,7 +314,8 @@ void RedrawNonClient(HWND handle) {
 void PaintNonClient(WindowData* window) {
     HWND handle = window->handle;
     if (!IsVisibleChain(window)) return;
-    HDC dc = GetWindowDC(handle);
+    const WindowDC owner(handle, WindowDC::Area::Whole);
+    HDC dc = owner.Get();
     if (dc == nullptr) return;
     DrawFrame(dc, window);
     DrawCaption(dc, window);
@@ -335,7 +336,6 @@ void PaintNonClient(WindowData* window) {
                       client.bottom + GetSystemMetrics(SM_CYHSCROLL)},
              GetSysColor(COLOR_BTNFACE));
     }
-    ReleaseDC(handle, dc);
 }
 
 LRESULT NonClientHitTest(WindowData* window, POINT screen) {

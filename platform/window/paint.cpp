@@ -235,10 +235,9 @@ BOOL GetUpdateRect(HWND handle, RECT* rect, BOOL erase) {
     const RECT bounds = RegionBounds(window->update);
     if (rect != nullptr) *rect = bounds;
     if (erase != FALSE && window->erase && !window->update.empty()) {
-        HDC dc = GetDC(handle);
+        const WindowDC dc(handle);
         window->erase = false;
-        SendMessage(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-        ReleaseDC(handle, dc);
+        SendMessage(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.Get()), 0);
     }
     return RectEmpty(bounds) ? FALSE : TRUE;
 }
