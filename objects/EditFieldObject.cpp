@@ -66,7 +66,7 @@ int EditFieldObject::InitNew(int y, int x) {
     ScrRect rect = Rect();
     rect.bottom = static_cast<std::int16_t>(rect.top + 16);
     SetBounds(rect);
-    m_kind = FieldText;
+    m_kind = FieldKind::Text;
     m_maxLength = 25;
     m_border = BorderNormal;
     m_alignment = AlignLeft;
@@ -75,7 +75,9 @@ int EditFieldObject::InitNew(int y, int x) {
 
 int EditFieldObject::Read(ResourceStream& stream) {
     int ok = ScreenObject::Read(stream);
-    ok &= stream.ReadUInt8(m_kind);
+    std::uint8_t kind = 0;
+    ok &= stream.ReadUInt8(kind);
+    m_kind = static_cast<FieldKind>(kind);
     ok &= stream.ReadUInt8(m_decimals);
     ok &= stream.ReadInt16(m_maxLength);
     ok &= stream.ReadUInt8(m_border);
@@ -91,7 +93,7 @@ int EditFieldObject::Read(ResourceStream& stream) {
 
 int EditFieldObject::Write(ResourceStream& stream) {
     if (!ScreenObject::Write(stream)) return 0;
-    if (!stream.WriteUInt8(m_kind) || !stream.WriteUInt8(m_decimals)) return 0;
+    if (!stream.WriteUInt8(static_cast<std::uint8_t>(m_kind)) || !stream.WriteUInt8(m_decimals)) return 0;
     if (!stream.WriteInt16(m_maxLength)) return 0;
     if (!stream.WriteUInt8(m_border) || !stream.WriteUInt8(m_alignment)) return 0;
     if (!stream.WriteUInt8(m_style)) return 0;
@@ -142,7 +144,7 @@ int EditFieldObject::CreateControl() {
     spec.text = nullptr;
     spec.subclass3D = displayOnly ? Subclass3D::Standard : Subclass3D::Never;
     if (!CreateWindowed(spec)) return 0;
-    if (m_kind == FieldText) {
+    if (m_kind == FieldKind::Text) {
         m_text = OwnedText::Allocate(TextCapacity() - 1);
         if (m_text.IsNull()) return 0;
     }
@@ -275,11 +277,11 @@ void EditFieldObject::Notify(HWND, int code) {
 int EditFieldObject::FilterKey(int character) {
     if (character == KeyBackspace) return 1;
     switch (m_kind) {
-    case FieldInteger: return IsIntegerChar(character);
-    case FieldText: return 1;
-    case FieldDate: return IsDateChar(character, m_style);
-    case FieldNumber: return IsNumberChar(character, m_style);
-    case FieldTime: return IsTimeChar(character, m_style);
+    case FieldKind::Integer: return IsIntegerChar(character);
+    case FieldKind::Text: return 1;
+    case FieldKind::Date: return IsDateChar(character, m_style);
+    case FieldKind::Number: return IsNumberChar(character, m_style);
+    case FieldKind::Time: return IsTimeChar(character, m_style);
     default: return 0;
     }
 }
@@ -328,20 +330,20 @@ int EditFieldObject::FormatFlags() const {
 void EditFieldObject::FormatValue(char* out) const {
     out[0] = '\0';
     switch (m_kind) {
-    case FieldInteger: FormatInteger(m_integer, out, FormatFlags(), m_maxLength); break;
-    case FieldDate: FormatDate(m_integer, out, m_style, FormatFlags()); break;
-    case FieldNumber: FormatNumber(m_number, out, m_style, m_decimals, FormatFlags(), m_maxLength); break;
-    case FieldTime: FormatTime(m_integer, out, m_style, FormatFlags()); break;
+    case FieldKind::Integer: FormatInteger(m_integer, out, FormatFlags(), m_maxLength); break;
+    case FieldKind::Date: FormatDate(m_integer, out, m_style, FormatFlags()); break;
+    case FieldKind::Number: FormatNumber(m_number, out, m_style, m_decimals, FormatFlags(), m_maxLength); break;
+    case FieldKind::Time: FormatTime(m_integer, out, m_style, FormatFlags()); break;
     default: break;
     }
 }
 
 int EditFieldObject::ParseValue(const char* text) {
     switch (m_kind) {
-    case FieldInteger: return ParseInteger(text, m_integer);
-    case FieldDate: return ParseDate(text, m_style, m_integer);
-    case FieldNumber: return ParseNumber(text, m_style, m_number);
-    case FieldTime: {
+    case FieldKind::Integer: return ParseInteger(text, m_integer);
+    case FieldKind::Date: return ParseDate(text, m_style, m_integer);
+    case FieldKind::Number: return ParseNumber(text, m_style, m_number);
+    case FieldKind::Time: {
         // The time parser takes the spaces out of its text.
         char copy[FormatTextSize] = {};
         CopyText(copy, FormatTextSize, text);
@@ -353,7 +355,7 @@ int EditFieldObject::ParseValue(const char* text) {
 
 void EditFieldObject::ShowValue() {
     if (WindowHandle() == nullptr) return;
-    if (m_kind == FieldText) {
+    if (m_kind == FieldKind::Text) {
         SetWindowText(WindowHandle(), m_text.IsNull() ? "" : m_text.Get());
         return;
     }
@@ -371,12 +373,12 @@ void EditFieldObject::CopyControlText() {
 
 void EditFieldObject::ReportBadText() const {
     switch (m_kind) {
-    case FieldInteger:
-    case FieldNumber: MessageBeep(0); break;
-    case FieldDate:
+    case FieldKind::Integer:
+    case FieldKind::Number: MessageBeep(0); break;
+    case FieldKind::Date:
         static_cast<void>(ScrMessageBoxId(0, IsMonthYearStyle(m_style) ? StringBadMonthYear : StringBadFullDate));
         break;
-    case FieldTime:
+    case FieldKind::Time:
         static_cast<void>(
             ScrMessageBoxId(0, IsSecondsStyle(m_style) ? StringBadHoursMinutesSeconds : StringBadHoursMinutes));
         break;
@@ -385,7 +387,7 @@ void EditFieldObject::ReportBadText() const {
 }
 
 int EditFieldObject::CommitText(CommitReport report) {
-    if (m_kind == FieldText) {
+    if (m_kind == FieldKind::Text) {
         CopyControlText();
         return 1;
     }
@@ -404,7 +406,7 @@ int EditFieldObject::CommitText(CommitReport report) {
 }
 
 void EditFieldObject::ReadTextQuietly() {
-    if (m_kind == FieldText) {
+    if (m_kind == FieldKind::Text) {
         CopyControlText();
         return;
     }
@@ -414,25 +416,25 @@ void EditFieldObject::ReadTextQuietly() {
 }
 
 void EditFieldObject::SetValue(const void* data, int size) {
-    if (m_kind == FieldText) {
+    if (m_kind == FieldKind::Text) {
         if (!m_text.IsNull()) CopyText(m_text.Data(), TextCapacity(), static_cast<const char*>(data));
         ShowValue();
         return;
     }
     if (data != nullptr) {
         switch (m_kind) {
-        case FieldInteger:
+        case FieldKind::Integer:
             // Smaller numbers are sign-extended.
             if (size == 1) m_integer = ReadAs<std::int8_t>(data);
             if (size == 2) m_integer = ReadAs<std::int16_t>(data);
             if (size == 4) m_integer = ReadAs<std::int32_t>(data);
             break;
-        case FieldDate:
-        case FieldTime:
+        case FieldKind::Date:
+        case FieldKind::Time:
             // Never more than the caller said it holds.
             if (size >= 4) m_integer = ReadAs<std::int32_t>(data);
             break;
-        case FieldNumber:
+        case FieldKind::Number:
             if (size == 4) m_number = ReadAs<float>(data);
             if (size == 8) m_number = ReadAs<double>(data);
             break;
@@ -449,17 +451,17 @@ void EditFieldObject::GetValue(void* out, int size) {
         return;
     }
     switch (m_kind) {
-    case FieldInteger:
+    case FieldKind::Integer:
         if (size == 1) WriteAs(out, static_cast<std::int8_t>(m_integer));
         if (size == 2) WriteAs(out, static_cast<std::int16_t>(m_integer));
         if (size == 4) WriteAs(out, m_integer);
         break;
-    case FieldText: CopyText(static_cast<char*>(out), size, m_text.Get()); break;
-    case FieldDate:
-    case FieldTime:
+    case FieldKind::Text: CopyText(static_cast<char*>(out), size, m_text.Get()); break;
+    case FieldKind::Date:
+    case FieldKind::Time:
         if (size >= 4) WriteAs(out, m_integer);
         break;
-    case FieldNumber:
+    case FieldKind::Number:
         if (size == 4) WriteAs(out, static_cast<float>(m_number));
         if (size == 8) WriteAs(out, m_number);
         break;
@@ -469,11 +471,11 @@ void EditFieldObject::GetValue(void* out, int size) {
 
 void EditFieldObject::ClearValue() {
     switch (m_kind) {
-    case FieldInteger:
-    case FieldDate: m_integer = 0; break;
-    case FieldNumber: m_number = 0.0; break;
-    case FieldTime: m_integer = NoTime; break;
-    case FieldText:
+    case FieldKind::Integer:
+    case FieldKind::Date: m_integer = 0; break;
+    case FieldKind::Number: m_number = 0.0; break;
+    case FieldKind::Time: m_integer = NoTime; break;
+    case FieldKind::Text:
         if (!m_text.IsNull()) std::memset(m_text.Data(), 0, static_cast<std::size_t>(TextCapacity()));
         break;
     default: break;

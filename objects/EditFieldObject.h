@@ -7,10 +7,9 @@
 
 #include <cstdint>
 
+#include "objects/FieldKind.h"
 #include "objects/ScreenObject.h"
 #include "screen/Screen.h"
-
-enum FieldKind : std::uint8_t { FieldInteger = 0, FieldText = 1, FieldDate = 2, FieldNumber = 3, FieldTime = 4 };
 
 enum FieldBorder : std::uint8_t { BorderNone = 0, BorderNormal = 1, BorderGrey = 2 };
 
@@ -89,7 +88,7 @@ public:
     void SetBorder(std::uint8_t border);
 
     bool IsMultiLine() const { return HasFlag(FieldMultiLine); }
-    std::uint8_t Kind() const { return m_kind; }
+    FieldKind Kind() const { return m_kind; }
     std::uint8_t Decimals() const { return m_decimals; }
     std::int16_t MaxLength() const { return m_maxLength; }
     std::uint8_t Border() const { return m_border; }
@@ -121,7 +120,7 @@ private:
 
     std::int32_t m_integer = 0;
     double m_number = 0.0;
-    std::uint8_t m_kind = 0;
+    FieldKind m_kind = FieldKind::Integer;
     std::uint8_t m_decimals = 0;
     std::int16_t m_maxLength = 0;
     std::uint8_t m_border = 0;

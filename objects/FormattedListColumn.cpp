@@ -113,7 +113,9 @@ int FormattedListColumn::Read(ResourceStream& stream, std::int16_t version) {
     ok &= stream.ReadInt16(m_fontId);
     ok &= stream.ReadUInt16(m_flags);
     ok &= stream.ReadString(m_heading);
-    ok &= stream.ReadUInt8(m_kind);
+    std::uint8_t kind = 0;
+    ok &= stream.ReadUInt8(kind);
+    m_kind = static_cast<FieldKind>(kind);
     ok &= stream.ReadUInt8(m_decimals);
     ok &= stream.ReadUInt8(m_alignment);
     ok &= stream.ReadUInt8(m_style);
@@ -127,7 +129,7 @@ int FormattedListColumn::Write(ResourceStream& stream) {
         if (!stream.WriteInt16(value)) return 0;
     }
     if (!stream.WriteUInt16(m_flags) || !stream.WriteString(m_heading.Get())) return 0;
-    const std::uint8_t bytes[] = {m_kind, m_decimals, m_alignment, m_style};
+    const std::uint8_t bytes[] = {static_cast<std::uint8_t>(m_kind), m_decimals, m_alignment, m_style};
     if (!stream.WriteBytes(bytes, 4)) return 0;
     return stream.WriteInt16(m_width);
 }
@@ -135,8 +137,8 @@ int FormattedListColumn::Write(ResourceStream& stream) {
 void FormattedListColumn::FormatCell(const void* data, int size, char* out) const {
     out[0] = '\0';
     switch (m_kind) {
-    case FieldInteger: FormatInteger(IntegerOf(data, size), out, FormatFlags(), m_width); break;
-    case FieldText:
+    case FieldKind::Integer: FormatInteger(IntegerOf(data, size), out, FormatFlags(), m_width); break;
+    case FieldKind::Text:
         CopyText(data, size, out);
         for (char* c = out; *c != '\0'; ++c) {
             const auto byte = static_cast<unsigned char>(*c);
@@ -147,9 +149,9 @@ void FormattedListColumn::FormatCell(const void* data, int size, char* out) cons
             }
         }
         break;
-    case FieldDate: FormatDate(Value32Of(data, size), out, m_style, FormatFlags()); break;
-    case FieldNumber: FormatNumber(NumberOf(data, size), out, m_style, m_decimals, FormatFlags(), m_width); break;
-    case FieldTime: FormatTime(Value32Of(data, size), out, m_style, FormatFlags()); break;
+    case FieldKind::Date: FormatDate(Value32Of(data, size), out, m_style, FormatFlags()); break;
+    case FieldKind::Number: FormatNumber(NumberOf(data, size), out, m_style, m_decimals, FormatFlags(), m_width); break;
+    case FieldKind::Time: FormatTime(Value32Of(data, size), out, m_style, FormatFlags()); break;
     default: break;
     }
 }
@@ -167,6 +169,6 @@ void FormattedListColumn::DrawCell(HDC dc, ScrPoint origin, const void* data, in
     const std::int16_t fontId = m_fontId != 0 ? m_fontId : list.FontId();
     const FontObject* font = fontId != 0 ? list.OwnerScreen().FindFont(fontId) : nullptr;
     if (font != nullptr && font->Font() != nullptr) SelectObject(dc, font->Font());
-    if (m_kind == FieldText) FitTextToWidth(dc, text, RectWidth(cell));
+    if (m_kind == FieldKind::Text) FitTextToWidth(dc, text, RectWidth(cell));
     DrawText(dc, text, -1, &area, DT_SINGLELINE | DT_NOPREFIX | ColumnTextFormat(m_alignment));
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "objects/FieldKind.h"
 #include "objects/ListColumn.h"
 #include "screen/OwnedText.h"
 
@@ -37,7 +38,7 @@ public:
     std::int16_t FontId() const { return m_fontId; }
     std::uint16_t Flags() const { return m_flags; }
     const char* Heading() const { return m_heading.Get(); }
-    std::uint8_t Kind() const { return m_kind; }
+    FieldKind Kind() const { return m_kind; }
     std::uint8_t Decimals() const { return m_decimals; }
     std::uint8_t Alignment() const { return m_alignment; }
     std::uint8_t Style() const { return m_style; }
@@ -51,7 +52,7 @@ private:
     std::int16_t m_fontId = 0;
     std::uint16_t m_flags = 0;
     OwnedText m_heading;
-    std::uint8_t m_kind = 0;
+    FieldKind m_kind = FieldKind::Integer;
     std::uint8_t m_decimals = 0;
     std::uint8_t m_alignment = 0;
     std::uint8_t m_style = 0;

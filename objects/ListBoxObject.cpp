@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr std::int16_t PointerItem = static_cast<std::int16_t>(sizeof(void*));
 constexpr std::int16_t RowGrowth = 16;
 constexpr std::int16_t ValueSize = 4;
 // A row element, with room for a terminating zero after the record.
@@ -75,22 +74,16 @@ ListBoxObject* AsListBox(ScreenObject* object) {
     return static_cast<ListBoxObject*>(object);
 }
 
-ListBoxObject::ListBoxObject(Screen& screen) : ScreenObject(screen), m_columns(PointerItem, 16) {}
+ListBoxObject::ListBoxObject(Screen& screen) : ScreenObject(screen), m_columns(16) {}
 
 ListBoxObject::~ListBoxObject() { DeleteColumns(); }
 
 void ListBoxObject::DeleteColumns() {
-    ListColumn* column = nullptr;
-    while (m_columns.Last(&column, PointerItem)) {
-        m_columns.Remove(m_columns.Cursor());
-        std::unique_ptr<ListColumn> owned(column);
-    }
+    m_columns.DeleteAll();
 }
 
 ListColumn* ListBoxObject::ColumnAt(std::int16_t index) const {
-    ListColumn* column = nullptr;
-    if (!m_columns.Get(index, &column, PointerItem)) return nullptr;
-    return column;
+    return m_columns.At(index);
 }
 
 void ListBoxObject::SetHandler(int kind, ScrHandler handler) {
@@ -130,9 +123,8 @@ int ListBoxObject::ReadColumns(ResourceStream& stream, std::int16_t count) {
         if (type != FormattedListColumn::Type) return 0;
         auto column = std::make_unique<FormattedListColumn>(*this);
         if (!column->Read(stream, ScreenVersion())) return 0;
-        ListColumn* pointer = column.get();
-        if (m_columns.Insert(-1, &pointer) < 0) return 0;
-        static_cast<void>(column.release());
+        std::unique_ptr<ListColumn> owned = std::move(column);
+        if (!m_columns.Append(owned)) return 0;
     }
     return 1;
 }

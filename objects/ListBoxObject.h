@@ -9,6 +9,7 @@
 
 #include "objects/ScreenObject.h"
 #include "support/ItemArray.h"
+#include "support/OwningArray.h"
 
 class ListColumn;
 
@@ -98,8 +99,7 @@ private:
     LRESULT SendToControl(UINT message, WPARAM wParam, LPARAM lParam) const;
 
     std::int16_t m_rowHeight = 0;
-    // Column pointers; the list owns them.
-    ItemArray m_columns;
+    OwningArray<ListColumn> m_columns;
     // Each element: the 32-bit value, then recordSize bytes of record.
     std::unique_ptr<ItemArray> m_rows;
     std::int16_t m_recordSize = 0;

@@ -19,13 +19,7 @@
 #include "screen/resource_tables.h"
 #include "support/memory.h"
 
-namespace {
-
-constexpr std::int16_t PointerItem = static_cast<std::int16_t>(sizeof(void*));
-
-}  // namespace
-
-Screen::Screen() : m_objects(PointerItem, 16) {}
+Screen::Screen() : m_objects(16) {}
 
 Screen::~Screen() {
     if (m_window != nullptr && IsWindow(m_window)) ShowWindow(m_window, SW_HIDE);
@@ -39,11 +33,7 @@ Screen::~Screen() {
 
 void Screen::DeleteObjects() {
     m_focusIndex = -1;
-    ScreenObject* object = nullptr;
-    while (m_objects.Last(&object, PointerItem)) {
-        m_objects.Remove(m_objects.Cursor());
-        std::unique_ptr<ScreenObject> owned(object);
-    }
+    m_objects.DeleteAll();
 }
 
 void Screen::DestroyScreenWindow() {
@@ -108,9 +98,7 @@ int Screen::ReadObjects(ResourceStream& stream, std::int16_t count) {
         std::unique_ptr<ScreenObject> object = CreateObject(typeCode);
         if (object == nullptr) return 0;
         if (!object->Read(stream)) return 0;
-        ScreenObject* pointer = object.get();
-        if (m_objects.Insert(-1, &pointer) < 0) return 0;
-        static_cast<void>(object.release());
+        if (!m_objects.Append(object)) return 0;
     }
     return 1;
 }
@@ -185,9 +173,7 @@ FontObject* Screen::FindFont(std::int16_t fontId) { return ::FindFont(fontId); }
 PictureObject* Screen::FindPicture(std::int16_t pictureId) { return ::FindPicture(pictureId); }
 
 ScreenObject* Screen::ObjectAt(std::int16_t index) const {
-    ScreenObject* object = nullptr;
-    if (!m_objects.Get(index, &object, PointerItem)) return nullptr;
-    return object;
+    return m_objects.At(index);
 }
 
 ScreenObject* Screen::FocusedObject() const {

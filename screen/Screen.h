@@ -10,7 +10,7 @@
 #include "screen/OwnedText.h"
 #include "screen/geometry.h"
 #include "screen/handlers.h"
-#include "support/ItemArray.h"
+#include "support/OwningArray.h"
 
 class FontObject;
 class PictureObject;
@@ -151,8 +151,8 @@ private:
     OwnedText m_title;
     ScrHandler m_handlers[ScreenHandlerSlots] = {};
     std::int16_t m_focusIndex = -1;
-    // Object pointers in record order; the screen owns them.
-    ItemArray m_objects;
+    // The objects in record order.
+    OwningArray<ScreenObject> m_objects;
     void* m_userData = nullptr;
     std::int16_t m_disableCount = 0;
 };

@@ -6,51 +6,31 @@
 #include "screen/FontObject.h"
 #include "screen/PictureObject.h"
 #include "screen/framework.h"
-#include "support/ItemArray.h"
+#include "support/OwningArray.h"
 
 namespace {
 
-// The tables own their entries; each item is one object pointer.
-constexpr std::int16_t PointerItem = static_cast<std::int16_t>(sizeof(void*));
 constexpr std::int16_t TableGrowth = 16;
 
-ItemArray g_fontTable(PointerItem, TableGrowth);
-ItemArray g_pictureTable(PointerItem, TableGrowth);
+// Shut-down empties the tables; they are never destroyed, so no font or
+// picture is deleted after the platform has gone at exit.
+OwningArray<FontObject>& g_fontTable = *new OwningArray<FontObject>(TableGrowth);
+OwningArray<PictureObject>& g_pictureTable = *new OwningArray<PictureObject>(TableGrowth);
 
 template <typename Object>
-void FreeTable(ItemArray& table) {
-    Object* object = nullptr;
-    while (table.Last(&object, PointerItem)) {
-        table.Remove(table.Cursor());
-        std::unique_ptr<Object> owned(object);
-    }
-}
-
-template <typename Object>
-Object* FindInTable(const ItemArray& table, std::int16_t id) {
-    Object* object = nullptr;
+Object* FindInTable(const OwningArray<Object>& table, std::int16_t id) {
     for (std::int16_t i = 0; i < table.Count(); ++i) {
-        if (table.Get(i, &object, PointerItem) && object != nullptr && object->Id() == id) {
-            return object;
-        }
+        Object* object = table.At(i);
+        if (object != nullptr && object->Id() == id) return object;
     }
     return nullptr;
-}
-
-// Appends and hands ownership to the table; 0 leaves it with the caller.
-template <typename Object>
-int AppendToTable(ItemArray& table, std::unique_ptr<Object>& object) {
-    Object* pointer = object.get();
-    if (table.Insert(-1, &pointer) < 0) return 0;
-    static_cast<void>(object.release());
-    return 1;
 }
 
 int AddSystemFont() {
     auto font = std::make_unique<FontObject>();
     if (!font->Define("System", 0, 0)) return 0;
     if (!font->Create(0)) return 0;
-    return AppendToTable(g_fontTable, font);
+    return g_fontTable.Append(font);
 }
 
 }  // namespace
@@ -84,7 +64,7 @@ int LoadFonts() {
             auto font = std::make_unique<FontObject>();
             if (!font->Read(stream)) return 0;
             if (!font->Create(static_cast<std::int16_t>(id))) return 0;
-            return AppendToTable(g_fontTable, font);
+            return g_fontTable.Append(font);
         });
         if (read == 0) return 0;
     }
@@ -98,15 +78,15 @@ int LoadPictures() {
             auto picture = std::make_unique<PictureObject>();
             if (!picture->Read(stream)) return 0;
             picture->SetId(static_cast<std::int16_t>(id));
-            return AppendToTable(g_pictureTable, picture);
+            return g_pictureTable.Append(picture);
         });
         if (read == 0) return 0;
     }
     return 1;
 }
 
-void FreeFonts() { FreeTable<FontObject>(g_fontTable); }
-void FreePictures() { FreeTable<PictureObject>(g_pictureTable); }
+void FreeFonts() { g_fontTable.DeleteAll(); }
+void FreePictures() { g_pictureTable.DeleteAll(); }
 
-FontObject* FindFont(std::int16_t id) { return FindInTable<FontObject>(g_fontTable, id); }
-PictureObject* FindPicture(std::int16_t id) { return FindInTable<PictureObject>(g_pictureTable, id); }
+FontObject* FindFont(std::int16_t id) { return FindInTable(g_fontTable, id); }
+PictureObject* FindPicture(std::int16_t id) { return FindInTable(g_pictureTable, id); }

@@ -1,36 +1,29 @@
 #include "screen/screens.h"
 
 #include <memory>
+#include <utility>
 
 #include "objects/ScreenObject.h"
 #include "platform/mdi.h"
 #include "platform/window.h"
 #include "screen/framework.h"
 #include "screen/resource_tables.h"
-#include "support/ItemArray.h"
+#include "support/OwningArray.h"
 #include "support/text.h"
 
 namespace {
 
-constexpr std::int16_t PointerItem = static_cast<std::int16_t>(sizeof(void*));
-
-ItemArray g_registry(PointerItem, 16);
+// Shut-down empties the registry; it is never destroyed, so no screen is
+// deleted after the platform has gone at exit.
+OwningArray<Screen>& g_registry = *new OwningArray<Screen>(16);
 ItemArray g_modalStack(static_cast<std::int16_t>(sizeof(HWND)), 16);
 
-Screen* RegisteredAt(std::int16_t index) {
-    Screen* screen = nullptr;
-    if (!g_registry.Get(index, &screen, PointerItem)) return nullptr;
-    return screen;
-}
+Screen* RegisteredAt(std::int16_t index) { return g_registry.At(index); }
 
-std::int16_t IndexOfScreen(const Screen* screen) {
-    if (screen == nullptr) return -1;
-    return g_registry.FindBytes(&screen, PointerItem);
-}
+std::int16_t IndexOfScreen(const Screen* screen) { return g_registry.IndexOf(screen); }
 
-void DeleteScreen(Screen* screen) {
-    screen->ChangeFlags(ScreenClosed, true);
-    std::unique_ptr<Screen> owned(screen);
+void DeleteScreen(std::unique_ptr<Screen> screen) {
+    if (screen != nullptr) screen->ChangeFlags(ScreenClosed, true);
 }
 
 int LoadInto(Screen& screen, ResourceStream& stream, int userDataSize) {
@@ -52,7 +45,7 @@ Screen* ScrLoadScreen(int resourceId, int userDataSize) {
         auto screen = std::make_unique<Screen>();
         screen->SetResourceId(static_cast<std::int16_t>(resourceId));
         if (!LoadInto(*screen, stream, userDataSize)) {
-            DeleteScreen(screen.release());
+            DeleteScreen(std::move(screen));
             return 0;
         }
         loaded = screen.release();
@@ -91,7 +84,7 @@ int ScrCloseScreen(Screen* screen) {
 
 int ScrCloseAll(int ask) {
     Screen* screen = nullptr;
-    while (g_registry.Last(&screen, PointerItem)) {
+    while (g_registry.Last(&screen, OwningArray<Screen>::PointerSize)) {
         if (!screen->HasFlag(ScreenClosed)) {
             if (const ScrHandler close = screen->Handler(HandlerClose)) {
                 const std::int16_t answer = close(screen, 0, static_cast<ScrWord>(ask), 0, 0, 0);
@@ -101,8 +94,7 @@ int ScrCloseAll(int ask) {
         // The handler may have run loops that swept this screen already.
         const std::int16_t index = IndexOfScreen(screen);
         if (index < 0) continue;
-        g_registry.Remove(index);
-        DeleteScreen(screen);
+        DeleteScreen(g_registry.Take(index));
     }
     return 1;
 }
@@ -114,8 +106,7 @@ void ScrSweepScreens() {
             ++index;
             continue;
         }
-        g_registry.Remove(index);
-        DeleteScreen(screen);
+        DeleteScreen(g_registry.Take(index));
     }
 }
 

@@ -45,8 +45,8 @@ protected:
 };
 
 TEST_F(EditFieldUseTest, BlankZeroFieldShowsNothingForZeroAndTakesEmptyTextAsZeroWithoutBeep) {
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldInteger, .flags = FieldBlankZero, .maxLength = 4},
-                                 {.id = 2, .kind = FieldInteger, .maxLength = 4}});
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Integer, .flags = FieldBlankZero, .maxLength = 4},
+                                 {.id = 2, .kind = FieldKind::Integer, .maxLength = 4}});
     ASSERT_NE(screen, nullptr);
     const std::int32_t zero = 0;
     const std::int32_t five = 5;
@@ -70,8 +70,8 @@ TEST_F(EditFieldUseTest, BlankZeroFieldShowsNothingForZeroAndTakesEmptyTextAsZer
 }
 
 TEST_F(EditFieldUseTest, TypedLetterIsSwallowedButPastedOneIsRefusedWhenLeaving) {
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldInteger, .maxLength = 6},
-                                 {.id = 2, .kind = FieldInteger, .maxLength = 6}});
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Integer, .maxLength = 6},
+                                 {.id = 2, .kind = FieldKind::Integer, .maxLength = 6}});
     ASSERT_NE(screen, nullptr);
     FocusField(screen, 1);
     const int beeps = BeepCount();
@@ -108,24 +108,24 @@ TEST_F(EditFieldUseTest, TypedLetterIsSwallowedButPastedOneIsRefusedWhenLeaving)
 TEST_F(EditFieldUseTest, BadDateOrTimeShowsItsMessageAndKeepsTheFocus) {
     struct Case {
         const char* name;
-        int kind;
+        FieldKind kind;
         int style;
         const char* text;
         const char* message;
         const char* otherMessage;
     };
     const Case cases[] = {
-        {"date style 6, month 13", FieldDate, 6, "13/97", "Bad Date Format. (MM/YY)", "Bad Date Format. (MM/DD/YY)"},
-        {"date style 8", FieldDate, 8, "1/4001", "Bad Date Format. (MM/YY)", "Bad Date Format. (MM/DD/YY)"},
-        {"date style 0", FieldDate, 0, "2/29/97", "Bad Date Format. (MM/DD/YY)", "Bad Date Format. (MM/YY)"},
-        {"time style 0", FieldTime, 0, "13:00P", "Bad Time Format. (HH:MMA)", "Bad Time Format. (HH:MM:SSA)"},
-        {"time style 4", FieldTime, 4, "9:60:00", "Bad Time Format. (HH:MM:SSA)", "Bad Time Format. (HH:MMA)"},
+        {"date style 6, month 13", FieldKind::Date, 6, "13/97", "Bad Date Format. (MM/YY)", "Bad Date Format. (MM/DD/YY)"},
+        {"date style 8", FieldKind::Date, 8, "1/4001", "Bad Date Format. (MM/YY)", "Bad Date Format. (MM/DD/YY)"},
+        {"date style 0", FieldKind::Date, 0, "2/29/97", "Bad Date Format. (MM/DD/YY)", "Bad Date Format. (MM/YY)"},
+        {"time style 0", FieldKind::Time, 0, "13:00P", "Bad Time Format. (HH:MMA)", "Bad Time Format. (HH:MM:SSA)"},
+        {"time style 4", FieldKind::Time, 4, "9:60:00", "Bad Time Format. (HH:MM:SSA)", "Bad Time Format. (HH:MMA)"},
     };
     std::vector<FieldSpec> fields;
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
         fields.push_back({.id = i + 1, .kind = cases[i].kind, .maxLength = 12, .style = cases[i].style});
     }
-    fields.push_back({.id = 8, .kind = FieldText});
+    fields.push_back({.id = 8, .kind = FieldKind::Text});
     Screen* screen = OpenFields(fields);
     ASSERT_NE(screen, nullptr);
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
@@ -153,9 +153,9 @@ TEST_F(EditFieldUseTest, BadDateOrTimeShowsItsMessageAndKeepsTheFocus) {
 }
 
 TEST_F(EditFieldUseTest, GoodDateAndTimeAreShownInTheirStyleWhenLeaving) {
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldDate, .maxLength = 10, .style = 2},
-                                 {.id = 2, .kind = FieldTime, .maxLength = 10, .style = 1},
-                                 {.id = 3, .kind = FieldText}});
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Date, .maxLength = 10, .style = 2},
+                                 {.id = 2, .kind = FieldKind::Time, .maxLength = 10, .style = 1},
+                                 {.id = 3, .kind = FieldKind::Text}});
     ASSERT_NE(screen, nullptr);
     FocusField(screen, 1);
     ScriptType("3-5-97");
@@ -171,7 +171,7 @@ TEST_F(EditFieldUseTest, GoodDateAndTimeAreShownInTheirStyleWhenLeaving) {
 }
 
 TEST_F(EditFieldUseTest, CommitFocusValidatesTheFocusedField) {
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldNumber, .maxLength = 10, .decimals = 2}});
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Number, .maxLength = 10, .decimals = 2}});
     ASSERT_NE(screen, nullptr);
     FocusField(screen, 1);
     SetText(screen, 1, "1,5");
@@ -205,8 +205,8 @@ std::int16_t LossHandler(Screen* screen, std::int16_t id, ScrWord, ScrWord, ScrW
 
 TEST_F(EditFieldUseTest, FocusHandlersCanRefuseTheMove) {
     g_focus = FocusLog{};
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldInteger, .maxLength = 6},
-                                 {.id = 2, .kind = FieldInteger, .maxLength = 6}});
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Integer, .maxLength = 6},
+                                 {.id = 2, .kind = FieldKind::Integer, .maxLength = 6}});
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(ScrSetObjectHandler(screen, 1, HandlerFocusLoss, &LossHandler), 1);
     ASSERT_EQ(ScrSetObjectHandler(screen, 2, HandlerFocusGain, &GainHandler), 1);
@@ -235,8 +235,8 @@ TEST_F(EditFieldUseTest, FocusHandlersCanRefuseTheMove) {
 }
 
 TEST_F(EditFieldUseTest, DisabledMultiLineFieldIsReadOnlyAndFocusableAndEnterStaysInMultiLineFields) {
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldText, .flags = FieldMultiLine | ObjDisabled, .maxLength = 80},
-                                 {.id = 2, .kind = FieldText, .flags = FieldMultiLine, .maxLength = 80}});
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Text, .flags = FieldMultiLine | ObjDisabled, .maxLength = 80},
+                                 {.id = 2, .kind = FieldKind::Text, .flags = FieldMultiLine, .maxLength = 80}});
     ASSERT_NE(screen, nullptr);
     EditFieldObject* readOnly = Field(screen, 1);
     EXPECT_FALSE(readOnly->HasFlag(ObjDisabled));
@@ -263,7 +263,7 @@ TEST_F(EditFieldUseTest, DisabledMultiLineFieldIsReadOnlyAndFocusableAndEnterSta
 }
 
 TEST_F(EditFieldUseTest, EnterInASingleLineFieldPressesTheDefaultButton) {
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldText}});
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Text}});
     ASSERT_NE(screen, nullptr);
     FocusField(screen, 1);
     ScriptKey(VK_RETURN);
@@ -272,9 +272,9 @@ TEST_F(EditFieldUseTest, EnterInASingleLineFieldPressesTheDefaultButton) {
 }
 
 TEST_F(EditFieldUseTest, ReadOnlySingleLineFieldIsAStaticThatTabSkips) {
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldInteger},
-                                 {.id = 2, .kind = FieldInteger, .flags = FieldReadOnly, .alignment = AlignRight},
-                                 {.id = 3, .kind = FieldText}});
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Integer},
+                                 {.id = 2, .kind = FieldKind::Integer, .flags = FieldReadOnly, .alignment = AlignRight},
+                                 {.id = 3, .kind = FieldKind::Text}});
     ASSERT_NE(screen, nullptr);
     EditFieldObject* shown = Field(screen, 2);
     char className[16] = {};
@@ -303,15 +303,15 @@ TEST_F(EditFieldUseTest, CreatedControlsCarryTheStylesOfTheFlags) {
         DWORD absent;
     };
     const Case cases[] = {
-        {"left single line", {.id = 1, .kind = FieldText}, ES_AUTOHSCROLL, ES_MULTILINE | ES_RIGHT | ES_CENTER},
-        {"right aligned", {.id = 2, .kind = FieldInteger, .alignment = AlignRight}, ES_RIGHT | ES_MULTILINE, 0},
-        {"other alignments centre", {.id = 3, .kind = FieldInteger, .alignment = 7}, ES_CENTER | ES_MULTILINE, ES_RIGHT},
-        {"multi-line", {.id = 4, .kind = FieldText, .flags = FieldMultiLine | FieldVScroll},
+        {"left single line", {.id = 1, .kind = FieldKind::Text}, ES_AUTOHSCROLL, ES_MULTILINE | ES_RIGHT | ES_CENTER},
+        {"right aligned", {.id = 2, .kind = FieldKind::Integer, .alignment = AlignRight}, ES_RIGHT | ES_MULTILINE, 0},
+        {"other alignments centre", {.id = 3, .kind = FieldKind::Integer, .alignment = 7}, ES_CENTER | ES_MULTILINE, ES_RIGHT},
+        {"multi-line", {.id = 4, .kind = FieldKind::Text, .flags = FieldMultiLine | FieldVScroll},
          ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL, ES_AUTOHSCROLL},
-        {"upper case wins", {.id = 5, .kind = FieldText, .flags = FieldUpperCase | FieldLowerCase}, ES_UPPERCASE,
+        {"upper case wins", {.id = 5, .kind = FieldKind::Text, .flags = FieldUpperCase | FieldLowerCase}, ES_UPPERCASE,
          ES_LOWERCASE},
-        {"lower case", {.id = 6, .kind = FieldText, .flags = FieldLowerCase}, ES_LOWERCASE, ES_UPPERCASE},
-        {"hidden and disabled", {.id = 7, .kind = FieldText, .flags = ObjHidden | ObjDisabled}, WS_DISABLED,
+        {"lower case", {.id = 6, .kind = FieldKind::Text, .flags = FieldLowerCase}, ES_LOWERCASE, ES_UPPERCASE},
+        {"hidden and disabled", {.id = 7, .kind = FieldKind::Text, .flags = ObjHidden | ObjDisabled}, WS_DISABLED,
          WS_VISIBLE},
     };
     std::vector<FieldSpec> fields;
@@ -333,8 +333,8 @@ TEST_F(EditFieldUseTest, CreatedControlsCarryTheStylesOfTheFlags) {
 }
 
 TEST_F(EditFieldUseTest, OnlyTheUsersChangesMarkTheScreenModified) {
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldInteger, .flags = FieldBlankZero | ObjMarksModified},
-                                 {.id = 2, .kind = FieldInteger}});
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Integer, .flags = FieldBlankZero | ObjMarksModified},
+                                 {.id = 2, .kind = FieldKind::Integer}});
     ASSERT_NE(screen, nullptr);
     auto modified = [&] { return ScrTestScreenFlags(screen, 0, ScreenModified >> 16); };
     const std::int32_t value = 12;
@@ -362,20 +362,20 @@ TEST_F(EditFieldUseTest, KeysAreFilteredByKindAndStyle) {
         const char* refused;
     };
     const Case cases[] = {
-        {"whole number", {.kind = FieldInteger}, "0123456789-\b", "a.+/ %"},
-        {"text", {.kind = FieldText}, "aZ .%$\b", ""},
-        {"date style 0", {.kind = FieldDate, .style = 0}, "09/-\b", "a:. "},
-        {"date style 8", {.kind = FieldDate, .style = 8}, "09/-", "a"},
-        {"date style 3 is display only", {.kind = FieldDate, .style = 3}, "\b", "0/-"},
-        {"number style 0", {.kind = FieldNumber, .style = 0}, "09-.\b", "%$,a"},
-        {"percent", {.kind = FieldNumber, .style = 1}, "09-.%", "$,"},
-        {"currency", {.kind = FieldNumber, .style = 2}, "09-.$,", "%"},
-        {"time style 0", {.kind = FieldTime, .style = 0}, "09:AaMmPp\b", " -"},
-        {"time style 1", {.kind = FieldTime, .style = 1}, "09:Pp ", "x"},
-        {"time style 2", {.kind = FieldTime, .style = 2}, "09:", "AaMmPp "},
-        {"time style 4", {.kind = FieldTime, .style = 4}, "09:Aa ", "-"},
-        {"time style 5", {.kind = FieldTime, .style = 5}, "09:", "A "},
-        {"unknown kind", {.kind = 5}, "\b", "0a "},
+        {"whole number", {.kind = FieldKind::Integer}, "0123456789-\b", "a.+/ %"},
+        {"text", {.kind = FieldKind::Text}, "aZ .%$\b", ""},
+        {"date style 0", {.kind = FieldKind::Date, .style = 0}, "09/-\b", "a:. "},
+        {"date style 8", {.kind = FieldKind::Date, .style = 8}, "09/-", "a"},
+        {"date style 3 is display only", {.kind = FieldKind::Date, .style = 3}, "\b", "0/-"},
+        {"number style 0", {.kind = FieldKind::Number, .style = 0}, "09-.\b", "%$,a"},
+        {"percent", {.kind = FieldKind::Number, .style = 1}, "09-.%", "$,"},
+        {"currency", {.kind = FieldKind::Number, .style = 2}, "09-.$,", "%"},
+        {"time style 0", {.kind = FieldKind::Time, .style = 0}, "09:AaMmPp\b", " -"},
+        {"time style 1", {.kind = FieldKind::Time, .style = 1}, "09:Pp ", "x"},
+        {"time style 2", {.kind = FieldKind::Time, .style = 2}, "09:", "AaMmPp "},
+        {"time style 4", {.kind = FieldKind::Time, .style = 4}, "09:Aa ", "-"},
+        {"time style 5", {.kind = FieldKind::Time, .style = 5}, "09:", "A "},
+        {"unknown kind", {.kind = static_cast<FieldKind>(5)}, "\b", "0a "},
     };
     std::vector<FieldSpec> fields;
     for (const Case& c : cases) {
@@ -394,7 +394,7 @@ TEST_F(EditFieldUseTest, KeysAreFilteredByKindAndStyle) {
 }
 
 TEST_F(EditFieldUseTest, EditMenuCommandsGoThroughTheFrameToTheFocusedField) {
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldText, .maxLength = 20}});
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Text, .maxLength = 20}});
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(ScrSetMainMenu(1, nullptr, nullptr), 1);
     const HWND edit = ScrFindObject(screen, 1)->WindowHandle();
@@ -428,7 +428,7 @@ TEST_F(EditFieldUseTest, EditMenuCommandsGoThroughTheFrameToTheFocusedField) {
 }
 
 TEST_F(EditFieldUseTest, EditMenuItemsAreEnabledByTheFocusedFieldsState) {
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldText, .maxLength = 20}});
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Text, .maxLength = 20}});
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(ScrSetMainMenu(1, nullptr, nullptr), 1);
     const HWND frame = ScrFrameWindow();

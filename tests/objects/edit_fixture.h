@@ -27,7 +27,7 @@ constexpr int DefaultButtonId = 9;
 // One edit field record.
 struct FieldSpec {
     int id = 1;
-    int kind = FieldInteger;
+    FieldKind kind = FieldKind::Integer;
     std::uint32_t flags = 0;
     int maxLength = 10;
     int style = 0;
@@ -45,7 +45,7 @@ inline ScrRect FieldRect(int id) {
 inline RecordBuilder& AddField(RecordBuilder& record, const FieldSpec& field) {
     const ScrRect r = FieldRect(field.id);
     record.Object(0, field.id, r.top, r.left, r.bottom, r.right, 0, field.flags);
-    record.U8(field.kind).U8(field.decimals).I16(field.maxLength).U8(field.border).U8(field.alignment);
+    record.U8(static_cast<std::uint8_t>(field.kind)).U8(field.decimals).I16(field.maxLength).U8(field.border).U8(field.alignment);
     return record.U8(field.style).U8(0);
 }
 

@@ -108,7 +108,7 @@ TEST_F(EditFrameTest, FrameIsDrawnByBorderAndLook) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Screen* screen = OpenFields({{.id = 2, .kind = FieldText, .flags = c.fieldFlags, .border = c.border}},
+        Screen* screen = OpenFields({{.id = 2, .kind = FieldKind::Text, .flags = c.fieldFlags, .border = c.border}},
                                     c.screenFlags);
         ASSERT_NE(screen, nullptr);
         ASSERT_EQ(screen->HasFlag(Screen3D), c.screenFlags != 0);
@@ -138,8 +138,8 @@ private:
 };
 
 TEST_F(EditFrameTest, DisablingOnAFlatScreenGreysTheFrame) {
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldInteger},
-                                 {.id = 2, .kind = FieldText, .flags = FieldMultiLine}});
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Integer},
+                                 {.id = 2, .kind = FieldKind::Text, .flags = FieldMultiLine}});
     ASSERT_NE(screen, nullptr);
     const ScrRect r1 = FieldRect(1);
     const ScrRect r2 = FieldRect(2);
@@ -180,7 +180,7 @@ TEST_F(EditFrameTest, DisablingOnAFlatScreenGreysTheFrame) {
 }
 
 TEST_F(EditFrameTest, DisablingOnA3DScreenKeepsTheSunkenFrame) {
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldInteger}}, ThreeDimensional);
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Integer}}, ThreeDimensional);
     ASSERT_NE(screen, nullptr);
     const ScrRect r = FieldRect(1);
     const ScreenPixels pixels(screen);
@@ -195,7 +195,7 @@ TEST_F(EditFrameTest, DisablingOnA3DScreenKeepsTheSunkenFrame) {
 TEST_F(EditFrameTest, HidingErasesTheFrameAndShowingBringsItBack) {
     for (const std::uint32_t screenFlags : {0u, ThreeDimensional}) {
         SCOPED_TRACE(screenFlags);
-        Screen* screen = OpenFields({{.id = 1, .kind = FieldInteger}}, screenFlags);
+        Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Integer}}, screenFlags);
         ASSERT_NE(screen, nullptr);
         const ScrRect r = FieldRect(1);
         const ScreenPixels pixels(screen);
@@ -215,7 +215,7 @@ TEST_F(EditFrameTest, HidingErasesTheFrameAndShowingBringsItBack) {
 }
 
 TEST_F(EditFrameTest, SettingTheBorderRepaintsTheFrame) {
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldInteger, .border = BorderNone}});
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Integer, .border = BorderNone}});
     ASSERT_NE(screen, nullptr);
     const ScrRect r = FieldRect(1);
     const ScreenPixels pixels(screen);
@@ -232,7 +232,7 @@ TEST_F(EditFrameTest, OnlyTheDisplayOnlyFormIsGivenTheLibrarys3DLook) {
     // An older platform draws flat controls; the 3D-controls library then
     // gives statics their look, while edit fields keep their own frame.
     SetReportedVersion(3, 10);
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldText}, {.id = 2, .kind = FieldText, .flags = FieldReadOnly}},
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Text}, {.id = 2, .kind = FieldKind::Text, .flags = FieldReadOnly}},
                                 ThreeDimensional);
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(HasFrameworkFlag(FlagCtl3d));

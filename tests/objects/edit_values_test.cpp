@@ -30,28 +30,28 @@ TEST_F(EditValueTest, EachKindShowsItsValueInItsStyle) {
         const char* shown;
     };
     const Case cases[] = {
-        {"whole number", {.kind = FieldInteger}, BytesOf<std::int32_t>(-42), "-42"},
-        {"zero", {.kind = FieldInteger}, BytesOf<std::int32_t>(0), "0"},
-        {"blank zero", {.kind = FieldInteger, .flags = FieldBlankZero}, BytesOf<std::int32_t>(0), ""},
-        {"zero padded to maxLength", {.kind = FieldInteger, .flags = FieldZeroPad, .maxLength = 4},
+        {"whole number", {.kind = FieldKind::Integer}, BytesOf<std::int32_t>(-42), "-42"},
+        {"zero", {.kind = FieldKind::Integer}, BytesOf<std::int32_t>(0), "0"},
+        {"blank zero", {.kind = FieldKind::Integer, .flags = FieldBlankZero}, BytesOf<std::int32_t>(0), ""},
+        {"zero padded to maxLength", {.kind = FieldKind::Integer, .flags = FieldZeroPad, .maxLength = 4},
          BytesOf<std::int32_t>(-5), "-005"},
-        {"date style 0", {.kind = FieldDate}, BytesOf<std::int32_t>(729422), "03/05/97"},
-        {"date style 3", {.kind = FieldDate, .maxLength = 20, .style = 3}, BytesOf<std::int32_t>(729422),
+        {"date style 0", {.kind = FieldKind::Date}, BytesOf<std::int32_t>(729422), "03/05/97"},
+        {"date style 3", {.kind = FieldKind::Date, .maxLength = 20, .style = 3}, BytesOf<std::int32_t>(729422),
          "Mar. 5, 1997"},
-        {"date 0", {.kind = FieldDate}, BytesOf<std::int32_t>(0), "02/01/00"},
-        {"blank date 0", {.kind = FieldDate, .flags = FieldBlankZero}, BytesOf<std::int32_t>(0), ""},
-        {"number", {.kind = FieldNumber, .decimals = 2}, BytesOf(3.14159), "3.14"},
-        {"number zero padded", {.kind = FieldNumber, .flags = FieldZeroPad, .maxLength = 8, .decimals = 2},
+        {"date 0", {.kind = FieldKind::Date}, BytesOf<std::int32_t>(0), "02/01/00"},
+        {"blank date 0", {.kind = FieldKind::Date, .flags = FieldBlankZero}, BytesOf<std::int32_t>(0), ""},
+        {"number", {.kind = FieldKind::Number, .decimals = 2}, BytesOf(3.14159), "3.14"},
+        {"number zero padded", {.kind = FieldKind::Number, .flags = FieldZeroPad, .maxLength = 8, .decimals = 2},
          BytesOf(3.14159), "00003.14"},
-        {"percent from a float", {.kind = FieldNumber, .style = 1}, BytesOf(0.25f), "25%"},
-        {"currency", {.kind = FieldNumber, .maxLength = 12, .style = 2, .decimals = 2}, BytesOf(1234.5),
+        {"percent from a float", {.kind = FieldKind::Number, .style = 1}, BytesOf(0.25f), "25%"},
+        {"currency", {.kind = FieldKind::Number, .maxLength = 12, .style = 2, .decimals = 2}, BytesOf(1234.5),
          "$1,234.50"},
-        {"blank number", {.kind = FieldNumber, .flags = FieldBlankZero}, BytesOf(0.0), ""},
-        {"time", {.kind = FieldTime, .style = 1}, BytesOf<std::int32_t>(75900), "09:05 PM"},
-        {"no time", {.kind = FieldTime, .style = 5}, BytesOf<std::int32_t>(-1), ""},
-        {"text", {.kind = FieldText}, {'h', 'i', 0}, "hi"},
-        {"text cut at maxLength", {.kind = FieldText, .maxLength = 3}, {'a', 'b', 'c', 'd', 'e', 0}, "abc"},
-        {"unknown kind", {.kind = 6}, BytesOf<std::int32_t>(1), ""},
+        {"blank number", {.kind = FieldKind::Number, .flags = FieldBlankZero}, BytesOf(0.0), ""},
+        {"time", {.kind = FieldKind::Time, .style = 1}, BytesOf<std::int32_t>(75900), "09:05 PM"},
+        {"no time", {.kind = FieldKind::Time, .style = 5}, BytesOf<std::int32_t>(-1), ""},
+        {"text", {.kind = FieldKind::Text}, {'h', 'i', 0}, "hi"},
+        {"text cut at maxLength", {.kind = FieldKind::Text, .maxLength = 3}, {'a', 'b', 'c', 'd', 'e', 0}, "abc"},
+        {"unknown kind", {.kind = static_cast<FieldKind>(6)}, BytesOf<std::int32_t>(1), ""},
     };
     std::vector<FieldSpec> fields;
     for (const Case& c : cases) {
@@ -73,34 +73,34 @@ TEST_F(EditValueTest, EachKindShowsItsValueInItsStyle) {
 TEST_F(EditValueTest, SetAndGetTakeTheSizesOfTheKind) {
     struct Case {
         const char* name;
-        int kind;
+        FieldKind kind;
         std::vector<unsigned char> data;  // set after the field holds 1 (1.0)
         int getSize;
         std::vector<unsigned char> expected;  // of the getSize bytes read back
     };
     const std::vector<unsigned char> untouched(8, 0xAB);
     const Case cases[] = {
-        {"16-bit -1 is sign-extended", FieldInteger, BytesOf<std::int16_t>(-1), 4, BytesOf<std::int32_t>(-1)},
-        {"8-bit -128", FieldInteger, BytesOf<std::int8_t>(-128), 4, BytesOf<std::int32_t>(-128)},
-        {"32-bit", FieldInteger, BytesOf<std::int32_t>(70000), 4, BytesOf<std::int32_t>(70000)},
-        {"read as 16 bits", FieldInteger, BytesOf<std::int32_t>(70000), 2, BytesOf<std::int16_t>(4464)},
-        {"read as 8 bits", FieldInteger, BytesOf<std::int32_t>(-2), 1, BytesOf<std::int8_t>(-2)},
-        {"size 3 sets nothing", FieldInteger, {9, 9, 9}, 4, BytesOf<std::int32_t>(1)},
-        {"size 8 reads nothing", FieldInteger, BytesOf<std::int32_t>(5), 8, untouched},
-        {"float widened", FieldNumber, BytesOf(1.5f), 8, BytesOf(1.5)},
-        {"double narrowed", FieldNumber, BytesOf(2.25), 4, BytesOf(2.25f)},
-        {"number size 2 sets nothing", FieldNumber, {1, 2}, 8, BytesOf(1.0)},
-        {"date", FieldDate, BytesOf<std::int32_t>(729422), 4, BytesOf<std::int32_t>(729422)},
-        {"date from 8 bytes takes 4", FieldDate, BytesOf<std::int64_t>(730454), 4, BytesOf<std::int32_t>(730454)},
-        {"date into 2 bytes writes nothing", FieldDate, BytesOf<std::int32_t>(729422), 2, {0xAB, 0xAB}},
-        {"time", FieldTime, BytesOf<std::int32_t>(45930), 4, BytesOf<std::int32_t>(45930)},
-        {"text into a smaller buffer", FieldText, {'a', 'b', 'c', 'd', 0}, 3, {'a', 'b', 0}},
+        {"16-bit -1 is sign-extended", FieldKind::Integer, BytesOf<std::int16_t>(-1), 4, BytesOf<std::int32_t>(-1)},
+        {"8-bit -128", FieldKind::Integer, BytesOf<std::int8_t>(-128), 4, BytesOf<std::int32_t>(-128)},
+        {"32-bit", FieldKind::Integer, BytesOf<std::int32_t>(70000), 4, BytesOf<std::int32_t>(70000)},
+        {"read as 16 bits", FieldKind::Integer, BytesOf<std::int32_t>(70000), 2, BytesOf<std::int16_t>(4464)},
+        {"read as 8 bits", FieldKind::Integer, BytesOf<std::int32_t>(-2), 1, BytesOf<std::int8_t>(-2)},
+        {"size 3 sets nothing", FieldKind::Integer, {9, 9, 9}, 4, BytesOf<std::int32_t>(1)},
+        {"size 8 reads nothing", FieldKind::Integer, BytesOf<std::int32_t>(5), 8, untouched},
+        {"float widened", FieldKind::Number, BytesOf(1.5f), 8, BytesOf(1.5)},
+        {"double narrowed", FieldKind::Number, BytesOf(2.25), 4, BytesOf(2.25f)},
+        {"number size 2 sets nothing", FieldKind::Number, {1, 2}, 8, BytesOf(1.0)},
+        {"date", FieldKind::Date, BytesOf<std::int32_t>(729422), 4, BytesOf<std::int32_t>(729422)},
+        {"date from 8 bytes takes 4", FieldKind::Date, BytesOf<std::int64_t>(730454), 4, BytesOf<std::int32_t>(730454)},
+        {"date into 2 bytes writes nothing", FieldKind::Date, BytesOf<std::int32_t>(729422), 2, {0xAB, 0xAB}},
+        {"time", FieldKind::Time, BytesOf<std::int32_t>(45930), 4, BytesOf<std::int32_t>(45930)},
+        {"text into a smaller buffer", FieldKind::Text, {'a', 'b', 'c', 'd', 0}, 3, {'a', 'b', 0}},
     };
     std::vector<FieldSpec> fields;
     for (const Case& c : cases) {
         // Styles that parse what they show.
         fields.push_back({.id = static_cast<int>(fields.size()) + 1, .kind = c.kind, .maxLength = 10,
-                          .style = c.kind == FieldTime ? 5 : 0, .decimals = 2});
+                          .style = c.kind == FieldKind::Time ? 5 : 0, .decimals = 2});
     }
     Screen* screen = OpenFields(fields);
     ASSERT_NE(screen, nullptr);
@@ -110,7 +110,7 @@ TEST_F(EditValueTest, SetAndGetTakeTheSizesOfTheKind) {
         const int id = fields[i].id;
         const std::int32_t one = 1;
         const double oneDouble = 1.0;
-        if (c.kind == FieldNumber) {
+        if (c.kind == FieldKind::Number) {
             ScrSetObjectText(screen, id, &oneDouble, 8);
         } else {
             ScrSetObjectText(screen, id, &one, 4);
@@ -123,10 +123,10 @@ TEST_F(EditValueTest, SetAndGetTakeTheSizesOfTheKind) {
 }
 
 TEST_F(EditValueTest, ReadingTextThatDoesNotParseGivesZerosSilently) {
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldInteger},
-                                 {.id = 2, .kind = FieldDate},
-                                 {.id = 3, .kind = FieldNumber},
-                                 {.id = 4, .kind = FieldTime}});
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Integer},
+                                 {.id = 2, .kind = FieldKind::Date},
+                                 {.id = 3, .kind = FieldKind::Number},
+                                 {.id = 4, .kind = FieldKind::Time}});
     ASSERT_NE(screen, nullptr);
     const struct {
         int id;
@@ -150,7 +150,7 @@ TEST_F(EditValueTest, ReadingTextThatDoesNotParseGivesZerosSilently) {
 }
 
 TEST_F(EditValueTest, ReadingCommitsTheTypedText) {
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldInteger, .flags = FieldBlankZero}, {.id = 2, .kind = FieldText}});
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Integer, .flags = FieldBlankZero}, {.id = 2, .kind = FieldKind::Text}});
     ASSERT_NE(screen, nullptr);
     SetText(screen, 1, "007");
     std::int32_t value = 0;
@@ -169,11 +169,11 @@ TEST_F(EditValueTest, ReadingCommitsTheTypedText) {
 }
 
 TEST_F(EditValueTest, ClearingStoresTheEmptyValueOfEachKind) {
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldInteger},
-                                 {.id = 2, .kind = FieldDate, .flags = FieldBlankZero},
-                                 {.id = 3, .kind = FieldNumber},
-                                 {.id = 4, .kind = FieldTime},
-                                 {.id = 5, .kind = FieldText}});
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Integer},
+                                 {.id = 2, .kind = FieldKind::Date, .flags = FieldBlankZero},
+                                 {.id = 3, .kind = FieldKind::Number},
+                                 {.id = 4, .kind = FieldKind::Time},
+                                 {.id = 5, .kind = FieldKind::Text}});
     ASSERT_NE(screen, nullptr);
     const std::int32_t number = 729422;
     const double decimal = 2.5;
@@ -193,7 +193,7 @@ TEST_F(EditValueTest, ClearingStoresTheEmptyValueOfEachKind) {
 }
 
 TEST_F(EditValueTest, FunctionsByIdIgnoreMissingScreensObjectsAndOtherTypes) {
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldInteger}});
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Integer}});
     ASSERT_NE(screen, nullptr);
     const std::int32_t value = 3;
     std::int32_t out = 99;
@@ -219,7 +219,7 @@ TEST_F(EditValueTest, FunctionsByIdIgnoreMissingScreensObjectsAndOtherTypes) {
 }
 
 TEST_F(EditValueTest, HandlerKindsAndNewFieldDefaults) {
-    Screen* screen = OpenFields({{.id = 1, .kind = FieldInteger}});
+    Screen* screen = OpenFields({{.id = 1, .kind = FieldKind::Integer}});
     ASSERT_NE(screen, nullptr);
     EditFieldObject* field = Field(screen, 1);
     ASSERT_EQ(ScrSetObjectHandler(screen, 1, HandlerFocusGain, &RecordFire), 1);
@@ -232,7 +232,7 @@ TEST_F(EditValueTest, HandlerKindsAndNewFieldDefaults) {
     EditFieldObject made(*screen);
     ASSERT_EQ(made.InitNew(5, 7), 1);
     EXPECT_EQ(made.Rect(), (ScrRect{5, 7, 21, 77}));
-    EXPECT_EQ(made.Kind(), FieldText);
+    EXPECT_EQ(made.Kind(), FieldKind::Text);
     EXPECT_EQ(made.MaxLength(), 25);
     EXPECT_EQ(made.Border(), BorderNormal);
     EXPECT_EQ(made.Alignment(), AlignLeft);
@@ -245,7 +245,7 @@ RecordBuilder FieldRecordOfVersion(int version) {
     record.I16(version).Rect(40, 40, 200, 300);
     if (version >= 5) record.Rect(160, 260, 160, 260);
     record.I16(KindPopupCaption).I16(3).U8(-1).U8(-1).U32(EveryScreenBit).Str("Old").I16(2);
-    record.Object(0, 1, 10, 10, 27, 90).U8(FieldDate).U8(0).I16(8).U8(BorderNormal).U8(AlignLeft);
+    record.Object(0, 1, 10, 10, 27, 90).U8(static_cast<std::uint8_t>(FieldKind::Date)).U8(0).I16(8).U8(BorderNormal).U8(AlignLeft);
     if (version >= 2) record.U8(6).U8(0);
     record.Object(1, 2, 50, 10, 74, 90, 0, 0, 0, 0, "Next");
     return record;
@@ -270,7 +270,7 @@ TEST_F(EditValueTest, StyleByteIsInTheRecordFromVersionTwoAndAlwaysWritten) {
         MemoryStream stream(block, MemoryStream::DefaultGrowStep);
         ASSERT_EQ(Field(screen, 1)->Write(stream), 1);
         RecordBuilder expected;
-        expected.Object(0, 1, 10, 10, 27, 90).U8(FieldDate).U8(0).I16(8).U8(BorderNormal).U8(AlignLeft);
+        expected.Object(0, 1, 10, 10, 27, 90).U8(static_cast<std::uint8_t>(FieldKind::Date)).U8(0).I16(8).U8(BorderNormal).U8(AlignLeft);
         expected.U8(c.style).U8(0);
         const std::vector<unsigned char> tail(expected.Bytes().begin() + 2, expected.Bytes().end());
         ASSERT_EQ(stream.Size(), static_cast<int>(tail.size()));

@@ -91,7 +91,7 @@ public:
     explicit ColumnCase(const ColumnSpec& spec) : m_list(m_screen), m_column(m_list) {
         RecordBuilder record;
         record.Rect(spec.rect.top, spec.rect.left, spec.rect.bottom, spec.rect.right).I16(0).I16(spec.flags);
-        record.Str(spec.heading).U8(spec.kind).U8(spec.decimals).U8(spec.alignment).U8(spec.style).I16(spec.width);
+        record.Str(spec.heading).U8(static_cast<std::uint8_t>(spec.kind)).U8(spec.decimals).U8(spec.alignment).U8(spec.style).I16(spec.width);
         MemoryBlock block(record.Bytes().data(), static_cast<std::uint32_t>(record.Size()));
         MemoryStream stream(block, MemoryStream::DefaultGrowStep);
         m_read = m_column.Read(stream, 5);
@@ -122,7 +122,7 @@ TEST(ListCells, EachKindFormatsItsValueWithTheColumnFlags) {
     const std::int32_t evening = 21 * 3600 + 5 * 60;
     struct Case {
         const char* name;
-        std::uint8_t kind;
+        FieldKind kind;
         std::uint16_t flags;
         std::uint8_t decimals;
         std::uint8_t style;
@@ -132,26 +132,26 @@ TEST(ListCells, EachKindFormatsItsValueWithTheColumnFlags) {
         const char* expected;
     };
     const Case cases[] = {
-        {"integer of one byte", FieldInteger, 0, 0, 0, 0, &minusFive, 1, "-5"},
-        {"integer of two bytes", FieldInteger, 0, 0, 0, 0, &year, 2, "1997"},
-        {"integer padded to the width", FieldInteger, ColumnZeroPad, 0, 0, 6, &answer, 4, "000042"},
-        {"integer width without the flag", FieldInteger, 0, 0, 0, 6, &answer, 4, "42"},
-        {"zero shown empty", FieldInteger, ColumnBlankZero, 0, 0, 0, &zero, 4, ""},
-        {"integer of an odd size is 0", FieldInteger, 0, 0, 0, 0, &answer, 3, "0"},
-        {"text as it is", FieldText, 0, 0, 0, 0, mixed, sizeof mixed, "Mixed Case"},
-        {"text in upper case", FieldText, ColumnUpperCase, 0, 0, 0, mixed, sizeof mixed, "MIXED CASE"},
-        {"text in lower case", FieldText, ColumnLowerCase, 0, 0, 0, mixed, sizeof mixed, "mixed case"},
-        {"upper case wins", FieldText, ColumnUpperCase | ColumnLowerCase, 0, 0, 0, mixed, sizeof mixed, "MIXED CASE"},
-        {"text ends with its data", FieldText, 0, 0, 0, 0, mixed, 5, "Mixed"},
-        {"null text", FieldText, 0, 0, 0, 0, nullptr, 8, ""},
-        {"date", FieldDate, 0, 0, 0, 0, &day, 4, "03/05/97"},
-        {"date in a long style", FieldDate, 0, 0, 4, 0, &day, 4, "March 5, 1997"},
-        {"date 0 shown empty", FieldDate, ColumnBlankZero, 0, 0, 0, &zero, 4, ""},
-        {"single precision currency", FieldNumber, 0, 2, 2, 0, &price, 4, "$1,234.50"},
-        {"double precision", FieldNumber, 0, 2, 0, 0, &pi, 8, "3.14"},
-        {"number of an odd size is 0", FieldNumber, 0, 1, 0, 0, &pi, 2, "0.0"},
-        {"time", FieldTime, 0, 0, 0, 0, &evening, 4, "09:05P"},
-        {"time in 24 hours", FieldTime, 0, 0, 2, 0, &evening, 4, "21:05"},
+        {"integer of one byte", FieldKind::Integer, 0, 0, 0, 0, &minusFive, 1, "-5"},
+        {"integer of two bytes", FieldKind::Integer, 0, 0, 0, 0, &year, 2, "1997"},
+        {"integer padded to the width", FieldKind::Integer, ColumnZeroPad, 0, 0, 6, &answer, 4, "000042"},
+        {"integer width without the flag", FieldKind::Integer, 0, 0, 0, 6, &answer, 4, "42"},
+        {"zero shown empty", FieldKind::Integer, ColumnBlankZero, 0, 0, 0, &zero, 4, ""},
+        {"integer of an odd size is 0", FieldKind::Integer, 0, 0, 0, 0, &answer, 3, "0"},
+        {"text as it is", FieldKind::Text, 0, 0, 0, 0, mixed, sizeof mixed, "Mixed Case"},
+        {"text in upper case", FieldKind::Text, ColumnUpperCase, 0, 0, 0, mixed, sizeof mixed, "MIXED CASE"},
+        {"text in lower case", FieldKind::Text, ColumnLowerCase, 0, 0, 0, mixed, sizeof mixed, "mixed case"},
+        {"upper case wins", FieldKind::Text, ColumnUpperCase | ColumnLowerCase, 0, 0, 0, mixed, sizeof mixed, "MIXED CASE"},
+        {"text ends with its data", FieldKind::Text, 0, 0, 0, 0, mixed, 5, "Mixed"},
+        {"null text", FieldKind::Text, 0, 0, 0, 0, nullptr, 8, ""},
+        {"date", FieldKind::Date, 0, 0, 0, 0, &day, 4, "03/05/97"},
+        {"date in a long style", FieldKind::Date, 0, 0, 4, 0, &day, 4, "March 5, 1997"},
+        {"date 0 shown empty", FieldKind::Date, ColumnBlankZero, 0, 0, 0, &zero, 4, ""},
+        {"single precision currency", FieldKind::Number, 0, 2, 2, 0, &price, 4, "$1,234.50"},
+        {"double precision", FieldKind::Number, 0, 2, 0, 0, &pi, 8, "3.14"},
+        {"number of an odd size is 0", FieldKind::Number, 0, 1, 0, 0, &pi, 2, "0.0"},
+        {"time", FieldKind::Time, 0, 0, 0, 0, &evening, 4, "09:05P"},
+        {"time in 24 hours", FieldKind::Time, 0, 0, 2, 0, &evening, 4, "21:05"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,8 +243,8 @@ RecordBuilder LayoutScreen(std::uint32_t flags = ListCustomRows) {
     RecordBuilder record;
     record.Header5(KindPopupBorder, EveryScreenBit, "Layout", 1, 40, 40, 200, 400);
     AddList(record, 1, {10, 10, 130, 300}, flags, 20,
-            {{{2, 4, 18, 44}, 0, "Left", FieldText, 0, AlignLeft, 0, 0},
-             {{2, 60, 18, 140}, 0, "Right", FieldText, 0, AlignRight, 0, 0}});
+            {{{2, 4, 18, 44}, 0, "Left", FieldKind::Text, 0, AlignLeft, 0, 0},
+             {{2, 60, 18, 140}, 0, "Right", FieldKind::Text, 0, AlignRight, 0, 0}});
     return record;
 }
 
@@ -304,8 +304,8 @@ TEST_F(ListDrawTest, ThePainterDrawsCellsThroughTheListOnlyWhileItRuns) {
     RecordBuilder record;
     record.Header5(KindPopupBorder, EveryScreenBit, "Painter", 1, 40, 40, 200, 400);
     AddList(record, 1, {10, 10, 130, 300}, ListCustomRows | ListSingleSelect, 16,
-            {{{0, 4, 16, 44}, 0, "Name", FieldText, 0, AlignLeft, 0, 0},
-             {{0, 60, 16, 100}, ColumnZeroPad, "No.", FieldInteger, 0, AlignRight, 0, 3}});
+            {{{0, 4, 16, 44}, 0, "Name", FieldKind::Text, 0, AlignLeft, 0, 0},
+             {{0, 60, 16, 100}, ColumnZeroPad, "No.", FieldKind::Integer, 0, AlignRight, 0, 3}});
     TestScreen* screen = OpenScreen(record);
     ASSERT_NE(screen, nullptr);
     FillTexts(screen, 1, {"Abcdefghijklmnop", "Ann"});

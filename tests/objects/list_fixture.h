@@ -47,7 +47,7 @@ struct ColumnSpec {
     ScrRect rect;
     std::uint16_t flags;
     const char* heading;
-    std::uint8_t kind;
+    FieldKind kind;
     std::uint8_t decimals;
     std::uint8_t alignment;
     std::uint8_t style;
@@ -62,7 +62,7 @@ inline void AddList(RecordBuilder& record, int id, ScrRect rect, std::uint32_t f
     for (const ColumnSpec& column : columns) {
         record.I16(0).Rect(column.rect.top, column.rect.left, column.rect.bottom, column.rect.right);
         record.I16(0).I16(column.flags).Str(column.heading);
-        record.U8(column.kind).U8(column.decimals).U8(column.alignment).U8(column.style);
+        record.U8(static_cast<std::uint8_t>(column.kind)).U8(column.decimals).U8(column.alignment).U8(column.style);
         if (version >= 4) record.I16(column.width);
     }
 }
@@ -91,11 +91,11 @@ constexpr int TextRecordSize = 16;
 // Columns of the accounts list, in the order of Account's fields.
 inline std::vector<ColumnSpec> AccountColumns() {
     return {
-        {{0, 4, 16, 44}, ColumnZeroPad, "No.", FieldInteger, 0, AlignRight, 0, 4},
-        {{0, 52, 16, 152}, ColumnUpperCase, "Name", FieldText, 0, AlignLeft, 0, 0},
-        {{0, 158, 16, 218}, ColumnBlankZero, "Opened", FieldDate, 0, AlignLeft, 0, 0},
-        {{0, 222, 16, 292}, 0, "Balance", FieldNumber, 2, AlignRight, 2, 0},
-        {{0, 298, 16, 344}, 0, "At", FieldTime, 0, AlignLeft, 0, 0},
+        {{0, 4, 16, 44}, ColumnZeroPad, "No.", FieldKind::Integer, 0, AlignRight, 0, 4},
+        {{0, 52, 16, 152}, ColumnUpperCase, "Name", FieldKind::Text, 0, AlignLeft, 0, 0},
+        {{0, 158, 16, 218}, ColumnBlankZero, "Opened", FieldKind::Date, 0, AlignLeft, 0, 0},
+        {{0, 222, 16, 292}, 0, "Balance", FieldKind::Number, 2, AlignRight, 2, 0},
+        {{0, 298, 16, 344}, 0, "At", FieldKind::Time, 0, AlignLeft, 0, 0},
     };
 }
 

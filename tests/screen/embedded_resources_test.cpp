@@ -74,7 +74,7 @@ struct ObjectRow {
     int mnemonic;
     const char* caption;  // null: empty; "*Talvero": must contain the word
     int detail = None;
-    int fieldKind = None;
+    FieldKind fieldKind = FieldKind::Integer;
     int border = None;
 };
 
@@ -122,7 +122,7 @@ std::vector<ScreenRow> ExpectedScreens() {
         {15, Static, {47, 420, 64, 430}, 4, 0, 0, "\xAE"},
         {16, Static, {158, 328, 170, 336}, 1, 0, 0, "\xAE"},
         PictureRow(2, {225, 15, 299, 86}, 1),
-        {17, Edit, {-122, 10, -106, 80}, 0, 0, 0, nullptr, 25, FieldText, BorderNormal},
+        {17, Edit, {-122, 10, -106, 80}, 0, 0, 0, nullptr, 25, FieldKind::Text, BorderNormal},
         PictureRow(7, {225, 420, 299, 491}, 2),
         PictureRow(6, {225, 339, 299, 410}, 3),
         PictureRow(5, {225, 258, 299, 329}, 4),
@@ -151,9 +151,9 @@ std::vector<ScreenRow> ExpectedScreens() {
         {4, Static, {108, 15, 125, 391}, 4, 0, 0, "tracking items.  You may choose to accept the defaults"},
         {5, Static, {130, 15, 147, 397}, 4, 0, 0, "below, or if you know your account numbers in Talvero,"},
         {6, Static, {152, 15, 169, 234}, 4, 0, 0, "you may change these defaults."},
-        {7, Edit, {200, 290, 217, 322}, 3, accountFlags, 0, nullptr, 4, FieldInteger, BorderNormal},
-        {8, Edit, {227, 290, 244, 322}, 3, accountFlags, 0, nullptr, 4, FieldInteger, BorderNormal},
-        {9, Edit, {254, 290, 271, 322}, 3, accountFlags, 0, nullptr, 4, FieldInteger, BorderNormal},
+        {7, Edit, {200, 290, 217, 322}, 3, accountFlags, 0, nullptr, 4, FieldKind::Integer, BorderNormal},
+        {8, Edit, {227, 290, 244, 322}, 3, accountFlags, 0, nullptr, 4, FieldKind::Integer, BorderNormal},
+        {9, Edit, {254, 290, 271, 322}, 3, accountFlags, 0, nullptr, 4, FieldKind::Integer, BorderNormal},
         {10, Static, {200, 41, 217, 283}, 4, 0, 0, "Asset Account for Item Inventory: 1-"},
         {11, Static, {227, 21, 244, 283}, 4, 0, 0, "Income Account for Tracking Sales: 4-"},
         {12, Static, {254, 110, 271, 283}, 4, 0, 0, "Cost of Sales Account: 5-"},
@@ -162,13 +162,13 @@ std::vector<ScreenRow> ExpectedScreens() {
     }});
     const std::uint32_t displayFlags = FieldReadOnly | FieldDisplayOnly;
     ScreenRow wait{7, "Wait Unknown", {229, 292, 352, 508}, {123, 216, 123, 216}, 2, 15, 14, 14, 0x0062, {
-        {1, Edit, {15, 15, 32, 198}, 0, displayFlags, 0, nullptr, 26, FieldText, BorderNone}}};
+        {1, Edit, {15, 15, 32, 198}, 0, displayFlags, 0, nullptr, 26, FieldKind::Text, BorderNone}}};
     for (int dot = 0; dot < 12; ++dot) wait.objects.push_back(Dot(2 + dot, 53, 15 + 16 * dot));
     wait.objects.push_back({14, Push, {82, 73, 108, 143}, 0, 0, 0, "Stop"});
     screens.push_back(wait);
     screens.push_back({6, "Wait Known", {299, 404, 422, 620}, {123, 216, 123, 216}, 2, 4, 3, 3, 0x0062, {
-        {1, Edit, {15, 15, 32, 198}, 0, displayFlags, 0, nullptr, 256, FieldText, BorderNone},
-        {2, Edit, {50, 15, 67, 198}, 0, displayFlags, 0, nullptr, 26, FieldText, BorderNone},
+        {1, Edit, {15, 15, 32, 198}, 0, displayFlags, 0, nullptr, 256, FieldKind::Text, BorderNone},
+        {2, Edit, {50, 15, 67, 198}, 0, displayFlags, 0, nullptr, 26, FieldKind::Text, BorderNone},
         {3, Push, {82, 73, 108, 143}, 0, 0, 'S', "&Stop"},
     }});
     screens.push_back({5, "Error", {213, 225, 368, 575}, {155, 350, 155, 350}, 2, 8, 7, 6, 0x0062, {
@@ -182,9 +182,9 @@ std::vector<ScreenRow> ExpectedScreens() {
     }});
     ScreenRow printing{2, "Printing", {247, 257, 335, 544}, {88, 287, 88, 287}, 3, 13, 1, 1, 0x0066, {
         {1, Push, {47, 202, 73, 272}, 0, 0, 0, "Stop"},
-        {2, Edit, {15, 15, 32, 191}, 0, ObjDisabled, 0, nullptr, 25, FieldText},
+        {2, Edit, {15, 15, 32, 191}, 0, ObjDisabled, 0, nullptr, 25, FieldKind::Text},
         {3, Static, {15, 202, 32, 241}, 0, 0, 0, "Page:"},
-        {4, Edit, {15, 247, 32, 275}, 0, ObjDisabled, 0, nullptr, 3, FieldInteger}}};
+        {4, Edit, {15, 247, 32, 275}, 0, ObjDisabled, 0, nullptr, 3, FieldKind::Integer}}};
     for (int dot = 0; dot < 8; ++dot) printing.objects.push_back(Dot(5 + dot, 60, 15 + 16 * dot));
     screens.push_back(printing);
     return screens;
@@ -478,10 +478,10 @@ std::string ClassOf(HWND window) {
 // The widest text a field of this kind and length holds.
 std::string WidestValue(const EditFieldObject& field) {
     switch (field.Kind()) {
-        case FieldInteger: return std::string(static_cast<std::size_t>(field.MaxLength()), '8');
-        case FieldDate: return "88/88/88";
-        case FieldTime: return "88:88 PM";
-        case FieldNumber: return "8,888,888.88";
+        case FieldKind::Integer: return std::string(static_cast<std::size_t>(field.MaxLength()), '8');
+        case FieldKind::Date: return "88/88/88";
+        case FieldKind::Time: return "88:88 PM";
+        case FieldKind::Number: return "8,888,888.88";
         default: return {};  // text scrolls inside its field
     }
 }
