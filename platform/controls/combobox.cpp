@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/controls/StringList.h"
 #include "platform/controls/look.h"
 #include "platform/detail/nonclient.h"
 
@@ -19,21 +20,6 @@ constexpr int DefaultDropRows = 8;
 constexpr UINT EntryFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr int DefaultSizeRequest = 0x8000;
 
-struct Entry {
-    std::string text;
-    std::uintptr_t data = 0;
-};
-
-int CompareNoCase(const std::string& a, const std::string& b) {
-    const std::size_t count = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const int x = std::tolower(static_cast<unsigned char>(a[i]));
-        const int y = std::tolower(static_cast<unsigned char>(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 LRESULT DropProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 class Combo {
@@ -44,8 +30,8 @@ public:
     void OnDropScroll(WORD code, int position);
 
 private:
-    int Count() const { return static_cast<int>(m_entries.size()); }
-    bool Valid(int index) const { return index >= 0 && index < Count(); }
+    int Count() const { return m_entries.Count(); }
+    bool Valid(int index) const { return m_entries.Valid(index); }
     HFONT Font() const { return m_font != nullptr ? m_font : ui::DefaultControlFont(); }
     int ItemHeight() const { return ui::FontCellHeight(Font()) + 2; }
     int DropRows() const;
@@ -67,12 +53,19 @@ private:
     void OnChar(WPARAM character);
     int Insert(int index, const char* text);
     LRESULT Find(int after, const char* text, bool exact) const;
+    void OnFocus(bool focused);
+    void OnCaptureChanged(HWND taker);
+    void OnSetFont(WPARAM font, LPARAM redraw);
+    LRESULT OnGetText(WPARAM size, LPARAM buffer) const;
     // The CB_ messages.
     LRESULT OnComboMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnAddString(const char* text);
+    LRESULT OnDeleteString(int index);
+    void OnResetContent();
 
     HWND m_window;
     HFONT m_font = nullptr;
-    std::vector<Entry> m_entries;
+    ui::StringList m_entries;
     int m_current = -1;
     int m_dropHeight = 0;
     bool m_focused = false;
@@ -138,7 +131,7 @@ void Combo::OnPaint() {
         }
         if (Valid(m_current)) {
             RECT label{text.left + 2, text.top, text.right - 1, text.bottom};
-            DrawText(dc, m_entries[static_cast<std::size_t>(m_current)].text.c_str(), -1, &label, EntryFormat);
+            DrawText(dc, m_entries.At(m_current).text.c_str(), -1, &label, EntryFormat);
         }
         if (m_focused && m_drop == nullptr) DrawFocusRect(dc, &text);
     }
@@ -161,7 +154,7 @@ void Combo::PaintDrop(HDC dc) {
         if (hot) ui::FillSolid(dc, line, GetSysColor(COLOR_HIGHLIGHT));
         SetTextColor(dc, GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         RECT label{line.left + 2, line.top, line.right - 2, line.bottom};
-        DrawText(dc, m_entries[static_cast<std::size_t>(index)].text.c_str(), -1, &label, EntryFormat);
+        DrawText(dc, m_entries.At(index).text.c_str(), -1, &label, EntryFormat);
         if (hot) DrawFocusRect(dc, &line);
     }
 }
@@ -372,23 +365,20 @@ bool Combo::OnKeyDown(WPARAM key, bool alt) {
 void Combo::OnChar(WPARAM character) {
     if (character < 32 || Count() == 0) return;
     const int start = m_drop != nullptr ? m_hot : m_current;
-    for (int step = 1; step <= Count(); ++step) {
-        const int index = ((start < 0 ? -1 : start) + step) % Count();
-        const std::string& text = m_entries[static_cast<std::size_t>(index)].text;
-        if (!text.empty() && std::tolower(static_cast<unsigned char>(text[0])) == std::tolower(static_cast<int>(character))) {
-            if (m_drop != nullptr) SetHot(index);
-            else ChooseByUser(index);
-            return;
-        }
-    }
+    const int wanted = std::tolower(static_cast<int>(character));
+    const int index = m_entries.NextMatch(start < 0 ? -1 : start, [&](const ui::StringList::Entry& entry) {
+        return !entry.text.empty() && std::tolower(static_cast<unsigned char>(entry.text[0])) == wanted;
+    });
+    if (index < 0) return;
+    if (m_drop != nullptr) SetHot(index);
+    else ChooseByUser(index);
 }
 
 int Combo::Insert(int index, const char* text) {
-    if (index < 0) index = Count();
-    if (index > Count()) return static_cast<int>(CB_ERR);
-    Entry entry;
+    ui::StringList::Entry entry;
     entry.text = text != nullptr ? text : "";
-    m_entries.insert(m_entries.begin() + index, entry);
+    index = m_entries.Insert(index, entry);
+    if (index < 0) return static_cast<int>(CB_ERR);
     if (m_current >= index) ++m_current;
     if (m_hot >= index) ++m_hot;
     InvalidateRect(m_window, nullptr, FALSE);
@@ -397,16 +387,8 @@ int Combo::Insert(int index, const char* text) {
 }
 
 LRESULT Combo::Find(int after, const char* text, bool exact) const {
-    const std::string wanted = text != nullptr ? text : "";
-    const int start = after < 0 || after >= Count() ? -1 : after;
-    for (int step = 1; step <= Count(); ++step) {
-        const int index = (start + step) % Count();
-        const std::string& item = m_entries[static_cast<std::size_t>(index)].text;
-        const bool match = exact ? CompareNoCase(item, wanted) == 0
-                                 : item.size() >= wanted.size() && CompareNoCase(item.substr(0, wanted.size()), wanted) == 0;
-        if (match) return index;
-    }
-    return CB_ERR;
+    const int found = m_entries.Find(after, text != nullptr ? text : "", exact);
+    return found >= 0 ? found : CB_ERR;
 }
 
 LRESULT Combo::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -415,24 +397,9 @@ LRESULT Combo::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DESTROY: CloseUp(false); return 0;
         case WM_PAINT: OnPaint(); return 0;
         case WM_ERASEBKGND: return 1;
-        case WM_SETFOCUS:
-            m_focused = true;
-            InvalidateRect(m_window, nullptr, FALSE);
-            ui::NotifyParent(m_window, CBN_SETFOCUS);
-            return 0;
-        case WM_KILLFOCUS:
-            m_focused = false;
-            CloseUp(false);
-            InvalidateRect(m_window, nullptr, FALSE);
-            ui::NotifyParent(m_window, CBN_KILLFOCUS);
-            return 0;
-        case WM_CAPTURECHANGED:
-            // Another window took the mouse: the list closes, unless it is
-            // the list's own scroll bar.
-            if (m_drop != nullptr && !m_scrolling && reinterpret_cast<HWND>(lParam) != m_window && GetCapture() != nullptr &&
-                GetCapture() != m_window)
-                CloseUp(false);
-            return 0;
+        case WM_SETFOCUS: OnFocus(true); return 0;
+        case WM_KILLFOCUS: OnFocus(false); return 0;
+        case WM_CAPTURECHANGED: OnCaptureChanged(reinterpret_cast<HWND>(lParam)); return 0;
         case WM_ENABLE: InvalidateRect(m_window, nullptr, FALSE); return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: OnButtonDown(lParam); return 0;
@@ -448,61 +415,80 @@ LRESULT Combo::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if ((wParam == static_cast<WPARAM>(VK_DOWN) || wParam == static_cast<WPARAM>(VK_UP)) && OnKeyDown(wParam, true)) return 0;
             break;
         case WM_CHAR: OnChar(wParam); return 0;
-        case WM_SETFONT: {
-            m_font = reinterpret_cast<HFONT>(wParam);
-            // The closed field follows the font's height.
-            RECT frame{};
-            GetWindowRect(m_window, &frame);
-            SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, ui::FontCellHeight(Font()) + 8,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            if (lParam != 0) InvalidateRect(m_window, nullptr, FALSE);
-            return 0;
-        }
+        case WM_SETFONT: OnSetFont(wParam, lParam); return 0;
         case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
-        case WM_GETTEXT: {
-            if (wParam == 0 || lParam == 0) return 0;
-            const std::string text = Valid(m_current) ? m_entries[static_cast<std::size_t>(m_current)].text : std::string();
-            const std::size_t count = std::min(text.size(), static_cast<std::size_t>(wParam) - 1);
-            std::memcpy(reinterpret_cast<char*>(lParam), text.data(), count);
-            reinterpret_cast<char*>(lParam)[count] = '\0';
-            return static_cast<LRESULT>(count);
-        }
-        case WM_GETTEXTLENGTH: return Valid(m_current) ? static_cast<LRESULT>(m_entries[static_cast<std::size_t>(m_current)].text.size()) : 0;
+        case WM_GETTEXT: return OnGetText(wParam, lParam);
+        case WM_GETTEXTLENGTH: return Valid(m_current) ? static_cast<LRESULT>(m_entries.At(m_current).text.size()) : 0;
         default: break;
     }
     if (message >= CB_ADDSTRING && message <= CB_FINDSTRINGEXACT) return OnComboMessage(message, wParam, lParam);
     return DefWindowProc(m_window, message, wParam, lParam);
 }
 
+void Combo::OnFocus(bool focused) {
+    m_focused = focused;
+    if (!focused) CloseUp(false);
+    InvalidateRect(m_window, nullptr, FALSE);
+    ui::NotifyParent(m_window, focused ? CBN_SETFOCUS : CBN_KILLFOCUS);
+}
+
+// Another window took the mouse: the list closes, unless it is the list's
+// own scroll bar.
+void Combo::OnCaptureChanged(HWND taker) {
+    if (m_drop != nullptr && !m_scrolling && taker != m_window && GetCapture() != nullptr && GetCapture() != m_window)
+        CloseUp(false);
+}
+
+void Combo::OnSetFont(WPARAM font, LPARAM redraw) {
+    m_font = reinterpret_cast<HFONT>(font);
+    // The closed field follows the font's height.
+    RECT frame{};
+    GetWindowRect(m_window, &frame);
+    SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, ui::FontCellHeight(Font()) + 8,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (redraw != 0) InvalidateRect(m_window, nullptr, FALSE);
+}
+
+LRESULT Combo::OnGetText(WPARAM size, LPARAM buffer) const {
+    if (size == 0 || buffer == 0) return 0;
+    const std::string text = Valid(m_current) ? m_entries.At(m_current).text : std::string();
+    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(reinterpret_cast<char*>(buffer), text.data(), count);
+    reinterpret_cast<char*>(buffer)[count] = '\0';
+    return static_cast<LRESULT>(count);
+}
+
+LRESULT Combo::OnAddString(const char* text) {
+    if ((GetWindowLong(m_window, GWL_STYLE) & static_cast<LONG>(CBS_SORT)) == 0) return Insert(-1, text);
+    return Insert(m_entries.SortedPosition(text != nullptr ? text : ""), text);
+}
+
+LRESULT Combo::OnDeleteString(int index) {
+    if (!Valid(index)) return CB_ERR;
+    m_entries.Erase(index);
+    if (m_current == index) m_current = -1;
+    else if (m_current > index) --m_current;
+    if (m_hot > index) --m_hot;
+    InvalidateRect(m_window, nullptr, FALSE);
+    RefitDrop();
+    return Count();
+}
+
+void Combo::OnResetContent() {
+    CloseUp(false);
+    m_entries.Clear();
+    m_current = -1;
+    InvalidateRect(m_window, nullptr, FALSE);
+}
+
 LRESULT Combo::OnComboMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
+    const char* text = reinterpret_cast<const char*>(lParam);
     switch (message) {
-        case CB_ADDSTRING: {
-            if ((GetWindowLong(m_window, GWL_STYLE) & static_cast<LONG>(CBS_SORT)) != 0) {
-                const char* text = reinterpret_cast<const char*>(lParam);
-                const std::string wanted = text != nullptr ? text : "";
-                int at = 0;
-                while (at < Count() && CompareNoCase(m_entries[static_cast<std::size_t>(at)].text, wanted) <= 0) ++at;
-                return Insert(at, text);
-            }
-            return Insert(-1, reinterpret_cast<const char*>(lParam));
-        }
-        case CB_INSERTSTRING: return Insert(index, reinterpret_cast<const char*>(lParam));
-        case CB_DELETESTRING:
-            if (!Valid(index)) return CB_ERR;
-            m_entries.erase(m_entries.begin() + index);
-            if (m_current == index) m_current = -1;
-            else if (m_current > index) --m_current;
-            if (m_hot > index) --m_hot;
-            InvalidateRect(m_window, nullptr, FALSE);
-            RefitDrop();
-            return Count();
-        case CB_RESETCONTENT:
-            CloseUp(false);
-            m_entries.clear();
-            m_current = -1;
-            InvalidateRect(m_window, nullptr, FALSE);
-            return CB_OKAY;
+        case CB_ADDSTRING: return OnAddString(text);
+        case CB_INSERTSTRING: return Insert(index, text);
+        case CB_DELETESTRING: return OnDeleteString(index);
+        case CB_RESETCONTENT: OnResetContent(); return CB_OKAY;
         case CB_GETCOUNT: return Count();
         case CB_GETCURSEL: return Valid(m_current) ? m_current : CB_ERR;
         case CB_SETCURSEL:
@@ -511,27 +497,24 @@ LRESULT Combo::OnComboMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return Valid(index) ? index : CB_ERR;
         case CB_GETLBTEXT:
             if (!Valid(index) || lParam == 0) return CB_ERR;
-            std::memcpy(reinterpret_cast<char*>(lParam), m_entries[static_cast<std::size_t>(index)].text.c_str(),
-                        m_entries[static_cast<std::size_t>(index)].text.size() + 1);
-            return static_cast<LRESULT>(m_entries[static_cast<std::size_t>(index)].text.size());
+            return m_entries.CopyText(index, reinterpret_cast<char*>(lParam));
         case CB_GETLBTEXTLEN:
-            return Valid(index) ? static_cast<LRESULT>(m_entries[static_cast<std::size_t>(index)].text.size()) : CB_ERR;
+            return Valid(index) ? static_cast<LRESULT>(m_entries.At(index).text.size()) : CB_ERR;
         case CB_GETITEMDATA:
-            return Valid(index) ? static_cast<LRESULT>(m_entries[static_cast<std::size_t>(index)].data) : CB_ERR;
+            return Valid(index) ? static_cast<LRESULT>(m_entries.At(index).data) : CB_ERR;
         case CB_SETITEMDATA:
             if (!Valid(index)) return CB_ERR;
-            m_entries[static_cast<std::size_t>(index)].data = static_cast<std::uintptr_t>(lParam);
+            m_entries.At(index).data = static_cast<std::uintptr_t>(lParam);
             return CB_OKAY;
-        case CB_FINDSTRING: return Find(index, reinterpret_cast<const char*>(lParam), false);
-        case CB_FINDSTRINGEXACT: return Find(index, reinterpret_cast<const char*>(lParam), true);
+        case CB_FINDSTRING: return Find(index, text, false);
+        case CB_FINDSTRINGEXACT: return Find(index, text, true);
         case CB_SHOWDROPDOWN:
             if (wParam != 0) Drop();
             else CloseUp(false);
             return TRUE;
         case CB_GETDROPPEDSTATE: return m_drop != nullptr ? TRUE : FALSE;
-        default: break;
+        default: return DefWindowProc(m_window, message, wParam, lParam);
     }
-    return DefWindowProc(m_window, message, wParam, lParam);
 }
 
 LRESULT ComboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

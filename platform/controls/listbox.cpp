@@ -7,30 +7,14 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/controls/StringList.h"
 #include "platform/controls/look.h"
 
 namespace {
 
-struct Item {
-    std::string text;
-    std::uintptr_t data = 0;
-    bool selected = false;
-};
-
-int CompareNoCase(const std::string& a, const std::string& b) {
-    const std::size_t count = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const int x = std::tolower(static_cast<unsigned char>(a[i]));
-        const int y = std::tolower(static_cast<unsigned char>(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    if (prefix.size() > text.size()) return false;
-    return CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
-}
+using Item = ui::StringList::Entry;
+using ui::CompareNoCase;
+using ui::StartsWithNoCase;
 
 class ListBox {
 public:
@@ -43,8 +27,8 @@ private:
     bool HasStrings() const { return !OwnerDraw() || (Style() & LBS_HASSTRINGS) != 0; }
     bool Multiple() const { return (Style() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
     bool Extended() const { return (Style() & LBS_EXTENDEDSEL) != 0; }
-    int Count() const { return static_cast<int>(m_items.size()); }
-    bool Valid(int index) const { return index >= 0 && index < Count(); }
+    int Count() const { return m_items.Count(); }
+    bool Valid(int index) const { return m_items.Valid(index); }
     HFONT Font() const { return m_font != nullptr ? m_font : ui::DefaultControlFont(); }
     int Visible() const;
 
@@ -71,12 +55,26 @@ private:
     void OnVScroll(WORD code, int position);
     int RowAt(int y) const;
     LRESULT FindString(int after, LPARAM lParam, bool exact) const;
+    void OnFocus(bool focused);
+    void EndTracking(bool release);
+    void OnSetFont(WPARAM font, LPARAM redraw);
+    void OnSetRedraw(bool redraw);
     // The LB_ messages.
     LRESULT OnListMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnAddString(LPARAM lParam);
+    void OnResetContent();
+    LRESULT OnSetSel(bool selected, int row);
+    LRESULT OnSetCurSel(int index);
+    LRESULT OnGetSel(int index) const;
+    LRESULT OnGetText(int index, LPARAM buffer) const;
+    LRESULT OnGetTextLength(int index) const;
+    LRESULT OnGetSelItems(int room, int* out) const;
+    LRESULT OnSetItemHeight(LPARAM lParam);
+    LRESULT OnSetCaretIndex(int index);
 
     HWND m_window;
     HFONT m_font = nullptr;
-    std::vector<Item> m_items;
+    ui::StringList m_items;
     int m_current = -1;  // the selection of a single-selection list
     int m_caret = 0;     // the row with the focus rectangle
     int m_anchor = 0;
@@ -157,7 +155,7 @@ void ListBox::EnsureVisible(int index) {
 }
 
 void ListBox::PaintRow(HDC dc, int index, RECT row, bool focusOnly) {
-    const Item& item = m_items[static_cast<std::size_t>(index)];
+    const Item& item = m_items.At(index);
     const bool selected = Multiple() ? item.selected : index == m_current;
     const bool focus = m_focused && index == m_caret;
     if (OwnerDraw()) {
@@ -223,9 +221,8 @@ int ListBox::Insert(int index, LPARAM lParam) {
     } else {
         item.data = static_cast<std::uintptr_t>(lParam);
     }
-    if (index < 0) index = Count();
-    if (index > Count()) return static_cast<int>(LB_ERR);
-    m_items.insert(m_items.begin() + index, item);
+    index = m_items.Insert(index, item);
+    if (index < 0) return static_cast<int>(LB_ERR);
     // The selection and the caret stay on their rows.
     if (m_current >= index) ++m_current;
     if (m_caret >= index && Count() > 1) m_caret = std::min(m_caret + 1, Count() - 1);
@@ -236,7 +233,7 @@ int ListBox::Insert(int index, LPARAM lParam) {
 
 LRESULT ListBox::Delete(int index) {
     if (!Valid(index)) return LB_ERR;
-    m_items.erase(m_items.begin() + index);
+    m_items.Erase(index);
     if (m_current == index) m_current = -1;
     else if (m_current > index) --m_current;
     if (m_caret > index) --m_caret;
@@ -254,8 +251,8 @@ void ListBox::Notify(WORD code) {
 void ListBox::SelectOnly(int index) {
     for (int i = 0; i < Count(); ++i) {
         const bool want = i == index;
-        if (m_items[static_cast<std::size_t>(i)].selected != want) {
-            m_items[static_cast<std::size_t>(i)].selected = want;
+        if (m_items.At(i).selected != want) {
+            m_items.At(i).selected = want;
             RedrawRow(i);
         }
     }
@@ -265,8 +262,8 @@ void ListBox::SelectRange(int from, int to) {
     if (from > to) std::swap(from, to);
     for (int i = 0; i < Count(); ++i) {
         const bool want = i >= from && i <= to;
-        if (m_items[static_cast<std::size_t>(i)].selected != want) {
-            m_items[static_cast<std::size_t>(i)].selected = want;
+        if (m_items.At(i).selected != want) {
+            m_items.At(i).selected = want;
             RedrawRow(i);
         }
     }
@@ -315,7 +312,7 @@ void ListBox::OnButtonDown(LPARAM lParam, WPARAM keys, bool doubleClick) {
     const bool shift = (keys & MK_SHIFT) != 0;
     const bool control = (keys & MK_CONTROL) != 0;
     if (Multiple() && (!Extended() || control)) {
-        Item& item = m_items[static_cast<std::size_t>(row)];
+        Item& item = m_items.At(row);
         item.selected = !item.selected;
         RedrawRow(m_caret);
         m_caret = m_anchor = row;
@@ -351,7 +348,7 @@ void ListBox::OnKeyDown(WPARAM key) {
         case VK_END: target = Count() - 1; break;
         case VK_SPACE:
             if (Multiple() && Valid(m_caret)) {
-                Item& item = m_items[static_cast<std::size_t>(m_caret)];
+                Item& item = m_items.At(m_caret);
                 item.selected = !item.selected;
                 m_anchor = m_caret;
                 RedrawRow(m_caret);
@@ -375,13 +372,8 @@ void ListBox::OnChar(WPARAM character) {
     }
     if (!HasStrings() || character < 32) return;
     const std::string prefix(1, static_cast<char>(character));
-    for (int step = 1; step <= Count(); ++step) {
-        const int index = (m_caret + step) % Count();
-        if (StartsWithNoCase(m_items[static_cast<std::size_t>(index)].text, prefix)) {
-            MoveCaretByUser(index, false, false);
-            return;
-        }
-    }
+    const int index = m_items.NextMatch(m_caret, [&](const Item& item) { return StartsWithNoCase(item.text, prefix); });
+    if (index >= 0) MoveCaretByUser(index, false, false);
 }
 
 void ListBox::OnVScroll(WORD code, int position) {
@@ -399,20 +391,15 @@ void ListBox::OnVScroll(WORD code, int position) {
 }
 
 LRESULT ListBox::FindString(int after, LPARAM lParam, bool exact) const {
-    if (Count() == 0) return LB_ERR;
-    const int start = after < 0 || after >= Count() ? -1 : after;
-    for (int step = 1; step <= Count(); ++step) {
-        const int index = (start + step) % Count();
-        const Item& item = m_items[static_cast<std::size_t>(index)];
-        if (!HasStrings()) {
-            if (item.data == static_cast<std::uintptr_t>(lParam)) return index;
-            continue;
-        }
+    int found = -1;
+    if (HasStrings()) {
         const char* text = reinterpret_cast<const char*>(lParam);
-        const std::string wanted = text != nullptr ? text : "";
-        if (exact ? CompareNoCase(item.text, wanted) == 0 : StartsWithNoCase(item.text, wanted)) return index;
+        found = m_items.Find(after, text != nullptr ? text : "", exact);
+    } else {
+        const int start = after < 0 || after >= Count() ? -1 : after;
+        found = m_items.NextMatch(start, [&](const Item& item) { return item.data == static_cast<std::uintptr_t>(lParam); });
     }
-    return LB_ERR;
+    return found >= 0 ? found : LB_ERR;
 }
 
 LRESULT ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -421,110 +408,153 @@ LRESULT ListBox::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT: OnPaint(); return 0;
         case WM_ERASEBKGND: return 1;
         case WM_SIZE: UpdateScrollBar(); Redraw(); return 0;
-        case WM_SETFOCUS: m_focused = true; RedrawRow(m_caret); if (Count() == 0) Redraw(); Notify(LBN_SETFOCUS); return 0;
-        case WM_KILLFOCUS: m_focused = false; RedrawRow(m_caret); if (Count() == 0) Redraw(); Notify(LBN_KILLFOCUS); return 0;
+        case WM_SETFOCUS: OnFocus(true); return 0;
+        case WM_KILLFOCUS: OnFocus(false); return 0;
         case WM_ENABLE: Redraw(); return 0;
         case WM_LBUTTONDOWN: OnButtonDown(lParam, wParam, false); return 0;
         case WM_LBUTTONDBLCLK: OnButtonDown(lParam, wParam, true); return 0;
         case WM_MOUSEMOVE: OnMouseMove(lParam); return 0;
-        case WM_LBUTTONUP:
-        case WM_CAPTURECHANGED:
-            if (m_tracking) {
-                m_tracking = false;
-                if (message == WM_LBUTTONUP) ReleaseCapture();
-            }
-            return 0;
+        case WM_LBUTTONUP: EndTracking(true); return 0;
+        case WM_CAPTURECHANGED: EndTracking(false); return 0;
         case WM_MOUSEWHEEL: SetTop(m_top - ui::WheelLines(wParam)); return 0;
         case WM_KEYDOWN: OnKeyDown(wParam); return 0;
         case WM_CHAR: OnChar(wParam); return 0;
         case WM_VSCROLL: OnVScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam))); return 0;
-        case WM_SETFONT:
-            m_font = reinterpret_cast<HFONT>(wParam);
-            if (!OwnerDraw()) m_itemHeight = ui::FontCellHeight(Font());
-            UpdateScrollBar();
-            if (lParam != 0) Redraw();
-            return 0;
+        case WM_SETFONT: OnSetFont(wParam, lParam); return 0;
         case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
-        case WM_SETREDRAW:
-            m_redraw = wParam != 0;
-            if (m_redraw) {
-                // Changes made meanwhile were not drawn, the bar's included.
-                UpdateScrollBar(true);
-                Redraw();
-            }
-            return 0;
+        case WM_SETREDRAW: OnSetRedraw(wParam != 0); return 0;
         default: break;
     }
     if (message >= LB_ADDSTRING && message <= LB_FINDSTRINGEXACT) return OnListMessage(message, wParam, lParam);
     return DefWindowProc(m_window, message, wParam, lParam);
 }
 
+void ListBox::OnFocus(bool focused) {
+    m_focused = focused;
+    RedrawRow(m_caret);
+    if (Count() == 0) Redraw();
+    Notify(focused ? LBN_SETFOCUS : LBN_KILLFOCUS);
+}
+
+void ListBox::EndTracking(bool release) {
+    if (!m_tracking) return;
+    m_tracking = false;
+    if (release) ReleaseCapture();
+}
+
+void ListBox::OnSetFont(WPARAM font, LPARAM redraw) {
+    m_font = reinterpret_cast<HFONT>(font);
+    if (!OwnerDraw()) m_itemHeight = ui::FontCellHeight(Font());
+    UpdateScrollBar();
+    if (redraw != 0) Redraw();
+}
+
+void ListBox::OnSetRedraw(bool redraw) {
+    m_redraw = redraw;
+    if (!m_redraw) return;
+    // Changes made meanwhile were not drawn, the bar's included.
+    UpdateScrollBar(true);
+    Redraw();
+}
+
+LRESULT ListBox::OnAddString(LPARAM lParam) {
+    if ((Style() & LBS_SORT) == 0 || !HasStrings()) return Insert(-1, lParam);
+    const char* text = reinterpret_cast<const char*>(lParam);
+    return Insert(m_items.SortedPosition(text != nullptr ? text : ""), lParam);
+}
+
+void ListBox::OnResetContent() {
+    m_items.Clear();
+    m_current = -1;
+    m_caret = m_anchor = m_top = 0;
+    UpdateScrollBar();
+    Redraw();
+}
+
+LRESULT ListBox::OnSetSel(bool selected, int row) {
+    if (!Multiple()) return LB_ERR;
+    if (row == -1) {
+        for (int i = 0; i < Count(); ++i) m_items.At(i).selected = selected;
+        Redraw();
+        return 0;
+    }
+    if (!Valid(row)) return LB_ERR;
+    m_items.At(row).selected = selected;
+    RedrawRow(row);
+    return 0;
+}
+
+LRESULT ListBox::OnSetCurSel(int index) {
+    if (Multiple()) return LB_ERR;
+    RedrawRow(m_current);
+    RedrawRow(m_caret);
+    m_current = Valid(index) ? index : -1;
+    if (m_current < 0) return LB_ERR;
+    m_caret = m_current;
+    EnsureVisible(m_current);
+    RedrawRow(m_current);
+    return m_current;
+}
+
+LRESULT ListBox::OnGetSel(int index) const {
+    if (!Valid(index)) return LB_ERR;
+    return Multiple() ? (m_items.At(index).selected ? 1 : 0) : (index == m_current ? 1 : 0);
+}
+
+LRESULT ListBox::OnGetText(int index, LPARAM buffer) const {
+    if (!Valid(index) || buffer == 0) return LB_ERR;
+    if (HasStrings()) return m_items.CopyText(index, reinterpret_cast<char*>(buffer));
+    const std::uintptr_t data = m_items.At(index).data;
+    std::memcpy(reinterpret_cast<void*>(buffer), &data, sizeof(data));
+    return static_cast<LRESULT>(sizeof(data));
+}
+
+LRESULT ListBox::OnGetTextLength(int index) const {
+    if (!Valid(index)) return LB_ERR;
+    return HasStrings() ? static_cast<LRESULT>(m_items.At(index).text.size()) : static_cast<LRESULT>(sizeof(std::uintptr_t));
+}
+
+LRESULT ListBox::OnGetSelItems(int room, int* out) const {
+    if (!Multiple()) return LB_ERR;
+    int stored = 0;
+    for (int i = 0; i < Count() && stored < room && out != nullptr; ++i)
+        if (m_items.At(i).selected) out[stored++] = i;
+    return stored;
+}
+
+LRESULT ListBox::OnSetItemHeight(LPARAM lParam) {
+    const WORD height = LOWORD(static_cast<std::uintptr_t>(lParam));
+    if (height == 0 || height > 255) return LB_ERR;
+    m_itemHeight = height;
+    UpdateScrollBar();
+    Redraw();
+    return 0;
+}
+
+LRESULT ListBox::OnSetCaretIndex(int index) {
+    if (!Valid(index)) return LB_ERR;
+    RedrawRow(m_caret);
+    m_caret = index;
+    EnsureVisible(index);
+    RedrawRow(index);
+    return 0;
+}
+
 LRESULT ListBox::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
     switch (message) {
-        case LB_ADDSTRING: {
-            if ((Style() & LBS_SORT) != 0 && HasStrings()) {
-                const char* text = reinterpret_cast<const char*>(lParam);
-                const std::string wanted = text != nullptr ? text : "";
-                int at = 0;
-                while (at < Count() && CompareNoCase(m_items[static_cast<std::size_t>(at)].text, wanted) <= 0) ++at;
-                return Insert(at, lParam);
-            }
-            return Insert(-1, lParam);
-        }
+        case LB_ADDSTRING: return OnAddString(lParam);
         case LB_INSERTSTRING: return Insert(index, lParam);
         case LB_DELETESTRING: return Delete(index);
-        case LB_RESETCONTENT:
-            m_items.clear();
-            m_current = -1;
-            m_caret = m_anchor = m_top = 0;
-            UpdateScrollBar();
-            Redraw();
-            return 0;
-        case LB_SETSEL: {
-            if (!Multiple()) return LB_ERR;
-            const int row = static_cast<int>(lParam);
-            if (row == -1) {
-                for (int i = 0; i < Count(); ++i) m_items[static_cast<std::size_t>(i)].selected = wParam != 0;
-                Redraw();
-                return 0;
-            }
-            if (!Valid(row)) return LB_ERR;
-            m_items[static_cast<std::size_t>(row)].selected = wParam != 0;
-            RedrawRow(row);
-            return 0;
-        }
-        case LB_SETCURSEL: {
-            if (Multiple()) return LB_ERR;
-            RedrawRow(m_current);
-            RedrawRow(m_caret);
-            m_current = Valid(index) ? index : -1;
-            if (m_current < 0) return LB_ERR;
-            m_caret = m_current;
-            EnsureVisible(m_current);
-            RedrawRow(m_current);
-            return m_current;
-        }
-        case LB_GETSEL:
-            if (!Valid(index)) return LB_ERR;
-            return Multiple() ? (m_items[static_cast<std::size_t>(index)].selected ? 1 : 0) : (index == m_current ? 1 : 0);
+        case LB_RESETCONTENT: OnResetContent(); return 0;
+        case LB_SETSEL: return OnSetSel(wParam != 0, static_cast<int>(lParam));
+        case LB_SETCURSEL: return OnSetCurSel(index);
+        case LB_GETSEL: return OnGetSel(index);
         case LB_GETCURSEL:
             if (Multiple()) return Count() > 0 ? m_caret : LB_ERR;
             return m_current >= 0 ? m_current : LB_ERR;
-        case LB_GETTEXT: {
-            if (!Valid(index) || lParam == 0) return LB_ERR;
-            const Item& item = m_items[static_cast<std::size_t>(index)];
-            if (!HasStrings()) {
-                std::memcpy(reinterpret_cast<void*>(lParam), &item.data, sizeof(item.data));
-                return static_cast<LRESULT>(sizeof(item.data));
-            }
-            std::memcpy(reinterpret_cast<char*>(lParam), item.text.c_str(), item.text.size() + 1);
-            return static_cast<LRESULT>(item.text.size());
-        }
-        case LB_GETTEXTLEN:
-            if (!Valid(index)) return LB_ERR;
-            return HasStrings() ? static_cast<LRESULT>(m_items[static_cast<std::size_t>(index)].text.size())
-                                : static_cast<LRESULT>(sizeof(std::uintptr_t));
+        case LB_GETTEXT: return OnGetText(index, lParam);
+        case LB_GETTEXTLEN: return OnGetTextLength(index);
         case LB_GETCOUNT: return Count();
         case LB_GETTOPINDEX: return m_top;
         case LB_SETTOPINDEX:
@@ -533,47 +563,25 @@ LRESULT ListBox::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case LB_FINDSTRING: return FindString(index, lParam, false);
         case LB_FINDSTRINGEXACT: return FindString(index, lParam, true);
-        case LB_GETSELCOUNT: {
+        case LB_GETSELCOUNT:
             if (!Multiple()) return LB_ERR;
-            return std::count_if(m_items.begin(), m_items.end(), [](const Item& item) { return item.selected; });
-        }
-        case LB_GETSELITEMS: {
-            if (!Multiple()) return LB_ERR;
-            int* out = reinterpret_cast<int*>(lParam);
-            int stored = 0;
-            for (int i = 0; i < Count() && stored < static_cast<int>(wParam) && out != nullptr; ++i)
-                if (m_items[static_cast<std::size_t>(i)].selected) out[stored++] = i;
-            return stored;
-        }
-        case LB_GETITEMDATA:
-            if (!Valid(index)) return LB_ERR;
-            return static_cast<LRESULT>(m_items[static_cast<std::size_t>(index)].data);
+            return std::count_if(m_items.Entries().begin(), m_items.Entries().end(), [](const Item& item) { return item.selected; });
+        case LB_GETSELITEMS: return OnGetSelItems(static_cast<int>(wParam), reinterpret_cast<int*>(lParam));
+        case LB_GETITEMDATA: return Valid(index) ? static_cast<LRESULT>(m_items.At(index).data) : LB_ERR;
         case LB_SETITEMDATA:
             if (!Valid(index)) return LB_ERR;
-            m_items[static_cast<std::size_t>(index)].data = static_cast<std::uintptr_t>(lParam);
+            m_items.At(index).data = static_cast<std::uintptr_t>(lParam);
             return 0;
         case LB_GETITEMRECT:
             if (!Valid(index) || lParam == 0) return LB_ERR;
             *reinterpret_cast<RECT*>(lParam) = RowRect(index);
             return 1;
-        case LB_SETITEMHEIGHT:
-            if (LOWORD(static_cast<std::uintptr_t>(lParam)) == 0 || LOWORD(static_cast<std::uintptr_t>(lParam)) > 255) return LB_ERR;
-            m_itemHeight = LOWORD(static_cast<std::uintptr_t>(lParam));
-            UpdateScrollBar();
-            Redraw();
-            return 0;
+        case LB_SETITEMHEIGHT: return OnSetItemHeight(lParam);
         case LB_GETITEMHEIGHT: return m_itemHeight;
         case LB_GETCARETINDEX: return m_caret;
-        case LB_SETCARETINDEX:
-            if (!Valid(index)) return LB_ERR;
-            RedrawRow(m_caret);
-            m_caret = index;
-            EnsureVisible(index);
-            RedrawRow(index);
-            return 0;
-        default: break;
+        case LB_SETCARETINDEX: return OnSetCaretIndex(index);
+        default: return DefWindowProc(m_window, message, wParam, lParam);
     }
-    return DefWindowProc(m_window, message, wParam, lParam);
 }
 
 LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
