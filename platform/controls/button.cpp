@@ -46,6 +46,15 @@ private:
 
     void SetPushed(bool pushed);
     void RedrawNow(UINT ownerAction);
+    LRESULT OnButtonMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnCaptureChanged(HWND taker);
+    bool OnKeyDown(WPARAM key);
+    bool OnKeyUp(WPARAM key);
+    void OnFocus(bool focused);
+    LRESULT OnSetText(WPARAM wParam, LPARAM lParam);
+    void OnSetFont(WPARAM font, LPARAM redraw);
+    void OnSetCheck(WPARAM check);
+    void OnSetStyle(WPARAM style, LPARAM redraw);
     void OnButtonDown();
     void OnMouseMove(LPARAM lParam);
     void OnButtonUp(LPARAM lParam);
@@ -91,70 +100,90 @@ LRESULT Button::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDBLCLK: OnButtonDown(); return 0;
         case WM_MOUSEMOVE: OnMouseMove(lParam); return 0;
         case WM_LBUTTONUP: OnButtonUp(lParam); return 0;
-        case WM_CAPTURECHANGED:
-            if (m_tracking && reinterpret_cast<HWND>(lParam) != m_window) CancelPress();
-            return 0;
+        case WM_CAPTURECHANGED: OnCaptureChanged(reinterpret_cast<HWND>(lParam)); return 0;
         case WM_KEYDOWN:
-            if (wParam == static_cast<WPARAM>(VK_SPACE) && Kind() != BS_GROUPBOX) {
-                if (!m_spaceDown) {
-                    m_spaceDown = true;
-                    SetPushed(true);
-                }
-                return 0;
-            }
+            if (OnKeyDown(wParam)) return 0;
             break;
         case WM_KEYUP:
-            if (wParam == static_cast<WPARAM>(VK_SPACE) && m_spaceDown) {
-                m_spaceDown = false;
-                SetPushed(false);
-                Click();
-                return 0;
-            }
+            if (OnKeyUp(wParam)) return 0;
             break;
         case WM_CHAR:
             if (wParam == ' ') return 0;
             break;
-        case WM_SETFOCUS:
-            m_focused = true;
-            RedrawNow(ODA_FOCUS);
-            return 0;
-        case WM_KILLFOCUS:
-            m_focused = false;
-            CancelPress();
-            RedrawNow(ODA_FOCUS);
-            return 0;
+        case WM_SETFOCUS: OnFocus(true); return 0;
+        case WM_KILLFOCUS: OnFocus(false); return 0;
         case WM_ENABLE: InvalidateRect(m_window, nullptr, TRUE); return 0;
-        case WM_SETTEXT: {
-            const LRESULT result = DefWindowProc(m_window, message, wParam, lParam);
-            InvalidateRect(m_window, nullptr, TRUE);
-            return result;
-        }
-        case WM_SETFONT:
-            m_font = reinterpret_cast<HFONT>(wParam);
-            if (lParam != 0) InvalidateRect(m_window, nullptr, TRUE);
-            return 0;
+        case WM_SETTEXT: return OnSetText(wParam, lParam);
+        case WM_SETFONT: OnSetFont(wParam, lParam); return 0;
         case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
         case WM_GETDLGCODE: return 0;
+        default: return OnButtonMessage(message, wParam, lParam);
+    }
+    return DefWindowProc(m_window, message, wParam, lParam);
+}
+
+// The BM_ messages.
+LRESULT Button::OnButtonMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
         case BM_GETCHECK: return static_cast<LRESULT>(m_check);
-        case BM_SETCHECK:
-            if (m_check != wParam) {
-                m_check = wParam;
-                RedrawNow(ODA_DRAWENTIRE);
-            }
-            return 0;
+        case BM_SETCHECK: OnSetCheck(wParam); return 0;
         case BM_GETSTATE:
             return static_cast<LRESULT>(m_check) | (m_pushed ? BST_PUSHED : 0) | (m_focused ? BST_FOCUS : 0);
         case BM_SETSTATE: SetPushed(wParam != 0); return 0;
-        case BM_SETSTYLE: {
-            const LONG style = GetWindowLong(m_window, GWL_STYLE);
-            SetWindowLong(m_window, GWL_STYLE, static_cast<LONG>((style & ~0xFFFF) | (wParam & 0xFFFF)));
-            if (lParam != 0) RedrawNow(ODA_DRAWENTIRE);
-            return 0;
-        }
+        case BM_SETSTYLE: OnSetStyle(wParam, lParam); return 0;
         case BM_CLICK: Click(); return 0;
-        default: break;
+        default: return DefWindowProc(m_window, message, wParam, lParam);
     }
-    return DefWindowProc(m_window, message, wParam, lParam);
+}
+
+void Button::OnCaptureChanged(HWND taker) {
+    if (m_tracking && taker != m_window) CancelPress();
+}
+
+bool Button::OnKeyDown(WPARAM key) {
+    if (key != static_cast<WPARAM>(VK_SPACE) || Kind() == BS_GROUPBOX) return false;
+    if (!m_spaceDown) {
+        m_spaceDown = true;
+        SetPushed(true);
+    }
+    return true;
+}
+
+bool Button::OnKeyUp(WPARAM key) {
+    if (key != static_cast<WPARAM>(VK_SPACE) || !m_spaceDown) return false;
+    m_spaceDown = false;
+    SetPushed(false);
+    Click();
+    return true;
+}
+
+void Button::OnFocus(bool focused) {
+    m_focused = focused;
+    if (!focused) CancelPress();
+    RedrawNow(ODA_FOCUS);
+}
+
+LRESULT Button::OnSetText(WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = DefWindowProc(m_window, WM_SETTEXT, wParam, lParam);
+    InvalidateRect(m_window, nullptr, TRUE);
+    return result;
+}
+
+void Button::OnSetFont(WPARAM font, LPARAM redraw) {
+    m_font = reinterpret_cast<HFONT>(font);
+    if (redraw != 0) InvalidateRect(m_window, nullptr, TRUE);
+}
+
+void Button::OnSetCheck(WPARAM check) {
+    if (m_check == check) return;
+    m_check = check;
+    RedrawNow(ODA_DRAWENTIRE);
+}
+
+void Button::OnSetStyle(WPARAM style, LPARAM redraw) {
+    const LONG current = GetWindowLong(m_window, GWL_STYLE);
+    SetWindowLong(m_window, GWL_STYLE, static_cast<LONG>((current & ~0xFFFF) | (style & 0xFFFF)));
+    if (redraw != 0) RedrawNow(ODA_DRAWENTIRE);
 }
 
 bool Button::Inside(LPARAM lParam) const {
