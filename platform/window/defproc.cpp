@@ -67,76 +67,6 @@ LRESULT DefaultControlColour(WPARAM wParam, LPARAM lParam) {
     return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
 }
 
-void OpenSystemMenu(WindowData* window) {
-    const NonClientHooks& hooks = GetNonClientHooks();
-    if (hooks.trackSystemMenu == nullptr || (window->style & WS_SYSMENU) == 0) {
-        MessageBeep(0);
-        return;
-    }
-    const RECT rect = WindowRectOnScreen(window);
-    const int frame = FrameThickness(window->style, window->exStyle);
-    hooks.trackSystemMenu(window->handle, POINT{rect.left + frame, rect.top + frame + CaptionHeightOf(window)});
-}
-
-LRESULT OnSysCommand(WindowData* window, WPARAM wParam, LPARAM lParam) {
-    HWND handle = window->handle;
-    const NonClientHooks& hooks = GetNonClientHooks();
-    switch (wParam & 0xFFF0) {
-    case SC_CLOSE:
-        if ((window->windowClass->info.style & CS_NOCLOSE) == 0) SendMessage(handle, WM_CLOSE, 0, 0);
-        return 0;
-    case SC_MOVE: {
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        const bool byKeyboard = (wParam & 0x000F) != static_cast<WPARAM>(HTCAPTION);
-        if (byKeyboard) {
-            const RECT rect = WindowRectOnScreen(window);
-            cursor = POINT{(rect.left + rect.right) / 2, rect.top + GetSystemMetrics(SM_CYCAPTION) / 2};
-            SetCursorPos(cursor.x, cursor.y);
-        }
-        RunMoveLoop(handle, cursor, byKeyboard);
-        return 0;
-    }
-    case SC_SIZE: {
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        const LRESULT hit = static_cast<LRESULT>(wParam & 0x000F) + HTLEFT - 1;
-        RunSizeLoop(handle, hit, cursor);
-        return 0;
-    }
-    case SC_MINIMIZE:
-        if ((window->style & WS_MINIMIZEBOX) != 0) ShowWindow(handle, SW_MINIMIZE);
-        return 0;
-    case SC_MAXIMIZE:
-        if ((window->style & WS_MAXIMIZEBOX) != 0) ShowWindow(handle, SW_SHOWMAXIMIZED);
-        return 0;
-    case SC_RESTORE:
-        if (window->minimized || window->maximized) ShowWindow(handle, SW_RESTORE);
-        return 0;
-    case SC_KEYMENU:
-        if (lParam == ' ') {
-            OpenSystemMenu(window);
-        } else if (window->menu != nullptr && (window->style & WS_CHILD) == 0 && hooks.trackMenuBar != nullptr) {
-            hooks.trackMenuBar(handle, window->menu, SC_KEYMENU, lParam);
-        } else if (lParam == 0 && (window->style & WS_SYSMENU) != 0) {
-            OpenSystemMenu(window);
-        } else if (lParam != 0) {
-            MessageBeep(0);
-        }
-        return 0;
-    case SC_MOUSEMENU:
-        if ((wParam & 0x000F) == static_cast<WPARAM>(HTSYSMENU)) {
-            OpenSystemMenu(window);
-        } else if (window->menu != nullptr && hooks.trackMenuBar != nullptr) {
-            hooks.trackMenuBar(handle, window->menu, SC_MOUSEMENU, lParam);
-        }
-        return 0;
-    default:
-        break;
-    }
-    return 0;
-}
-
 LRESULT OnNonClientDown(WindowData* window, WPARAM hit, LPARAM lParam) {
     HWND handle = window->handle;
     const LRESULT where = static_cast<LRESULT>(hit);
@@ -226,108 +156,104 @@ LRESULT OnEraseBackground(WindowData* window, WPARAM wParam) {
     return 1;
 }
 
+LRESULT OnNcActivate(WindowData* window, WPARAM active) {
+    window->captionActive = active != FALSE;
+    RedrawNonClient(window->handle);
+    return TRUE;
+}
+
+LRESULT OnSysKeyDown(WindowData* window, WPARAM key, LPARAM lParam) {
+    if (key == VK_F4 && (lParam & KF_ALTDOWN_BIT) != 0) SendMessage(RootOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+}
+
+LRESULT OnSysKeyUp(WindowData* window, WPARAM key) {
+    if ((key == VK_MENU && Manager().altAlone) || key == VK_F10) {
+        Manager().altAlone = false;
+        SendMessage(RootOf(window), WM_SYSCOMMAND, SC_KEYMENU, 0);
+    }
+    return 0;
+}
+
+LRESULT OnPaint(HWND handle) {
+    PAINTSTRUCT paint;
+    if (BeginPaint(handle, &paint) != nullptr) EndPaint(handle, &paint);
+    return 0;
+}
+
+LRESULT OnMouseActivate(WindowData* window, WPARAM wParam, LPARAM lParam) {
+    if ((window->style & WS_CHILD) != 0 && window->parent != nullptr) {
+        const LRESULT answer = SendMessage(window->parent->handle, WM_MOUSEACTIVATE, wParam, lParam);
+        if (answer != 0) return answer;
+    }
+    return MA_ACTIVATE;
+}
+
+LRESULT OnWindowPosChanged(WindowData* window, const WINDOWPOS* position) {
+    if (position == nullptr) return 0;
+    HWND handle = window->handle;
+    const RECT client = ClientRectInWindow(window);
+    if ((position->flags & SWP_NOMOVE) == 0) {
+        SendMessage(handle, WM_MOVE, 0,
+                    MAKELPARAM(static_cast<WORD>(window->rect.left + client.left),
+                               static_cast<WORD>(window->rect.top + client.top)));
+    }
+    if ((position->flags & SWP_NOSIZE) == 0 && FindWindowData(handle) != nullptr) {
+        const WPARAM kind = window->minimized ? SIZE_MINIMIZED : window->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        SendMessage(handle, WM_SIZE, kind,
+                    MAKELPARAM(static_cast<WORD>(client.right - client.left),
+                               static_cast<WORD>(client.bottom - client.top)));
+    }
+    return 0;
+}
+
+// A child passes the wheel on to its parent.
+LRESULT OnMouseWheel(WindowData* window, WPARAM wParam, LPARAM lParam) {
+    if ((window->style & WS_CHILD) == 0 || window->parent == nullptr) return 0;
+    return SendMessage(window->parent->handle, WM_MOUSEWHEEL, wParam, lParam);
+}
+
 }  // namespace
 
 LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowData* window = FindWindowData(handle);
     if (window == nullptr) return 0;
     switch (message) {
-    case WM_NCCREATE:
-        return TRUE;
-    case WM_NCPAINT:
-        PaintNonClient(window);
-        return 0;
-    case WM_NCACTIVATE:
-        window->captionActive = wParam != FALSE;
-        RedrawNonClient(handle);
-        return TRUE;
-    case WM_NCHITTEST:
-        return NonClientHitTest(window, UnpackPoint(lParam));
-    case WM_NCLBUTTONDOWN:
-        return OnNonClientDown(window, wParam, lParam);
-    case WM_NCLBUTTONDBLCLK:
-        return OnNonClientDoubleClick(window, wParam);
-    case WM_SYSCOMMAND:
-        return OnSysCommand(window, wParam, lParam);
-    case WM_CLOSE:
-        DestroyWindow(handle);
-        return 0;
-    case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && (lParam & KF_ALTDOWN_BIT) != 0) {
-            SendMessage(RootOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
-        }
-        return 0;
-    case WM_SYSKEYUP:
-        if ((wParam == VK_MENU && Manager().altAlone) || wParam == VK_F10) {
-            Manager().altAlone = false;
-            SendMessage(RootOf(window), WM_SYSCOMMAND, SC_KEYMENU, 0);
-        }
-        return 0;
+    case WM_NCCREATE: return TRUE;
+    case WM_NCPAINT: PaintNonClient(window); return 0;
+    case WM_NCACTIVATE: return OnNcActivate(window, wParam);
+    case WM_NCHITTEST: return NonClientHitTest(window, UnpackPoint(lParam));
+    case WM_NCLBUTTONDOWN: return OnNonClientDown(window, wParam, lParam);
+    case WM_NCLBUTTONDBLCLK: return OnNonClientDoubleClick(window, wParam);
+    case WM_SYSCOMMAND: return DefaultSysCommand(window, wParam, lParam);
+    case WM_CLOSE: DestroyWindow(handle); return 0;
+    case WM_SYSKEYDOWN: return OnSysKeyDown(window, wParam, lParam);
+    case WM_SYSKEYUP: return OnSysKeyUp(window, wParam);
     case WM_SYSCHAR:
         // Alt and a letter: the window's menu bar looks for the mnemonic.
         SendMessage(RootOf(window), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         return 0;
-    case WM_ERASEBKGND:
-        return OnEraseBackground(window, wParam);
-    case WM_SETCURSOR:
-        return OnSetCursor(window, wParam, lParam);
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        if (BeginPaint(handle, &paint) != nullptr) EndPaint(handle, &paint);
-        return 0;
-    }
-    case WM_SETTEXT:
-        return OnSetText(window, lParam);
-    case WM_GETTEXT:
-        return OnGetText(window, wParam, lParam);
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(window->text.size());
-    case WM_CTLCOLOR:
-        return DefaultControlColour(wParam, lParam);
-    case WM_MOUSEACTIVATE:
-        if ((window->style & WS_CHILD) != 0 && window->parent != nullptr) {
-            const LRESULT answer = SendMessage(window->parent->handle, WM_MOUSEACTIVATE, wParam, lParam);
-            if (answer != 0) return answer;
-        }
-        return MA_ACTIVATE;
+    case WM_ERASEBKGND: return OnEraseBackground(window, wParam);
+    case WM_SETCURSOR: return OnSetCursor(window, wParam, lParam);
+    case WM_PAINT: return OnPaint(handle);
+    case WM_SETTEXT: return OnSetText(window, lParam);
+    case WM_GETTEXT: return OnGetText(window, wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
+    case WM_CTLCOLOR: return DefaultControlColour(wParam, lParam);
+    case WM_MOUSEACTIVATE: return OnMouseActivate(window, wParam, lParam);
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) SetFocus(handle);
         return 0;
-    case WM_WINDOWPOSCHANGED: {
-        const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
-        if (position == nullptr) return 0;
-        const RECT client = ClientRectInWindow(window);
-        if ((position->flags & SWP_NOMOVE) == 0) {
-            SendMessage(handle, WM_MOVE, 0,
-                        MAKELPARAM(static_cast<WORD>(window->rect.left + client.left),
-                                   static_cast<WORD>(window->rect.top + client.top)));
-        }
-        if ((position->flags & SWP_NOSIZE) == 0 && FindWindowData(handle) != nullptr) {
-            const WPARAM kind = window->minimized ? SIZE_MINIMIZED : window->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
-            SendMessage(handle, WM_SIZE, kind,
-                        MAKELPARAM(static_cast<WORD>(client.right - client.left),
-                                   static_cast<WORD>(client.bottom - client.top)));
-        }
-        return 0;
-    }
+    case WM_WINDOWPOSCHANGED: return OnWindowPosChanged(window, reinterpret_cast<const WINDOWPOS*>(lParam));
     case WM_CANCELMODE:
         if (Manager().capture == handle) ReleaseCapture();
         return 0;
-    case WM_SETREDRAW:
-        window->redrawOff = wParam == FALSE;
-        return 0;
-    case WM_MOUSEWHEEL:
-        if ((window->style & WS_CHILD) != 0 && window->parent != nullptr) {
-            return SendMessage(window->parent->handle, message, wParam, lParam);
-        }
-        return 0;
+    case WM_SETREDRAW: window->redrawOff = wParam == FALSE; return 0;
+    case WM_MOUSEWHEEL: return OnMouseWheel(window, wParam, lParam);
     case WM_CHARTOITEM:
-    case WM_VKEYTOITEM:
-        return -1;
-    default:
-        break;
+    case WM_VKEYTOITEM: return -1;
+    default: return 0;
     }
-    return 0;
 }
 
 LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

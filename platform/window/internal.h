@@ -157,6 +157,9 @@ void RunMoveLoop(HWND window, POINT start, bool byKeyboard);
 void RunSizeLoop(HWND window, LRESULT hitTest, POINT start);
 void TrackCaptionButton(HWND window, LRESULT hitTest);
 
+// WM_SYSCOMMAND for the default window procedure (platform/window/syscommand.cpp).
+LRESULT DefaultSysCommand(WindowData* window, WPARAM wParam, LPARAM lParam);
+
 // Windows (platform/window/windows.cpp).
 void SetWindowRectInternal(WindowData* window, RECT rect, UINT flags);
 void ActivateWindow(HWND window, WORD how);
