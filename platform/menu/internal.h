@@ -29,4 +29,11 @@ MenuItem* FindMenuItem(HMENU menu, UINT item, UINT flags, HMENU* holder, int* po
 // The underlined letter after "&" in a label, upper-cased; 0 for none.
 char MenuMnemonic(const std::string& text);
 
+// The menu loop (platform/menu/tracking.cpp): whether one runs, and a
+// popup's loop, which gives the command chosen or 0.
+bool MenuLoopRuns();
+UINT RunPopupLoop(HWND owner, HMENU menu, POINT at, bool keyboard);
+// The system menu (platform/menu/sysmenu.cpp).
+void TrackSystemMenu(HWND window, POINT at);
+
 }  // namespace ui

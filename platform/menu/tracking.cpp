@@ -1,8 +1,7 @@
 // The menu bar in a window's non-client area, popup menus and the modal
-// menu loop (mouse and keyboard), TrackPopupMenu and the system menu.
+// menu loop (mouse and keyboard) and TrackPopupMenu.
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -600,68 +599,7 @@ void TrackMenuBar(HWND window, HMENU menu, WPARAM command, LPARAM lParam) {
     if (chosen != 0 && IsWindow(window)) PostMessage(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0), 0);
 }
 
-// ---- System menus ----
-
-std::map<HWND, HMENU>& SystemMenus() {
-    static std::map<HWND, HMENU> menus;
-    return menus;
-}
-
-HMENU MakeSystemMenu(HWND window) {
-    const DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
-    const bool child = (style & WS_CHILD) != 0;
-    HMENU menu = CreatePopupMenu();
-    AppendMenu(menu, MF_STRING, SC_RESTORE, "&Restore");
-    AppendMenu(menu, MF_STRING, SC_MOVE, "&Move");
-    if ((style & WS_THICKFRAME) != 0) AppendMenu(menu, MF_STRING, SC_SIZE, "&Size");
-    if ((style & WS_MINIMIZEBOX) != 0) AppendMenu(menu, MF_STRING, SC_MINIMIZE, "Mi&nimize");
-    if ((style & WS_MAXIMIZEBOX) != 0) AppendMenu(menu, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
-    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenu(menu, MF_STRING, SC_CLOSE, child ? "&Close\tCtrl+F4" : "&Close\tAlt+F4");
-    if (child) AppendMenu(menu, MF_STRING, SC_NEXTWINDOW, "Nex&t\tCtrl+F6");
-    return menu;
-}
-
-// Greys the items that do not apply to the window's present state.
-void UpdateSystemMenu(HWND window, HMENU menu) {
-    const bool zoomed = IsZoomed(window) != 0;
-    const bool iconic = IsIconic(window) != 0;
-    EnableMenuItem(menu, SC_RESTORE, MF_BYCOMMAND | (zoomed || iconic ? MF_ENABLED : MF_GRAYED));
-    EnableMenuItem(menu, SC_MOVE, MF_BYCOMMAND | (zoomed ? MF_GRAYED : MF_ENABLED));
-    EnableMenuItem(menu, SC_SIZE, MF_BYCOMMAND | (zoomed || iconic ? MF_GRAYED : MF_ENABLED));
-    EnableMenuItem(menu, SC_MINIMIZE, MF_BYCOMMAND | (iconic ? MF_GRAYED : MF_ENABLED));
-    EnableMenuItem(menu, SC_MAXIMIZE, MF_BYCOMMAND | (zoomed ? MF_GRAYED : MF_ENABLED));
-}
-
-void TrackSystemMenu(HWND window, POINT at) {
-    if (g_activeLoop != nullptr || !IsWindow(window)) return;
-    HMENU menu = GetSystemMenu(window, FALSE);
-    if (menu == nullptr) return;
-    UpdateSystemMenu(window, menu);
-    const bool keyboard = GetKeyState(VK_LBUTTON) >= 0;
-    MenuLoop loop(window, nullptr);
-    const UINT chosen = loop.RunPopup(menu, at, keyboard);
-    if (chosen != 0 && IsWindow(window)) PostMessage(window, WM_SYSCOMMAND, chosen, 0);
-}
-
 }  // namespace
-
-HMENU GetSystemMenu(HWND window, BOOL revert) {
-    if (!IsWindow(window) || (GetWindowLong(window, GWL_STYLE) & static_cast<LONG>(WS_SYSMENU)) == 0) return nullptr;
-    auto& menus = SystemMenus();
-    auto found = menus.find(window);
-    if (revert) {
-        if (found != menus.end()) {
-            DestroyMenu(found->second);
-            menus.erase(found);
-        }
-        return nullptr;
-    }
-    if (found != menus.end() && ui::IsMenuHandle(found->second)) return found->second;
-    HMENU menu = MakeSystemMenu(window);
-    menus[window] = menu;
-    return menu;
-}
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
     if (!ui::IsMenuHandle(menu) || !IsWindow(owner) || g_activeLoop != nullptr) return FALSE;
@@ -674,14 +612,12 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
 
 namespace ui {
 
-void ForgetMenus(HWND window, HMENU menu) {
-    auto& menus = SystemMenus();
-    auto found = menus.find(window);
-    if (found != menus.end()) {
-        DestroyMenu(found->second);
-        menus.erase(found);
-    }
-    if (IsMenuHandle(menu)) DestroyMenu(menu);
+bool MenuLoopRuns() { return g_activeLoop != nullptr; }
+
+UINT RunPopupLoop(HWND owner, HMENU menu, POINT at, bool keyboard) {
+    if (g_activeLoop != nullptr || !IsWindow(owner)) return 0;
+    MenuLoop loop(owner, nullptr);
+    return loop.RunPopup(menu, at, keyboard);
 }
 
 void InstallMenuHooks(NonClientHooks& hooks) {

@@ -162,14 +162,16 @@ LRESULT DefaultSysCommand(WindowData* window, WPARAM wParam, LPARAM lParam);
 
 // Windows (platform/window/windows.cpp).
 void SetWindowRectInternal(WindowData* window, RECT rect, UINT flags);
-void ActivateWindow(HWND window, WORD how);
-void ChooseNewActiveWindow(HWND leaving);
 void MinimizeWindow(WindowData* window);
 void MaximizeWindow(WindowData* window);
 void RestoreWindow(WindowData* window);
 void ResetWindowManager();
 void RefitMaximizedChildren(WindowData* parent);
 void DestroyAllWindows();
+
+// Activation and focus (platform/window/activation.cpp).
+void ActivateWindow(HWND window, WORD how);
+void ChooseNewActiveWindow(HWND leaving);
 
 // Input (platform/window/input.cpp).
 // Asks the backend whether a window manager frames the display and lays
