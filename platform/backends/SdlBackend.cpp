@@ -404,60 +404,64 @@ private:
             event.kind = InputEvent::Kind::Quit;
             Push(event);
             break;
-        case SDL_WINDOWEVENT:
-            if (raw.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                int width = 0;
-                int height = 0;
-                SDL_GetRendererOutputSize(m_renderer, &width, &height);
-                Resized(width, height);
-            }
-            if (raw.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || raw.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                event.kind = raw.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? InputEvent::Kind::FocusGained
-                                                                              : InputEvent::Kind::FocusLost;
-                Push(event);
-            }
-            if (raw.window.event == SDL_WINDOWEVENT_EXPOSED || raw.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                event.kind = InputEvent::Kind::Expose;
-                Push(event);
-            }
-            break;
+        case SDL_WINDOWEVENT: OnWindowEvent(raw.window, event); break;
         case SDL_MOUSEMOTION:
             event.kind = InputEvent::Kind::MouseMove;
             event.point = ToDesktop(raw.motion.x, raw.motion.y);
             Push(event);
             break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            event.kind = raw.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
-            event.button = Button(raw.button.button);
-            event.point = ToDesktop(raw.button.x, raw.button.y);
-            if (event.button != 0) Push(event);
-            break;
-        case SDL_MOUSEWHEEL: {
-            int x = 0;
-            int y = 0;
-            SDL_GetMouseState(&x, &y);
-            event.kind = InputEvent::Kind::MouseWheel;
-            event.wheel = raw.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -raw.wheel.y : raw.wheel.y;
-            event.point = ToDesktop(x, y);
-            if (event.wheel != 0) Push(event);
-            break;
-        }
+        case SDL_MOUSEBUTTONUP: OnMouseButton(raw.button, event); break;
+        case SDL_MOUSEWHEEL: OnMouseWheel(raw.wheel, event); break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            event.kind = raw.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-            event.virtualKey = VirtualKey(raw.key.keysym.sym);
-            event.repeat = raw.key.repeat;
-            if (event.virtualKey == 0) break;
-            if (raw.type == SDL_KEYDOWN) AttachTypedText(&event);
-            Push(event);
-            break;
-        case SDL_TEXTINPUT:
-            TranslateText(raw.text.text);
-            break;
-        default:
-            break;
+        case SDL_KEYUP: OnKey(raw.key, event); break;
+        case SDL_TEXTINPUT: TranslateText(raw.text.text); break;
+        default: break;
         }
+    }
+
+    void OnWindowEvent(const SDL_WindowEvent& window, InputEvent& event) {
+        if (window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            int width = 0;
+            int height = 0;
+            SDL_GetRendererOutputSize(m_renderer, &width, &height);
+            Resized(width, height);
+        }
+        if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED || window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            event.kind = window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? InputEvent::Kind::FocusGained
+                                                                      : InputEvent::Kind::FocusLost;
+            Push(event);
+        }
+        if (window.event == SDL_WINDOWEVENT_EXPOSED || window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            event.kind = InputEvent::Kind::Expose;
+            Push(event);
+        }
+    }
+
+    void OnMouseButton(const SDL_MouseButtonEvent& button, InputEvent& event) {
+        event.kind = button.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
+        event.button = Button(button.button);
+        event.point = ToDesktop(button.x, button.y);
+        if (event.button != 0) Push(event);
+    }
+
+    void OnMouseWheel(const SDL_MouseWheelEvent& wheel, InputEvent& event) {
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        event.kind = InputEvent::Kind::MouseWheel;
+        event.wheel = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+        event.point = ToDesktop(x, y);
+        if (event.wheel != 0) Push(event);
+    }
+
+    void OnKey(const SDL_KeyboardEvent& key, InputEvent& event) {
+        event.kind = key.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        event.virtualKey = VirtualKey(key.keysym.sym);
+        event.repeat = key.repeat;
+        if (event.virtualKey == 0) return;
+        if (key.type == SDL_KEYDOWN) AttachTypedText(&event);
+        Push(event);
     }
 
     // The text a key press types follows it in SDL's queue: it travels with
