@@ -1,8 +1,21 @@
 #include "platform/controls/look.h"
 
+#include <cctype>
 #include <string>
 
 namespace ui {
+
+char Mnemonic(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+    }
+    return 0;
+}
 
 void FillSolid(HDC dc, RECT rect, COLORREF colour) {
     UniqueGdiObject brush(CreateSolidBrush(colour));

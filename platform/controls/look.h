@@ -5,12 +5,17 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/gdi.h"
 #include "platform/types.h"
 #include "platform/window.h"
 
 namespace ui {
+
+// The underlined letter after "&" in a menu item's or a control's text,
+// upper-cased ("&&" is a plain "&"); 0 for none.
+char Mnemonic(const std::string& text);
 
 // A push button's face: black frame with cut corners, two-pixel highlight
 // and shadow; pushed shows one pixel of shadow inside the frame. A default

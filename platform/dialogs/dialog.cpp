@@ -30,18 +30,6 @@ bool IsPushButton(HWND window) {
     return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
 }
 
-char Mnemonic(const std::string& text) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
-    }
-    return 0;
-}
-
 }  // namespace
 
 void RegisterDialogClasses() {
@@ -189,7 +177,7 @@ bool Dialog::PressMnemonic(char letter) {
     const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
         HWND control = m_controls[i];
-        if (!IsWindowVisible(control) || Mnemonic(WindowText(control)) != wanted) continue;
+        if (!IsWindowVisible(control) || ui::Mnemonic(WindowText(control)) != wanted) continue;
         if (ClassIs(control, "STATIC")) {
             // A label's letter goes to the control after it.
             for (std::size_t j = i + 1; j < m_controls.size(); ++j) {

@@ -26,8 +26,6 @@ bool IsMenuHandle(HMENU menu);
 // The item a position or command refers to; for MF_BYCOMMAND the search goes
 // into popups and returns the menu that holds the item.
 MenuItem* FindMenuItem(HMENU menu, UINT item, UINT flags, HMENU* holder, int* position);
-// The underlined letter after "&" in a label, upper-cased; 0 for none.
-char MenuMnemonic(const std::string& text);
 
 // The menu loop (platform/menu/tracking.cpp): whether one runs, and a
 // popup's loop, which gives the command chosen or 0.

@@ -168,18 +168,6 @@ MenuItem* FindMenuItem(HMENU menu, UINT item, UINT flags, HMENU* holder, int* po
     return nullptr;
 }
 
-char MenuMnemonic(const std::string& text) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
-    }
-    return 0;
-}
-
 }  // namespace ui
 
 HMENU CreateMenu() { return NewMenu(false); }

@@ -382,7 +382,7 @@ void MenuLoop::OnCharacter(WPARAM character) {
     if (m_popups.empty()) {
         if (!ui::IsMenuHandle(m_bar)) return;
         for (std::size_t i = 0; i < m_bar->items.size(); ++i) {
-            if (ui::MenuMnemonic(m_bar->items[i].text) == wanted) {
+            if (ui::Mnemonic(m_bar->items[i].text) == wanted) {
                 OpenBarPopup(static_cast<int>(i), true);
                 return;
             }
@@ -392,7 +392,7 @@ void MenuLoop::OnCharacter(WPARAM character) {
     }
     Popup& popup = *m_popups.back();
     for (std::size_t i = 0; i < popup.menu->items.size(); ++i) {
-        if (ui::MenuMnemonic(popup.menu->items[i].text) == wanted) {
+        if (ui::Mnemonic(popup.menu->items[i].text) == wanted) {
             SetHot(m_popups.size() - 1, static_cast<int>(i));
             Choose(m_popups.size() - 1, static_cast<int>(i), true);
             return;
@@ -587,7 +587,7 @@ void TrackMenuBar(HWND window, HMENU menu, WPARAM command, LPARAM lParam) {
         const char wanted = static_cast<char>(std::toupper(static_cast<int>(lParam & 0xFF)));
         index = -1;
         for (std::size_t i = 0; i < menu->items.size(); ++i)
-            if (ui::MenuMnemonic(menu->items[i].text) == wanted) index = index < 0 ? static_cast<int>(i) : index;
+            if (ui::Mnemonic(menu->items[i].text) == wanted) index = index < 0 ? static_cast<int>(i) : index;
         if (index < 0) {
             MessageBeep(0);
             return;
