@@ -6,7 +6,7 @@
 #include "convert/ListKinds.h"
 #include "app/outputcheck.h"
 #include "app/shell.h"
-#include "objects/object_api.h"
+#include "screen/object_api.h"
 #include "screen/filechoice.h"
 #include "screen/messagebox.h"
 #include "screen/modal.h"

@@ -6,7 +6,7 @@
 
 #include "convert/ConversionTypes.h"
 #include "convert/ProgressSink.h"
-#include "screen/handlers.h"
+#include "screenbase/handlers.h"
 
 class Screen;
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "objects/ScreenObject.h"
-#include "objects/button_api.h"
-#include "objects/edit_api.h"
-#include "objects/object_api.h"
+#include "screen/button_api.h"
+#include "screen/edit_api.h"
+#include "screen/object_api.h"
 #include "screen/messagebox.h"
 #include "screen/modal.h"
 #include "screen/screens.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "screen/handlers.h"
+#include "screenbase/handlers.h"
 
 class Screen;
 

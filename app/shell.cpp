@@ -6,10 +6,10 @@
 #include <climits>
 #include <cstdlib>
 
-#include "objects/object_api.h"
+#include "screen/object_api.h"
 #include "objects/ScreenObject.h"
 #include "screen/frame.h"
-#include "screen/framework.h"
+#include "screenbase/framework.h"
 #include "screen/messagebox.h"
 #include "screen/modal.h"
 #include "screen/screens.h"

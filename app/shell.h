@@ -7,7 +7,7 @@
 
 #include "app/mainscreen.h"
 #include "platform/types.h"
-#include "screen/handlers.h"
+#include "screenbase/handlers.h"
 
 class Screen;
 

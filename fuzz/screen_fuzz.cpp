@@ -15,7 +15,7 @@
 #include "platform/window.h"
 #include "resources/embedded.h"
 #include "screen/frame.h"
-#include "screen/framework.h"
+#include "screenbase/framework.h"
 #include "screen/modal.h"
 #include "screen/screens.h"
 #include "support/memory.h"

@@ -7,7 +7,7 @@
 
 class ButtonObject : public ScreenObject {
 public:
-    explicit ButtonObject(Screen& screen) : ScreenObject(screen) {}
+    explicit ButtonObject(ObjectHost& screen) : ScreenObject(screen) {}
 
     int InitNew(int y, int x) override;
     // Hidden or disabled buttons are skipped by the keyboard.

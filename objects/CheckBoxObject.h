@@ -5,7 +5,7 @@
 
 class CheckBoxObject : public ButtonObject {
 public:
-    explicit CheckBoxObject(Screen& screen) : ButtonObject(screen) {}
+    explicit CheckBoxObject(ObjectHost& screen) : ButtonObject(screen) {}
 
     ObjectType TypeCode() const override { return ObjectType::CheckBox; }
     [[nodiscard]] int CreateControl() override;

@@ -4,10 +4,9 @@
 
 #include "platform/controls.h"
 #include "platform/window.h"
-#include "screen/FontObject.h"
-#include "screen/ResourceStream.h"
-#include "screen/Screen.h"
-#include "screen/framework.h"
+#include "screenbase/FontObject.h"
+#include "screenbase/ResourceStream.h"
+#include "screenbase/framework.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ ComboBoxObject* AsComboBox(ScreenObject* object) {
     return static_cast<ComboBoxObject*>(object);
 }
 
-ComboBoxObject::ComboBoxObject(Screen& screen) : ScreenObject(screen), m_pendingItems(PointerItem, 16) {}
+ComboBoxObject::ComboBoxObject(ObjectHost& screen) : ScreenObject(screen), m_pendingItems(PointerItem, 16) {}
 
 ComboBoxObject::~ComboBoxObject() { FreePendingItems(); }
 
@@ -120,7 +119,7 @@ int ComboBoxObject::InsertPendingItems() {
 
 int ComboBoxObject::CreateControl() {
     if (!ScreenObject::CreateControl()) return 0;
-    const FontObject* font = FontId() != 0 ? OwnerScreen().FindFont(FontId()) : nullptr;
+    const FontObject* font = FontId() != 0 ? OwnerScreen().FontOf(FontId()) : nullptr;
     ControlSpec spec = StandardSpec("COMBOBOX", WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST);
     // The height is that of the dropped-down list.
     const int rowHeight = font != nullptr ? font->Height() : 16;

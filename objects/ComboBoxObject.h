@@ -10,7 +10,7 @@
 
 class ComboBoxObject : public ScreenObject {
 public:
-    explicit ComboBoxObject(Screen& screen);
+    explicit ComboBoxObject(ObjectHost& screen);
     ~ComboBoxObject() override;
 
     ObjectType TypeCode() const override { return ObjectType::ComboBox; }

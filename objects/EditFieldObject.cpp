@@ -11,10 +11,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/window.h"
-#include "screen/ResourceStream.h"
-#include "screen/frame.h"
-#include "screen/messagebox.h"
-#include "screen/screens.h"
+#include "screenbase/ResourceStream.h"
 #include "support/text.h"
 
 namespace {
@@ -155,11 +152,11 @@ int EditFieldObject::CreateControl() {
 }
 
 bool EditFieldObject::AskFocusHandler(ScrHandler handler) {
-    Screen* screen = &OwnerScreen();
     const std::int16_t id = Id();
-    const std::int16_t answer = handler(screen, id, 0, 0, 0, 0);
+    const Watch watch(*this);
+    const std::int16_t answer = handler(OwnerScreen().HandlerScreen(), id, 0, 0, 0, 0);
     // The handler may have closed everything; then nothing here is touched.
-    if (!ScrIsScreen(screen) || ScrFindObject(screen, id) != this) return false;
+    if (!watch.StillHeld(id)) return false;
     return answer != 0;
 }
 
@@ -188,7 +185,7 @@ int EditFieldObject::Enable(int enable) {
     // A multi-line field is disabled by making it read-only, so that it can
     // still be scrolled.
     const bool changes = multiLine ? HasFlag(FieldReadOnly) == enabling : HasFlag(ObjDisabled) == enabling;
-    if (!OwnerScreen().HasFlag(Screen3D) && changes) {
+    if (!OwnerScreen().Is3D() && changes) {
         if (enabling && m_border == BorderGrey) {
             m_border = BorderNormal;
         } else if (!enabling && m_border == BorderNormal) {
@@ -234,7 +231,7 @@ void EditFieldObject::DrawSunkenFrame(HDC dc) const {
     POINT previous{};
     MoveToEx(dc, 0, 0, &previous);
     for (const Stroke& stroke : strokes) {
-        const HPEN pen = FrameworkPen(stroke.colorIndex);
+        const HPEN pen = OwnerScreen().FrameworkPenOf(stroke.colorIndex);
         if (pen == nullptr) continue;
         const ScopedSelect selected(dc, pen);
         MoveToEx(dc, stroke.from.x, stroke.from.y, nullptr);
@@ -246,7 +243,7 @@ void EditFieldObject::DrawSunkenFrame(HDC dc) const {
 
 void EditFieldObject::PaintOnScreen(HDC dc) {
     if (HasFlag(ObjHidden) || dc == nullptr) return;
-    if (OwnerScreen().HasFlag(Screen3D)) {
+    if (OwnerScreen().Is3D()) {
         if (m_border == BorderNormal) DrawSunkenFrame(dc);
         return;
     }
@@ -271,7 +268,7 @@ void EditFieldObject::Notify(HWND, int code) {
     // Only a change the user makes counts; ShowValue on an unfocused field
     // changes the text too.
     if (code != EN_CHANGE || WindowHandle() == nullptr || GetFocus() != WindowHandle()) return;
-    if (HasFlag(ObjMarksModified)) ScrSetModified(&OwnerScreen(), 1);
+    if (HasFlag(ObjMarksModified)) OwnerScreen().SetModified();
 }
 
 int EditFieldObject::FilterKey(int character) {
@@ -376,11 +373,10 @@ void EditFieldObject::ReportBadText() const {
     case FieldKind::Integer:
     case FieldKind::Number: MessageBeep(0); break;
     case FieldKind::Date:
-        static_cast<void>(ScrMessageBoxId(0, IsMonthYearStyle(m_style) ? StringBadMonthYear : StringBadFullDate));
+        OwnerScreen().ShowMessage(IsMonthYearStyle(m_style) ? StringBadMonthYear : StringBadFullDate);
         break;
     case FieldKind::Time:
-        static_cast<void>(
-            ScrMessageBoxId(0, IsSecondsStyle(m_style) ? StringBadHoursMinutesSeconds : StringBadHoursMinutes));
+        OwnerScreen().ShowMessage(IsSecondsStyle(m_style) ? StringBadHoursMinutesSeconds : StringBadHoursMinutes);
         break;
     default: break;
     }

@@ -9,7 +9,6 @@
 
 #include "objects/FieldKind.h"
 #include "objects/ScreenObject.h"
-#include "screen/Screen.h"
 
 enum FieldBorder : std::uint8_t { BorderNone = 0, BorderNormal = 1, BorderGrey = 2 };
 
@@ -44,7 +43,7 @@ enum class CommitReport { Silent, Report };
 
 class EditFieldObject : public ScreenObject {
 public:
-    explicit EditFieldObject(Screen& screen) : ScreenObject(screen) {}
+    explicit EditFieldObject(ObjectHost& screen) : ScreenObject(screen) {}
 
     ObjectType TypeCode() const override { return ObjectType::EditField; }
     void SetHandler(int kind, ScrHandler handler) override;

@@ -10,9 +10,8 @@
 #include "objects/EditFieldObject.h"
 #include "objects/ListBoxObject.h"
 #include "platform/gdi.h"
-#include "screen/FontObject.h"
-#include "screen/ResourceStream.h"
-#include "screen/Screen.h"
+#include "screenbase/FontObject.h"
+#include "screenbase/ResourceStream.h"
 
 namespace {
 
@@ -167,7 +166,7 @@ void FormattedListColumn::DrawCell(HDC dc, ScrPoint origin, const void* data, in
     const ScopedDCState state(dc);
     ListBoxObject& list = List();
     const std::int16_t fontId = m_fontId != 0 ? m_fontId : list.FontId();
-    const FontObject* font = fontId != 0 ? list.OwnerScreen().FindFont(fontId) : nullptr;
+    const FontObject* font = fontId != 0 ? list.OwnerScreen().FontOf(fontId) : nullptr;
     if (font != nullptr && font->Font() != nullptr) SelectObject(dc, font->Font());
     if (m_kind == FieldKind::Text) FitTextToWidth(dc, text, RectWidth(cell));
     DrawText(dc, text, -1, &area, DT_SINGLELINE | DT_NOPREFIX | ColumnTextFormat(m_alignment));

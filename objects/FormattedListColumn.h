@@ -6,7 +6,7 @@
 
 #include "objects/FieldKind.h"
 #include "objects/ListColumn.h"
-#include "screen/OwnedText.h"
+#include "screenbase/OwnedText.h"
 
 // Column flags.
 constexpr std::uint16_t ColumnBlankZero = 0x100;

@@ -6,7 +6,7 @@
 
 class GroupBoxObject : public ScreenObject {
 public:
-    explicit GroupBoxObject(Screen& screen) : ScreenObject(screen) {}
+    explicit GroupBoxObject(ObjectHost& screen) : ScreenObject(screen) {}
 
     ObjectType TypeCode() const override { return ObjectType::GroupBox; }
     int InitNew(int y, int x) override;

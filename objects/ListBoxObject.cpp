@@ -9,10 +9,8 @@
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "screen/FontObject.h"
-#include "screen/ResourceStream.h"
-#include "screen/Screen.h"
-#include "screen/screens.h"
+#include "screenbase/FontObject.h"
+#include "screenbase/ResourceStream.h"
 #include "support/ticks.h"
 
 namespace {
@@ -74,7 +72,7 @@ ListBoxObject* AsListBox(ScreenObject* object) {
     return static_cast<ListBoxObject*>(object);
 }
 
-ListBoxObject::ListBoxObject(Screen& screen) : ScreenObject(screen), m_columns(16) {}
+ListBoxObject::ListBoxObject(ObjectHost& screen) : ScreenObject(screen), m_columns(16) {}
 
 ListBoxObject::~ListBoxObject() { DeleteColumns(); }
 
@@ -187,7 +185,7 @@ void ListBoxObject::CallHandlerDirectly(std::int32_t value) {
     const ScrHandler handler = ActivationHandler();
     if (handler == nullptr) return;
     const auto bits = static_cast<std::uint32_t>(value);
-    static_cast<void>(handler(&OwnerScreen(), Id(), LowWord(bits), HighWord(bits), 0, 0));
+    static_cast<void>(handler(OwnerScreen().HandlerScreen(), Id(), LowWord(bits), HighWord(bits), 0, 0));
 }
 
 LRESULT ListBoxObject::SendToControl(UINT message, WPARAM wParam, LPARAM lParam) const {
@@ -210,7 +208,7 @@ std::int16_t ListBoxObject::CompareRecords(const unsigned char* first, const uns
         AlignedRecord b;
         std::memcpy(a.bytes, first, static_cast<std::size_t>(m_recordSize));
         std::memcpy(b.bytes, second, static_cast<std::size_t>(m_recordSize));
-        return m_comparator(&OwnerScreen(), Id(), reinterpret_cast<ScrWord>(a.bytes),
+        return m_comparator(OwnerScreen().HandlerScreen(), Id(), reinterpret_cast<ScrWord>(a.bytes),
                             reinterpret_cast<ScrWord>(b.bytes), 0, 0);
     }
     for (std::int16_t i = 0; i < m_recordSize; ++i) {
@@ -226,7 +224,7 @@ std::int16_t ListBoxObject::MatchRecord(const unsigned char* record, const char*
     if (m_matcher != nullptr) {
         AlignedRecord copy;
         std::memcpy(copy.bytes, record, static_cast<std::size_t>(m_recordSize));
-        return m_matcher(&OwnerScreen(), Id(), reinterpret_cast<ScrWord>(copy.bytes),
+        return m_matcher(OwnerScreen().HandlerScreen(), Id(), reinterpret_cast<ScrWord>(copy.bytes),
                          reinterpret_cast<ScrWord>(typed), 0, 0);
     }
     for (std::int16_t i = 0; typed[i] != '\0'; ++i) {
@@ -384,21 +382,20 @@ void ListBoxObject::DrawTextRow(HDC dc, std::int16_t row, const ScrRect& rect) {
     area.left += TextInset;
     area.right -= TextInset;
     const ScopedDCState state(dc);
-    const FontObject* font = FontId() != 0 ? OwnerScreen().FindFont(FontId()) : nullptr;
+    const FontObject* font = FontId() != 0 ? OwnerScreen().FontOf(FontId()) : nullptr;
     if (font != nullptr && font->Font() != nullptr) SelectObject(dc, font->Font());
     DrawText(dc, reinterpret_cast<const char*>(element + ValueSize), -1, &area, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT);
 }
 
 void ListBoxObject::PaintRowByHandler(HDC dc, std::int16_t row, const ScrRect& rect) {
-    Screen* screen = &OwnerScreen();
     const std::int16_t id = Id();
     m_paintDc = dc;
     m_paintRect = rect;
     const auto bits = static_cast<std::uint32_t>(row);
-    static_cast<void>(m_rowPainter(screen, id, LowWord(bits), HighWord(bits), 0, 0));
+    const Watch watch(*this);
+    static_cast<void>(m_rowPainter(OwnerScreen().HandlerScreen(), id, LowWord(bits), HighWord(bits), 0, 0));
     // The painter may have run a loop that deleted the screen.
-    if (!ScrIsScreen(screen)) return;
-    if (ListBoxObject* list = AsListBox(ScrFindObject(screen, id))) list->m_paintDc = nullptr;
+    if (watch.StillHeld(id)) m_paintDc = nullptr;
 }
 
 // Every row shows where its columns are: the heading in a dotted red

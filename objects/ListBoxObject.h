@@ -31,7 +31,7 @@ constexpr std::int16_t ListMaxSortedRecord = ItemArray::MaxSearchItem - 4;
 
 class ListBoxObject : public ScreenObject {
 public:
-    explicit ListBoxObject(Screen& screen);
+    explicit ListBoxObject(ObjectHost& screen);
     ~ListBoxObject() override;
 
     ObjectType TypeCode() const override { return ObjectType::ListBox; }

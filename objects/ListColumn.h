@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
-#include "screen/geometry.h"
+#include "screenbase/geometry.h"
 
 class ListBoxObject;
 class ResourceStream;

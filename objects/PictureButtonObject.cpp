@@ -4,9 +4,7 @@
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "screen/ResourceStream.h"
-#include "screen/Screen.h"
-#include "screen/frame.h"
+#include "screenbase/ResourceStream.h"
 
 namespace {
 
@@ -16,42 +14,42 @@ void Line(HDC dc, int x0, int y0, int x1, int y1) {
     LineTo(dc, x1, y1);
 }
 
-void FrameWhole(HDC dc, const ScrRect& rect) {
+void FrameWhole(const ObjectHost& host, HDC dc, const ScrRect& rect) {
     const RECT frame = ToRECT(rect);
-    FrameRect(dc, &frame, FrameworkBrush(COLOR_WINDOWFRAME));
+    FrameRect(dc, &frame, host.FrameworkBrushOf(COLOR_WINDOWFRAME));
 }
 
-void DrawRaisedBevel(HDC dc, const ScrRect& rect) {
+void DrawRaisedBevel(const ObjectHost& host, HDC dc, const ScrRect& rect) {
     const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
-    FrameWhole(dc, rect);
-    const ScopedSelect pen(dc, FrameworkPen(COLOR_BTNHIGHLIGHT));
+    FrameWhole(host, dc, rect);
+    const ScopedSelect pen(dc, host.FrameworkPenOf(COLOR_BTNHIGHLIGHT));
     Line(dc, l + 1, b - 3, l + 1, t + 1);
     LineTo(dc, r - 2, t + 1);
-    SelectObject(dc, FrameworkPen(COLOR_BTNSHADOW));
+    SelectObject(dc, host.FrameworkPenOf(COLOR_BTNSHADOW));
     Line(dc, r - 2, t + 2, r - 2, b - 2);
     LineTo(dc, l + 1, b - 2);
     // Face clears the two corners where highlight and shadow meet.
-    SelectObject(dc, FrameworkPen(COLOR_BTNFACE));
+    SelectObject(dc, host.FrameworkPenOf(COLOR_BTNFACE));
     Line(dc, l + 1, b - 2, l + 2, b - 2);
     Line(dc, r - 2, t + 1, r - 3, t + 1);
 }
 
-void DrawSunkenBevel(HDC dc, const ScrRect& rect) {
+void DrawSunkenBevel(const ObjectHost& host, HDC dc, const ScrRect& rect) {
     const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
-    FrameWhole(dc, rect);
-    const ScopedSelect pen(dc, FrameworkPen(COLOR_BTNSHADOW));
+    FrameWhole(host, dc, rect);
+    const ScopedSelect pen(dc, host.FrameworkPenOf(COLOR_BTNSHADOW));
     Line(dc, l + 1, b - 2, l + 1, t + 1);
     LineTo(dc, r - 1, t + 1);
-    SelectObject(dc, FrameworkPen(COLOR_BTNFACE));
+    SelectObject(dc, host.FrameworkPenOf(COLOR_BTNFACE));
     Line(dc, l + 2, b - 2, l + 2, t + 2);
     LineTo(dc, r - 1, t + 2);
 }
 
 // Button face with a cross from corner to corner.
-void DrawPlaceholder(HDC dc, const ScrRect& inner) {
+void DrawPlaceholder(const ObjectHost& host, HDC dc, const ScrRect& inner) {
     const RECT area = ToRECT(inner);
-    FillRect(dc, &area, FrameworkBrush(COLOR_BTNFACE));
-    const ScopedSelect pen(dc, FrameworkPen(COLOR_WINDOWFRAME));
+    FillRect(dc, &area, host.FrameworkBrushOf(COLOR_BTNFACE));
+    const ScopedSelect pen(dc, host.FrameworkPenOf(COLOR_WINDOWFRAME));
     Line(dc, inner.left, inner.top, inner.right, inner.bottom - 1);
     Line(dc, inner.right - 1, inner.top, inner.left - 1, inner.bottom - 1);
 }
@@ -78,17 +76,18 @@ int PictureButtonObject::CreateControl() {
 }
 
 void PictureButtonObject::DrawButton(HDC dc, const ScrRect& rect, int state) {
-    PictureObject* picture = OwnerScreen().FindPicture(m_pictureId);
+    const ObjectHost& host = OwnerScreen();
+    PictureObject* picture = OwnerScreen().PictureOf(m_pictureId);
     ScrRect inner = rect;
     InsetRect(inner, 2, 2);
     if (state == Pressed) {
-        DrawSunkenBevel(dc, rect);
+        DrawSunkenBevel(host, dc, rect);
         MoveRect(inner, inner.left + 1, inner.top + 1);
     } else {
-        DrawRaisedBevel(dc, rect);
+        DrawRaisedBevel(host, dc, rect);
     }
     const int disabled = state == Disabled ? 1 : 0;
-    if (picture == nullptr || !DrawPicture(*picture, dc, inner, disabled)) DrawPlaceholder(dc, inner);
+    if (picture == nullptr || !DrawPicture(*picture, dc, inner, disabled)) DrawPlaceholder(host, dc, inner);
 }
 
 void PictureButtonObject::DrawFocus(HDC dc, const ScrRect& rect, int state) {

@@ -12,7 +12,7 @@ public:
     // Drawing states, from the platform's draw request.
     enum DrawState : int { Normal = 0, Pressed = 1, Disabled = 2 };
 
-    explicit PictureButtonObject(Screen& screen) : PushButtonObject(screen) {}
+    explicit PictureButtonObject(ObjectHost& screen) : PushButtonObject(screen) {}
 
     ObjectType TypeCode() const override { return ObjectType::PictureButton; }
     [[nodiscard]] int Read(ResourceStream& stream) override;

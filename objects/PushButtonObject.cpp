@@ -1,7 +1,6 @@
 #include "objects/PushButtonObject.h"
 
 #include "platform/controls.h"
-#include "screen/Screen.h"
 
 int PushButtonObject::CreateControl() {
     if (!ScreenObject::CreateControl()) return 0;

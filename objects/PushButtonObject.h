@@ -6,7 +6,7 @@
 
 class PushButtonObject : public ButtonObject {
 public:
-    explicit PushButtonObject(Screen& screen) : ButtonObject(screen) {}
+    explicit PushButtonObject(ObjectHost& screen) : ButtonObject(screen) {}
 
     ObjectType TypeCode() const override { return ObjectType::PushButton; }
     [[nodiscard]] int CreateControl() override;

@@ -1,8 +1,7 @@
 #include "objects/RadioButtonObject.h"
 
-#include "objects/button_api.h"
 #include "platform/controls.h"
-#include "screen/ResourceStream.h"
+#include "screenbase/ResourceStream.h"
 
 int RadioButtonObject::Read(ResourceStream& stream) {
     if (!ScreenObject::Read(stream)) return 0;
@@ -26,8 +25,16 @@ int RadioButtonObject::CreateControl() {
 }
 
 std::int16_t RadioButtonObject::Fire(ScrWord a, ScrWord b, ScrWord c, ScrWord d) {
-    static_cast<void>(ScrSelectRadio(&OwnerScreen(), Id()));
+    MarkWithinGroup();
     return ButtonObject::Fire(a, b, c, d);
+}
+
+void RadioButtonObject::MarkWithinGroup() {
+    const ObjectHost& screen = OwnerScreen();
+    for (std::int16_t i = 0; i < screen.ObjectCount(); ++i) {
+        RadioButtonObject* radio = AsRadioButton(screen.ObjectAt(i));
+        if (radio != nullptr && radio->Group() == m_group) radio->SetCheck(radio->Id() == Id() ? 1 : 0);
+    }
 }
 
 RadioButtonObject* AsRadioButton(ScreenObject* object) {

@@ -9,7 +9,7 @@
 
 class RadioButtonObject : public ButtonObject {
 public:
-    explicit RadioButtonObject(Screen& screen) : ButtonObject(screen) {}
+    explicit RadioButtonObject(ObjectHost& screen) : ButtonObject(screen) {}
 
     ObjectType TypeCode() const override { return ObjectType::RadioButton; }
     [[nodiscard]] int Read(ResourceStream& stream) override;
@@ -20,6 +20,8 @@ public:
     std::int16_t Fire(ScrWord a, ScrWord b, ScrWord c, ScrWord d) override;
 
     std::int8_t Group() const { return m_group; }
+    // Marks this button and clears every other of its group.
+    void MarkWithinGroup();
 
 private:
     std::int8_t m_group = 0;

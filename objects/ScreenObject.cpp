@@ -1,14 +1,13 @@
 #include "objects/ScreenObject.h"
 
+#include <utility>
+
 #include "platform/controls.h"
 #include "platform/ctl3d.h"
 #include "platform/window.h"
-#include "screen/FontObject.h"
-#include "screen/ResourceStream.h"
-#include "screen/Screen.h"
-#include "screen/control_attach.h"
-#include "screen/framework.h"
-#include "screen/screens.h"
+#include "screenbase/FontObject.h"
+#include "screenbase/ResourceStream.h"
+#include "screenbase/framework.h"
 
 const char* WindowClassOfType(std::int16_t typeCode) {
     switch (typeCode) {
@@ -54,9 +53,12 @@ bool ResizeRect(std::uint8_t mode, int dy, int dx, ScrRect& rect) {
     return false;
 }
 
-ScreenObject::ScreenObject(Screen& screen) : m_screen(&screen) {}
+ScreenObject::ScreenObject(ObjectHost& screen) : m_screen(&screen) {}
 
-ScreenObject::~ScreenObject() { DestroyControl(); }
+ScreenObject::~ScreenObject() {
+    for (Watch* watch = m_watches; watch != nullptr; watch = watch->m_next) watch->m_object = nullptr;
+    DestroyControl();
+}
 
 void ScreenObject::DestroyControl() {
     // The window still names this object while WM_DESTROY detaches it.
@@ -159,11 +161,11 @@ void ScreenObject::PlaceAt(const ScrRect& rect) {
 void ScreenObject::Notify(HWND, int) {}
 
 std::int16_t ScreenObject::Fire(ScrWord a, ScrWord b, ScrWord c, ScrWord d) {
-    Screen* screen = m_screen;
+    Screen* screen = m_screen->HandlerScreen();
     const std::int16_t id = m_id;
     const ScrHandler handler = m_handler;
     // Marked objects change the screen's data even without a handler.
-    if (HasFlag(ObjMarksModified)) ScrSetModified(screen, 1);
+    if (HasFlag(ObjMarksModified)) m_screen->SetModified();
     if (handler == nullptr) return 0;
     return handler(screen, id, a, b, c, d);
 }
@@ -210,8 +212,8 @@ int ScreenObject::CreateWindowed(const ControlSpec& spec) {
     m_window = CreateWindowEx(0, spec.className, spec.text, style, spec.x, spec.y, spec.width, spec.height,
                               m_screen->WindowHandle(), ControlId(m_id), ScrInstance(), nullptr);
     if (m_window == nullptr) return 0;
-    if (!AttachControl(*this)) return 0;
-    const bool screen3D = m_screen->HasFlag(Screen3D) && HasFrameworkFlag(FlagCtl3d);
+    if (!m_screen->AttachControl(*this)) return 0;
+    const bool screen3D = m_screen->Is3D() && HasFrameworkFlag(FlagCtl3d);
     const bool subclass = (spec.subclass3D == Subclass3D::Standard && screen3D &&
                            !HasFrameworkFlag(FlagPlatform3D)) ||
                           (spec.subclass3D == Subclass3D::WhenRegistered && screen3D);
@@ -224,7 +226,7 @@ int ScreenObject::CreateWindowed(const ControlSpec& spec) {
 
 void ScreenObject::ApplyFont() {
     if (m_fontId == 0 || m_window == nullptr) return;
-    const FontObject* font = m_screen->FindFont(m_fontId);
+    const FontObject* font = m_screen->FontOf(m_fontId);
     if (font == nullptr || font->Font() == nullptr) return;
     SendMessage(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(font->Font()), 0);
 }

@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
+#include "objects/ObjectHost.h"
 #include "platform/types.h"
-#include "screen/OwnedText.h"
-#include "screen/geometry.h"
-#include "screen/handlers.h"
+#include "screenbase/OwnedText.h"
+#include "screenbase/geometry.h"
+#include "screenbase/handlers.h"
 
 class ResourceStream;
-class Screen;
 
 // The 16-bit type codes of object records; 2 has no class.
 enum class ObjectType : std::int16_t {
@@ -58,7 +58,7 @@ bool ResizeRect(std::uint8_t mode, int dy, int dx, ScrRect& rect);
 
 class ScreenObject {
 public:
-    explicit ScreenObject(Screen& screen);
+    explicit ScreenObject(ObjectHost& screen);
     ScreenObject(const ScreenObject&) = delete;
     ScreenObject& operator=(const ScreenObject&) = delete;
 
@@ -97,7 +97,7 @@ public:
     // Applies the resize mode for a size change of the screen.
     void FollowResize(int dy, int dx);
 
-    Screen& OwnerScreen() const { return *m_screen; }
+    ObjectHost& OwnerScreen() const { return *m_screen; }
     HWND WindowHandle() const { return m_window; }
     std::int16_t Id() const { return m_id; }
     const ScrRect& Rect() const { return m_rect; }
@@ -109,6 +109,31 @@ public:
     std::uint8_t Mnemonic() const { return m_mnemonic; }
     void SetMnemonic(std::uint8_t mnemonic) { m_mnemonic = mnemonic; }
     std::uint8_t ResizeModeCode() const { return m_resizeMode; }
+
+    // Tells whether the object was deleted meanwhile (a handler may run a
+    // loop that closes and deletes its screen). Watches nest.
+    class Watch {
+    public:
+        explicit Watch(const ScreenObject& object) : m_object(&object), m_next(object.m_watches) {
+            object.m_watches = this;
+        }
+        ~Watch() {
+            if (m_object != nullptr) m_object->m_watches = m_next;
+        }
+        Watch(const Watch&) = delete;
+        Watch& operator=(const Watch&) = delete;
+        bool Alive() const { return m_object != nullptr; }
+        // The object lives, and its screen, still a live screen, still
+        // holds it under id.
+        bool StillHeld(std::int16_t id) const {
+            return m_object != nullptr && m_object->OwnerScreen().HoldsObject(id, m_object);
+        }
+
+    private:
+        friend class ScreenObject;
+        const ScreenObject* m_object;
+        Watch* m_next;
+    };
 
 protected:
     // Whether the 3D-controls library may subclass the control.
@@ -142,7 +167,7 @@ private:
     // Repaints where the object was, moves it and its window, repaints.
     void PlaceAt(const ScrRect& rect);
 
-    Screen* m_screen;
+    ObjectHost* m_screen;
     HWND m_window = nullptr;
     std::int16_t m_id = 0;
     ScrRect m_rect{};
@@ -153,5 +178,6 @@ private:
     ScrHandler m_handler = nullptr;
     std::uint8_t m_mnemonic = 0;
     std::uint8_t m_resizeMode = 0;
+    mutable Watch* m_watches = nullptr;
 
 };

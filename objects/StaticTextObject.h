@@ -5,7 +5,7 @@
 
 class StaticTextObject : public ScreenObject {
 public:
-    explicit StaticTextObject(Screen& screen) : ScreenObject(screen) {}
+    explicit StaticTextObject(ObjectHost& screen) : ScreenObject(screen) {}
 
     ObjectType TypeCode() const override { return ObjectType::StaticText; }
     int InitNew(int y, int x) override;

@@ -5,8 +5,8 @@
 
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "screen/PictureObject.h"
-#include "screen/framework.h"
+#include "screenbase/PictureObject.h"
+#include "screenbase/framework.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/types.h"
-#include "screen/geometry.h"
+#include "screenbase/geometry.h"
 
 class PictureObject;
 

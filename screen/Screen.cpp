@@ -14,9 +14,13 @@
 #include "objects/StaticTextObject.h"
 #include "platform/mdi.h"
 #include "platform/window.h"
-#include "screen/ResourceStream.h"
-#include "screen/framework.h"
+#include "screenbase/ResourceStream.h"
+#include "screenbase/framework.h"
+#include "screen/control_attach.h"
+#include "screen/frame.h"
+#include "screen/messagebox.h"
 #include "screen/resource_tables.h"
+#include "screen/screens.h"
 #include "support/memory.h"
 
 Screen::Screen() : m_objects(16) {}
@@ -257,3 +261,17 @@ int Screen::AllocateUserData(int size) {
     m_userData = AllocSmall(size);
     return m_userData != nullptr ? 1 : 0;
 }
+
+void Screen::SetModified() { ScrSetModified(this, 1); }
+
+bool Screen::HoldsObject(std::int16_t id, const ScreenObject* object) const {
+    return ScrIsScreen(this) != 0 && ObjectWithId(id) == object;
+}
+
+HPEN Screen::FrameworkPenOf(int colorIndex) const { return FrameworkPen(colorIndex); }
+
+HBRUSH Screen::FrameworkBrushOf(int colorIndex) const { return FrameworkBrush(colorIndex); }
+
+void Screen::ShowMessage(int stringId) { static_cast<void>(ScrMessageBoxId(0, stringId)); }
+
+int Screen::AttachControl(ScreenObject& object) { return ::AttachControl(object); }

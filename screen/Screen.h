@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "objects/ObjectHost.h"
 #include "platform/types.h"
-#include "screen/OwnedText.h"
-#include "screen/geometry.h"
-#include "screen/handlers.h"
+#include "screenbase/OwnedText.h"
+#include "screenbase/geometry.h"
+#include "screenbase/handlers.h"
 #include "support/OwningArray.h"
 
 class FontObject;
@@ -57,12 +58,9 @@ struct ScrEvent {
     std::uint8_t arrowKey = 0;
 };
 
-// How an edit field that takes the focus places its caret.
-enum SelectionMode : std::int16_t { SelectNone = 0, CaretToStart = 1, CaretToEnd = 2, SelectAll = 3 };
-
 enum class DisableRequest { Enable, Disable };
 
-class Screen {
+class Screen : public ObjectHost {
 public:
     Screen();
     Screen(const Screen&) = delete;
@@ -83,14 +81,26 @@ public:
     virtual FontObject* FindFont(std::int16_t fontId);
     virtual PictureObject* FindPicture(std::int16_t pictureId);
 
-    ScreenObject* FocusedObject() const;
+    // What the objects may ask of their screen.
+    Screen* HandlerScreen() override { return this; }
+    bool Is3D() const override { return HasFlag(Screen3D); }
+    FontObject* FontOf(std::int16_t fontId) override { return FindFont(fontId); }
+    PictureObject* PictureOf(std::int16_t pictureId) override { return FindPicture(pictureId); }
+    void SetModified() override;
+    bool HoldsObject(std::int16_t id, const ScreenObject* object) const override;
+    HPEN FrameworkPenOf(int colorIndex) const override;
+    HBRUSH FrameworkBrushOf(int colorIndex) const override;
+    void ShowMessage(int stringId) override;
+    [[nodiscard]] int AttachControl(ScreenObject& object) override;
+
+    ScreenObject* FocusedObject() const override;
     std::int16_t IndexOfObject(std::int16_t id) const;
     // The first object in list order with that id, or null.
     ScreenObject* ObjectWithId(std::int16_t id) const;
     // The object at a list index, or null.
-    ScreenObject* ObjectAt(std::int16_t index) const;
-    std::int16_t ObjectCount() const { return m_objects.Count(); }
-    [[nodiscard]] int SetFocusObject(ScreenObject* object, SelectionMode mode);
+    ScreenObject* ObjectAt(std::int16_t index) const override;
+    std::int16_t ObjectCount() const override { return m_objects.Count(); }
+    [[nodiscard]] int SetFocusObject(ScreenObject* object, SelectionMode mode) override;
     void SetDisabled(DisableRequest request);
     // The window reports a new client rectangle: store it and, when the
     // size changed, let every object follow by its resize mode.
@@ -104,15 +114,15 @@ public:
 
     std::int16_t ResourceId() const { return m_resourceId; }
     void SetResourceId(std::int16_t id) { m_resourceId = id; }
-    HWND WindowHandle() const { return m_window; }
-    std::int16_t Version() const { return m_version; }
+    HWND WindowHandle() const override { return m_window; }
+    std::int16_t Version() const override { return m_version; }
     const ScrRect& Rect() const { return m_rect; }
     const ScrRect& Limits() const { return m_limits; }
     std::int16_t Kind() const { return m_kind; }
     std::int16_t NextObjectId() const { return m_nextObjectId; }
     // Hands out the next free object id (for new objects).
-    std::int16_t TakeNextObjectId() { return m_nextObjectId++; }
-    std::int8_t DefaultButtonId() const { return m_defaultButtonId; }
+    std::int16_t TakeNextObjectId() override { return m_nextObjectId++; }
+    std::int8_t DefaultButtonId() const override { return m_defaultButtonId; }
     void SetDefaultButtonId(std::int8_t id) { m_defaultButtonId = id; }
     std::int8_t CancelButtonId() const { return m_cancelButtonId; }
     std::uint32_t Flags() const { return m_flags; }

@@ -7,7 +7,7 @@
 #include "objects/ListBoxObject.h"
 #include "objects/RadioButtonObject.h"
 #include "objects/ScreenObject.h"
-#include "objects/button_api.h"
+#include "screen/button_api.h"
 #include "platform/kernel.h"
 #include "platform/window.h"
 #include "screen/Screen.h"

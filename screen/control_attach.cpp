@@ -5,7 +5,7 @@
 #include "objects/ScreenObject.h"
 #include "platform/window.h"
 #include "screen/Screen.h"
-#include "screen/framework.h"
+#include "screenbase/framework.h"
 #include "screen/screenproc.h"
 
 namespace {
@@ -105,7 +105,7 @@ LRESULT CallPrevious(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // Keys and clicks reach the screen before the control sees them.
 LRESULT OnControlInput(ScreenObject& object, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Screen& screen = object.OwnerScreen();
+    Screen& screen = *object.OwnerScreen().HandlerScreen();
     if (IsScreenKeyMessage(message, wParam)) {
         if (screen.Key(KeyEventOf(message, wParam)) != 0) return message == WM_SYSCHAR ? 1 : 0;
         return CallPrevious(window, message, wParam, lParam);

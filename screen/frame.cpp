@@ -8,7 +8,7 @@
 #include "platform/resources.h"
 #include "platform/window.h"
 #include "screen/Screen.h"
-#include "screen/framework.h"
+#include "screenbase/framework.h"
 #include "screen/modal.h"
 #include "screen/resource_tables.h"
 #include "screen/screenproc.h"

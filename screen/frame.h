@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
-#include "screen/handlers.h"
+#include "screenbase/handlers.h"
 
 class Screen;
 

@@ -5,7 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/resources.h"
 #include "platform/window.h"
-#include "screen/framework.h"
+#include "screenbase/framework.h"
 #include "screen/screens.h"
 #include "support/ItemArray.h"
 #include "support/text.h"

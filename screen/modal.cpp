@@ -4,7 +4,7 @@
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "screen/Screen.h"
-#include "screen/framework.h"
+#include "screenbase/framework.h"
 #include "screen/screens.h"
 #include "support/ItemArray.h"
 

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "platform/resources.h"
-#include "screen/FontObject.h"
-#include "screen/PictureObject.h"
-#include "screen/framework.h"
+#include "screenbase/FontObject.h"
+#include "screenbase/PictureObject.h"
+#include "screenbase/framework.h"
 #include "support/OwningArray.h"
 
 namespace {

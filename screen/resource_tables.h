@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "screen/MemoryStream.h"
+#include "screenbase/MemoryStream.h"
 
 class FontObject;
 class PictureObject;

@@ -12,7 +12,7 @@
 #include "platform/window.h"
 #include "screen/control_attach.h"
 #include "screen/frame.h"
-#include "screen/framework.h"
+#include "screenbase/framework.h"
 #include "screen/screens.h"
 
 namespace {
@@ -274,7 +274,7 @@ LRESULT SCRMDISCREENPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 LRESULT SCRGENOBJPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ScreenObject* object = ObjectOfWindow(window);
     if (object == nullptr) return DefWindowProc(window, message, wParam, lParam);
-    Screen& screen = object->OwnerScreen();
+    Screen& screen = *object->OwnerScreen().HandlerScreen();
     if (message == WM_PAINT) {
         PAINTSTRUCT paint{};
         const HDC dc = BeginPaint(window, &paint);

@@ -6,7 +6,7 @@
 #include "objects/ScreenObject.h"
 #include "platform/mdi.h"
 #include "platform/window.h"
-#include "screen/framework.h"
+#include "screenbase/framework.h"
 #include "screen/resource_tables.h"
 #include "support/OwningArray.h"
 #include "support/text.h"

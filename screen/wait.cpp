@@ -1,8 +1,8 @@
 #include "screen/wait.h"
 
 #include "objects/ScreenObject.h"
-#include "objects/edit_api.h"
-#include "objects/object_api.h"
+#include "screen/edit_api.h"
+#include "screen/object_api.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/window.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "conversion_fixture.h"
-#include "objects/edit_api.h"
+#include "screen/edit_api.h"
 #include "screen/screens.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/resources.h"
 #include "platform/window.h"
 #include "screen/frame.h"
-#include "screen/framework.h"
+#include "screenbase/framework.h"
 #include "screen/modal.h"
 #include "screen/screens.h"
 

@@ -4,7 +4,7 @@
 
 #include "frame_fixture.h"
 #include "objects/ScreenObject.h"
-#include "objects/object_api.h"
+#include "screen/object_api.h"
 #include "support/ItemArray.h"
 
 namespace {

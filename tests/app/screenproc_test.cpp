@@ -8,7 +8,7 @@
 #include "objects/PushButtonObject.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
-#include "screen/ResourceStream.h"
+#include "screenbase/ResourceStream.h"
 #include "screen/control_attach.h"
 #include "screen/screenproc.h"
 

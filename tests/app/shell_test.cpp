@@ -19,7 +19,7 @@
 #include "screen/frame.h"
 #include "screen/modal.h"
 #include "screen/resource_tables.h"
-#include "screen/framework.h"
+#include "screenbase/framework.h"
 #include "screen/screens.h"
 #include "support/ItemArray.h"
 #include "support/ticks.h"

@@ -14,7 +14,7 @@
 #include "objects/PushButtonObject.h"
 #include "objects/RadioButtonObject.h"
 #include "objects/StaticTextObject.h"
-#include "objects/button_api.h"
+#include "screen/button_api.h"
 
 namespace buttons {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "../app/frame_fixture.h"
 #include "objects/EditFieldObject.h"
-#include "objects/edit_api.h"
-#include "objects/object_api.h"
+#include "screen/edit_api.h"
+#include "screen/object_api.h"
 #include "platform/backend.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"

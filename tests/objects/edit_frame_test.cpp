@@ -9,7 +9,7 @@
 #include "edit_fixture.h"
 #include "platform/gdi.h"
 #include "screen/control_attach.h"
-#include "screen/framework.h"
+#include "screenbase/framework.h"
 
 namespace {
 

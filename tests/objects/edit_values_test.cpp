@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "edit_fixture.h"
-#include "screen/MemoryStream.h"
+#include "screenbase/MemoryStream.h"
 #include "support/MemoryBlock.h"
 
 namespace {

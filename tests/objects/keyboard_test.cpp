@@ -10,7 +10,7 @@
 
 #include "button_fixture.h"
 #include "objects/ButtonObject.h"
-#include "objects/button_api.h"
+#include "screen/button_api.h"
 
 namespace buttons {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "list_fixture.h"
-#include "screen/MemoryStream.h"
+#include "screenbase/MemoryStream.h"
 #include "support/MemoryBlock.h"
 
 namespace lists {

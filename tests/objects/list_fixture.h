@@ -17,7 +17,7 @@
 #include "objects/ComboBoxObject.h"
 #include "objects/FormattedListColumn.h"
 #include "objects/ListBoxObject.h"
-#include "objects/list_api.h"
+#include "screen/list_api.h"
 
 namespace lists {
 

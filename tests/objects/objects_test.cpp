@@ -9,10 +9,10 @@
 #include "objects/ListBoxObject.h"
 #include "objects/ScreenObject.h"
 #include "objects/StaticTextObject.h"
-#include "objects/object_api.h"
+#include "screen/object_api.h"
 #include "platform/ctl3d.h"
-#include "screen/FontObject.h"
-#include "screen/MemoryStream.h"
+#include "screenbase/FontObject.h"
+#include "screenbase/MemoryStream.h"
 #include "screen/control_attach.h"
 
 namespace {

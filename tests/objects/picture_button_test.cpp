@@ -16,7 +16,7 @@
 #include "objects/picture_images.h"
 #include "platform/raster/png.h"
 #include "tests/golden.h"
-#include "screen/PictureObject.h"
+#include "screenbase/PictureObject.h"
 
 namespace buttons {
 namespace {

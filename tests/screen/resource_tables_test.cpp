@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/gdi.h"
-#include "screen/FontObject.h"
-#include "screen/PictureObject.h"
+#include "screenbase/FontObject.h"
+#include "screenbase/PictureObject.h"
 #include "screen_fixture.h"
 #include "support/ItemArray.h"
 

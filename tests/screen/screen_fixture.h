@@ -15,7 +15,7 @@
 #include "platform/mdi.h"
 #include "platform/resources.h"
 #include "platform/window.h"
-#include "screen/framework.h"
+#include "screenbase/framework.h"
 #include "screen/resource_tables.h"
 #include "screen/screens.h"
 

@@ -9,7 +9,7 @@
 #include "objects/RadioButtonObject.h"
 #include "objects/ScreenObject.h"
 #include "platform/menu.h"
-#include "screen/MemoryStream.h"
+#include "screenbase/MemoryStream.h"
 #include "screen_fixture.h"
 #include "support/ItemArray.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/MemoryStream.h"
+#include "screenbase/MemoryStream.h"
 #include "support/memory.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "objects/EditFieldObject.h"
-#include "objects/edit_api.h"
-#include "objects/object_api.h"
+#include "screen/edit_api.h"
+#include "screen/object_api.h"
 #include "platform/backend.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
@@ -22,7 +22,7 @@
 #include "platform/window.h"
 #include "resources/embedded.h"
 #include "screen/frame.h"
-#include "screen/framework.h"
+#include "screenbase/framework.h"
 #include "screen/modal.h"
 #include "screen/screens.h"
 #include "screen/wait.h"

@@ -1,4 +1,4 @@
-#include "screen/ResourceStream.h"
+#include "screenbase/ResourceStream.h"
 
 #include <cstring>
 #include <utility>

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
-#include "screen/OwnedText.h"
+#include "screenbase/OwnedText.h"
 
 class ResourceStream;
 

@@ -1,4 +1,4 @@
-#include "objects/button_api.h"
+#include "screen/button_api.h"
 
 #include "objects/ButtonObject.h"
 #include "objects/RadioButtonObject.h"
@@ -54,13 +54,9 @@ int ScrGetRadioSelection(Screen* screen, int group) {
 }
 
 int ScrSelectRadio(Screen* screen, int objectId) {
-    const RadioButtonObject* chosen = AsRadioButton(FindLiveObject(screen, objectId));
+    RadioButtonObject* chosen = AsRadioButton(FindLiveObject(screen, objectId));
     if (chosen == nullptr) return 0;
-    const int group = chosen->Group();
-    for (std::int16_t i = 0; i < screen->ObjectCount(); ++i) {
-        RadioButtonObject* radio = AsRadioButton(screen->ObjectAt(i));
-        if (radio != nullptr && radio->Group() == group) radio->SetCheck(radio->Id() == objectId ? 1 : 0);
-    }
+    chosen->MarkWithinGroup();
     return 1;
 }
 

@@ -1,4 +1,4 @@
-#include "screen/MemoryStream.h"
+#include "screenbase/MemoryStream.h"
 
 #include <cstring>
 

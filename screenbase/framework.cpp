@@ -1,4 +1,4 @@
-#include "screen/framework.h"
+#include "screenbase/framework.h"
 
 #include "platform/kernel.h"
 #include "support/text.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
-#include "screen/OwnedText.h"
+#include "screenbase/OwnedText.h"
 
 class ResourceStream;
 

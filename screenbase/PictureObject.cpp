@@ -1,7 +1,7 @@
-#include "screen/PictureObject.h"
+#include "screenbase/PictureObject.h"
 
 #include "platform/gdi.h"
-#include "screen/ResourceStream.h"
+#include "screenbase/ResourceStream.h"
 
 PictureObject::~PictureObject() {
     if (m_disabledImage != nullptr) DeleteObject(m_disabledImage);

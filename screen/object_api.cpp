@@ -1,4 +1,4 @@
-#include "objects/object_api.h"
+#include "screen/object_api.h"
 
 #include "objects/ScreenObject.h"
 #include "screen/screens.h"

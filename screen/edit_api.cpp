@@ -1,4 +1,4 @@
-#include "objects/edit_api.h"
+#include "screen/edit_api.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 // or no object has the id.
 #pragma once
 
-#include "screen/geometry.h"
-#include "screen/handlers.h"
+#include "screenbase/geometry.h"
+#include "screenbase/handlers.h"
 
 class Screen;
 

@@ -1,11 +1,11 @@
-#include "screen/FontObject.h"
+#include "screenbase/FontObject.h"
 
 #include <utility>
 
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "screen/ResourceStream.h"
-#include "screen/framework.h"
+#include "screenbase/ResourceStream.h"
+#include "screenbase/framework.h"
 
 FontObject::~FontObject() { DeleteFont(); }
 

@@ -1,4 +1,4 @@
-#include "objects/list_api.h"
+#include "screen/list_api.h"
 
 #include "objects/ComboBoxObject.h"
 #include "objects/ListBoxObject.h"

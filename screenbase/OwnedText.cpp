@@ -1,4 +1,4 @@
-#include "screen/OwnedText.h"
+#include "screenbase/OwnedText.h"
 
 #include <cstring>
 

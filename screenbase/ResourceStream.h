@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "screen/OwnedText.h"
+#include "screenbase/OwnedText.h"
 
 class ResourceStream {
 public:

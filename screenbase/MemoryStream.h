@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "screen/ResourceStream.h"
+#include "screenbase/ResourceStream.h"
 #include "support/MemoryBlock.h"
 
 class MemoryStream : public ResourceStream {
