@@ -9,7 +9,7 @@
 
 #include "fuzz/require.h"
 #include "objects/ScreenObject.h"
-#include "platform/backend.h"
+#include "platform/script.h"
 #include "platform/kernel.h"
 #include "platform/resources.h"
 #include "platform/window.h"

@@ -4,7 +4,6 @@
 // a script played whenever the queue runs dry). Owned by platform/backends/.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,9 +34,35 @@ struct InputEvent {
     DWORD time = 0;       // tick count when it happened
 };
 
+// The message loop as a backend feeds it (platform/window/messages.cpp).
+class InputLoop {
+public:
+    // Whether a read is due: not within a few milliseconds of the last one,
+    // unless forced. Notes the read.
+    virtual bool ReadDue(bool force) = 0;
+    // Before each read: what a second copy of the program asked for.
+    virtual void BeforeRead() = 0;
+    virtual void Take(const InputEvent& event) = 0;
+    // Shows what was drawn since the last time.
+    virtual void PresentDrawn() = 0;
+    // Reads again, with the loop's own checks first; 1 when anything came.
+    virtual int ReadAgain() = 0;
+    virtual int MillisecondsToNextTimer() = 0;
+
+protected:
+    ~InputLoop() = default;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
+    // Moves what waits into the loop; 1 when anything came. A display is
+    // read when due, shows what was drawn first and gives every event it
+    // has.
+    virtual int Read(InputLoop& loop, bool force);
+    // Waits for something new until the next timer; 0 when nothing ever
+    // will come.
+    virtual int Wait(InputLoop& loop);
     // Opens the display with a desktop of about this size; 1 or 0.
     [[nodiscard]] virtual int Open(int width, int height) = 0;
     virtual SIZE DesktopSize() const = 0;
@@ -60,7 +85,6 @@ public:
     // Clipboard text in UTF-8 on the display's side.
     virtual int SetClipboardText(const std::string& text) = 0;
     virtual int GetClipboardText(std::string* text) = 0;
-    virtual int IsHeadless() const = 0;
 };
 
 enum class BackendKind { Headless, Sdl };
@@ -86,60 +110,3 @@ Framebuffer* GetDesktopFramebuffer();
 // Writes the desktop as a PNG file; 1 or 0.
 [[nodiscard]] int SaveDesktopPng(const char* path);
 
-// ---- The headless input script ----
-// Steps are played one at a time, each when the message queue has run dry
-// (in GetMessage, PeekMessage and WaitMessage). Points are in screen
-// (desktop) coordinates.
-constexpr int ScriptShift = 1;
-constexpr int ScriptControl = 2;
-constexpr int ScriptAlt = 4;
-
-void ScriptClickAt(POINT point);
-void ScriptDoubleClickAt(POINT point);
-void ScriptRightClickAt(POINT point);
-// Clicks the centre of the first visible window of the class (null: any)
-// whose text is text (null: any); the step fails the script when none.
-void ScriptClickWindow(const char* className, const char* text);
-void ScriptMouseDown(POINT point);
-void ScriptMouseUp(POINT point);
-void ScriptMouseMove(POINT point);
-// Turns the mouse wheel over a point: notches away from the user (scrolling
-// up) are positive.
-void ScriptWheel(POINT point, int notches);
-// Presses and releases a key with the modifiers held around it.
-void ScriptKey(int virtualKey, int modifiers = 0);
-void ScriptKeyDown(int virtualKey);
-void ScriptKeyUp(int virtualKey);
-void ScriptAltKey(int virtualKey);  // Alt down, key, Alt up
-// Types text: key press, character and release for each character.
-void ScriptType(const char* text);
-// Holds the script until a visible top-level window has this title.
-void ScriptWaitVisible(const char* title);
-// Asks the program to end, as the display's close button or a termination
-// signal does.
-void ScriptCloseRequest();
-// Ends the program as SIGTERM does.
-void ScriptTerminate();
-// Loses the display's connection, as when the X server ends.
-void ScriptLoseDisplay();
-// A window manager starts (1) or ends (0) framing the display's window.
-void ScriptDisplayFramed(int framed);
-// Resizes the desktop, as a user resizing the display's window would.
-void ScriptResizeDesktop(int width, int height);
-// Runs a test's function (for example to check state mid-script).
-void ScriptCall(std::function<void()> step);
-void ScriptClear();
-int ScriptRemaining();
-// Called when a wait for input finds the queue and the script empty. The
-// default prints the reason and posts WM_QUIT; a second time it aborts, so
-// a test never hangs.
-using ScriptExhaustedHandler = void (*)(const char* reason);
-void SetScriptExhaustedHandler(ScriptExhaustedHandler handler);  // null: default
-int ScriptExhaustedCount();
-
-// How often the headless display was asked to show the desktop (tests check
-// that drawing reaches the display without waiting for the queue).
-int HeadlessPresentCount();
-
-// Desktop point of the centre of a window (for scripts).
-POINT WindowCentre(HWND window);

@@ -9,6 +9,7 @@
 
 #include "platform/backends/backends.h"
 #include "platform/kernel.h"
+#include "platform/script.h"
 #include "platform/window.h"
 
 namespace {
@@ -207,7 +208,23 @@ public:
         *text = m_clipboard;
         return 1;
     }
-    int IsHeadless() const override { return 1; }
+    // The script plays one step for each read, at once.
+    int Read(InputLoop& loop, bool) override {
+        (void)loop.ReadDue(true);
+        loop.BeforeRead();
+        InputEvent event;
+        if (PollEvent(&event) == 0) return 0;
+        loop.Take(event);
+        return 1;
+    }
+    // Plays what the script can; reports when it has run dry.
+    int Wait(InputLoop& loop) override {
+        if (loop.ReadAgain() != 0) return 1;
+        InputEvent event;
+        if (WaitEvent(&event, 0) == 0) return 0;
+        loop.Take(event);
+        return 1;
+    }
 
 private:
     // 1 with an event, or with Kind::None when a step ran without one.

@@ -312,8 +312,6 @@ public:
         return 1;
     }
 
-    int IsHeadless() const override { return 0; }
-
 private:
     // The window is mapped only once the desktop has been drawn into it,
     // so it never shows black first.

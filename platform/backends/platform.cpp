@@ -6,6 +6,7 @@
 #include "platform/backends/backends.h"
 #include "platform/detail/services.h"
 #include "platform/raster/png.h"
+#include "platform/script.h"
 #include "platform/window/internal.h"
 
 WindowData* NewWindowData();
@@ -79,6 +80,28 @@ int StartPlatformWith(BackendKind kind, int width, int height) {
     ResetInputState();
     CreateDesktop();
     manager.displayFramed = manager.backend->DisplayFramesWindow() != 0;
+    return 1;
+}
+
+int Backend::Read(InputLoop& loop, bool force) {
+    if (!loop.ReadDue(force)) return 0;
+    loop.BeforeRead();
+    loop.PresentDrawn();
+    int got = 0;
+    InputEvent event;
+    while (PollEvent(&event) != 0) {
+        loop.Take(event);
+        got = 1;
+    }
+    return got;
+}
+
+int Backend::Wait(InputLoop& loop) {
+    InputEvent event;
+    if (WaitEvent(&event, loop.MillisecondsToNextTimer()) != 0) {
+        loop.Take(event);
+        (void)loop.ReadAgain();
+    }
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/script.h"
 #include "platform/window/internal.h"
 
 namespace {

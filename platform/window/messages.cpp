@@ -135,6 +135,30 @@ bool QueueTerminationSignal() {
 
 }  // namespace
 
+namespace {
+
+// The window manager's input list as the backend fills it.
+class ManagerInput final : public InputLoop {
+public:
+    bool ReadDue(bool force) override {
+        WindowManager& manager = Manager();
+        const DWORD now = GetTickCount();
+        if (!force && now - manager.lastPoll < PollIntervalMs) return false;
+        manager.lastPoll = now;
+        return true;
+    }
+    void BeforeRead() override { ServiceInstanceRequests(); }
+    void Take(const InputEvent& event) override {
+        NoteAsyncInput(event);
+        Manager().input.push_back(event);
+    }
+    void PresentDrawn() override { PresentDirty(); }
+    int ReadAgain() override { return PollBackend(true); }
+    int MillisecondsToNextTimer() override { return ::MillisecondsToNextTimer(); }
+};
+
+}  // namespace
+
 // Moves new display events into the input list; 1 when any arrived. The
 // headless backend plays one script step per call.
 int PollBackend(bool force) {
@@ -142,27 +166,8 @@ int PollBackend(bool force) {
     if (manager.backend == nullptr) return 0;
     if (QueueTerminationSignal()) return 1;
     if (manager.displayLost) return 0;
-    const DWORD now = GetTickCount();
-    if (!manager.backend->IsHeadless() && !force && now - manager.lastPoll < PollIntervalMs) return 0;
-    manager.lastPoll = now;
-    ServiceInstanceRequests();
-    int got = 0;
-    InputEvent event;
-    if (manager.backend->IsHeadless()) {
-        if (manager.backend->PollEvent(&event) != 0) {
-            NoteAsyncInput(event);
-            manager.input.push_back(event);
-            got = 1;
-        }
-        return got;
-    }
-    PresentDirty();
-    while (manager.backend->PollEvent(&event) != 0) {
-        NoteAsyncInput(event);
-        manager.input.push_back(event);
-        got = 1;
-    }
-    return got;
+    ManagerInput loop;
+    return manager.backend->Read(loop, force);
 }
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -222,21 +227,8 @@ int WaitForEvents() {
     if (QueueTerminationSignal()) return 1;
     PresentDirty();
     ServiceInstanceRequests();
-    InputEvent event;
-    if (manager.backend->IsHeadless()) {
-        if (PollBackend(true) != 0) return 1;
-        // Plays what the script can; reports when it has run dry.
-        if (manager.backend->WaitEvent(&event, 0) == 0) return 0;
-        NoteAsyncInput(event);
-        manager.input.push_back(event);
-        return 1;
-    }
-    if (manager.backend->WaitEvent(&event, MillisecondsToNextTimer()) != 0) {
-        NoteAsyncInput(event);
-        manager.input.push_back(event);
-        (void)PollBackend(true);
-    }
-    return 1;
+    ManagerInput loop;
+    return manager.backend->Wait(loop);
 }
 
 }  // namespace

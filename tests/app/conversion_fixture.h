@@ -20,7 +20,7 @@
 #include "app/options.h"
 #include "app/shell.h"
 #include "objects/ScreenObject.h"
-#include "platform/backend.h"
+#include "platform/script.h"
 #include "platform/dialogs.h"
 #include "platform/kernel.h"
 #include "platform/window.h"

@@ -22,7 +22,7 @@
 #include "app/shell.h"
 #include "screen/edit_api.h"
 #include "objects/ScreenObject.h"
-#include "platform/backend.h"
+#include "platform/script.h"
 #include "platform/dialogs.h"
 #include "platform/kernel.h"
 #include "platform/window.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../screen/screen_fixture.h"
-#include "platform/backend.h"
+#include "platform/script.h"
 #include "platform/ctl3d.h"
 #include "platform/kernel.h"
 #include "platform/resources.h"

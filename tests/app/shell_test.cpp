@@ -8,7 +8,7 @@
 
 #include "app/shell.h"
 #include "objects/ScreenObject.h"
-#include "platform/backend.h"
+#include "platform/script.h"
 #include "platform/controls.h"
 #include "platform/detail/nonclient.h"
 #include "platform/gdi.h"

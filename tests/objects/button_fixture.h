@@ -18,7 +18,7 @@
 #include "objects/ListBoxObject.h"
 #include "objects/ScreenObject.h"
 #include "screen/object_api.h"
-#include "platform/backend.h"
+#include "platform/script.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"

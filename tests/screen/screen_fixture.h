@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/script.h"
 #include "platform/controls.h"
 #include "platform/mdi.h"
 #include "platform/resources.h"

@@ -14,7 +14,7 @@
 #include "objects/EditFieldObject.h"
 #include "screen/edit_api.h"
 #include "screen/object_api.h"
-#include "platform/backend.h"
+#include "platform/script.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"

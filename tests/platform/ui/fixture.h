@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/script.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
