@@ -16,8 +16,6 @@ namespace {
 constexpr const char* WaitText = "Converting Data";
 constexpr int StopQuestionText = 32769;
 
-ConversionProgress g_lastProgress;
-
 constexpr int MessageSize = 32;
 
 // "Converting Data", with the share read when it is known.
@@ -34,10 +32,16 @@ int ShareRead(const ConversionProgress& progress) {
     return static_cast<int>(offset * 100 / progress.inputSize);
 }
 
-ConversionResult ConvertNames(ListKind kind, const char* inputPath, const char* outputPath) {
+ConversionRun Refused(ConversionResult result) {
+    ConversionRun run;
+    run.result = result;
+    return run;
+}
+
+ConversionRun ConvertNames(ListKind kind, const char* inputPath, const char* outputPath) {
     ConversionRequest request;
     const ConversionResult paths = SetRequestPaths(request, inputPath, outputPath);
-    if (paths != ConversionResult::Converted) return paths;
+    if (paths != ConversionResult::Converted) return Refused(paths);
     return RunConversion(kind, request);
 }
 
@@ -85,52 +89,51 @@ void WaitWindowSink::ReportProgress(const ProgressStatusInfo& report) {
     ScrWaitResetStop(m_waitWindow);
 }
 
-ConversionResult RunConversion(ListKind kind, const ConversionRequest& request) {
+ConversionRun RunConversion(ListKind kind, const ConversionRequest& request) {
     WaitWindowSink sink;
     sink.notes = BeginKeptReport();
-    const ConversionResult result = CreateAndRunConverter(kind, request, sink);
+    ConversionRun run;
+    run.result = CreateAndRunConverter(kind, request, sink);
     EndKeptReport();
     sink.notes = nullptr;
     sink.CloseWaitWindow();
-    g_lastProgress = sink.progress;
-    return result;
+    run.progress = sink.progress;
+    return run;
 }
 
-const ConversionProgress& LastConversionProgress() { return g_lastProgress; }
-
-ConversionResult ConvertAccounts(const char* inputPath, const char* outputPath) {
+ConversionRun ConvertAccounts(const char* inputPath, const char* outputPath) {
     return ConvertNames(ListKind::Accounts, inputPath, outputPath);
 }
 
-ConversionResult ConvertCustomers(const char* inputPath, const char* outputPath, std::int16_t jobCards) {
+ConversionRun ConvertCustomers(const char* inputPath, const char* outputPath, std::int16_t jobCards) {
     auto* request = static_cast<ConversionRequest*>(AllocSmall(sizeof(ConversionRequest)));
-    if (request == nullptr) return ConversionResult::Failed;
-    ConversionResult result = SetRequestPaths(*request, inputPath, outputPath);
-    if (result == ConversionResult::Converted) {
+    if (request == nullptr) return Refused(ConversionResult::Failed);
+    ConversionRun run = Refused(SetRequestPaths(*request, inputPath, outputPath));
+    if (run.result == ConversionResult::Converted) {
         request->jobCards = jobCards;
-        result = RunConversion(ListKind::Customers, *request);
+        run = RunConversion(ListKind::Customers, *request);
     }
     FreeSmall(request);
-    return result;
+    return run;
 }
 
-ConversionResult ConvertVendors(const char* inputPath, const char* outputPath) {
+ConversionRun ConvertVendors(const char* inputPath, const char* outputPath) {
     return ConvertNames(ListKind::Vendors, inputPath, outputPath);
 }
 
-ConversionResult ConvertEmployees(const char* inputPath, const char* outputPath) {
+ConversionRun ConvertEmployees(const char* inputPath, const char* outputPath) {
     return ConvertNames(ListKind::Employees, inputPath, outputPath);
 }
 
-ConversionResult ConvertOtherNames(const char* inputPath, const char* outputPath) {
+ConversionRun ConvertOtherNames(const char* inputPath, const char* outputPath) {
     return ConvertNames(ListKind::OtherNames, inputPath, outputPath);
 }
 
-ConversionResult ConvertItems(const char* inputPath, const char* outputPath, const char* assetAccount,
+ConversionRun ConvertItems(const char* inputPath, const char* outputPath, const char* assetAccount,
                               const char* incomeAccount, const char* costAccount) {
     ConversionRequest request;
     const ConversionResult paths = SetRequestPaths(request, inputPath, outputPath);
-    if (paths != ConversionResult::Converted) return paths;
+    if (paths != ConversionResult::Converted) return Refused(paths);
     CopyText(request.assetAccount, sizeof request.assetAccount, assetAccount);
     CopyText(request.incomeAccount, sizeof request.incomeAccount, incomeAccount);
     CopyText(request.costAccount, sizeof request.costAccount, costAccount);

@@ -29,19 +29,24 @@ private:
     int m_shownShare = -1;  // the share read on the message line, -1 none
 };
 
+// What a run ended with, and how far it got, values cut included (zero
+// when the engine never ran).
+struct ConversionRun {
+    ConversionResult result = ConversionResult::Converted;
+    ConversionProgress progress;
+};
+
 // Runs the engine under a WaitWindowSink; the window is closed whatever
 // the result.
-[[nodiscard]] ConversionResult RunConversion(ListKind kind, const ConversionRequest& request);
-// How far the last RunConversion got, values cut included; zero before any.
-const ConversionProgress& LastConversionProgress();
+[[nodiscard]] ConversionRun RunConversion(ListKind kind, const ConversionRequest& request);
 
-[[nodiscard]] ConversionResult ConvertAccounts(const char* inputPath, const char* outputPath);
+[[nodiscard]] ConversionRun ConvertAccounts(const char* inputPath, const char* outputPath);
 // The request comes from the heap: Failed when there is no memory for it.
-[[nodiscard]] ConversionResult ConvertCustomers(const char* inputPath, const char* outputPath,
-                                                std::int16_t jobCards);
-[[nodiscard]] ConversionResult ConvertVendors(const char* inputPath, const char* outputPath);
-[[nodiscard]] ConversionResult ConvertEmployees(const char* inputPath, const char* outputPath);
-[[nodiscard]] ConversionResult ConvertOtherNames(const char* inputPath, const char* outputPath);
-[[nodiscard]] ConversionResult ConvertItems(const char* inputPath, const char* outputPath,
-                                            const char* assetAccount, const char* incomeAccount,
-                                            const char* costAccount);
+[[nodiscard]] ConversionRun ConvertCustomers(const char* inputPath, const char* outputPath,
+                                             std::int16_t jobCards);
+[[nodiscard]] ConversionRun ConvertVendors(const char* inputPath, const char* outputPath);
+[[nodiscard]] ConversionRun ConvertEmployees(const char* inputPath, const char* outputPath);
+[[nodiscard]] ConversionRun ConvertOtherNames(const char* inputPath, const char* outputPath);
+[[nodiscard]] ConversionRun ConvertItems(const char* inputPath, const char* outputPath,
+                                         const char* assetAccount, const char* incomeAccount,
+                                         const char* costAccount);

@@ -99,7 +99,7 @@ struct Press {
     }
 };
 
-ConversionResult Convert(ListKind kind, const Press& press) {
+ConversionRun Convert(ListKind kind, const Press& press) {
     switch (kind) {
     case ListKind::Accounts: return ConvertAccounts(press.inputPath, press.outputPath);
     case ListKind::Customers: return ConvertCustomers(press.inputPath, press.outputPath, press.jobCards);
@@ -109,7 +109,9 @@ ConversionResult Convert(ListKind kind, const Press& press) {
     case ListKind::Items:
         return ConvertItems(press.inputPath, press.outputPath, press.asset, press.income, press.cost);
     }
-    return ConversionResult::ListNotConverted;
+    ConversionRun run;
+    run.result = ConversionResult::ListNotConverted;
+    return run;
 }
 
 // Asks for both files and the list's options; false when the press ends
@@ -173,15 +175,20 @@ std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord, ScrWord
     if (!AskForConversion(*list, press, result)) return 0;
     // The program is ending: a dialog that ended on the way out is a cancel.
     if (ScrEnding()) return 0;
-    if (result == ConversionResult::Converted) result = Convert(list->kind, press);
+    ConversionProgress progress;
+    if (result == ConversionResult::Converted) {
+        const ConversionRun run = Convert(list->kind, press);
+        result = run.result;
+        progress = run.progress;
+    }
     TellConversion(list->kind, press, result);
-    if (result == ConversionResult::Canceled && LastConversionProgress().outputOpened != 0) {
+    if (result == ConversionResult::Canceled && progress.outputOpened != 0) {
         ShowCanceledKeepingLines();
         return 0;
     }
     // A converted run with records skipped or values cut gets one note
     // that counts them and offers their report.
-    if (result == ConversionResult::EndOfInput && ShowConvertedWithCounts(LastConversionProgress(), press.outputPath)) {
+    if (result == ConversionResult::EndOfInput && ShowConvertedWithCounts(progress, press.outputPath)) {
         return 0;
     }
     ShowConversionResult(result, ListDisplayName(list->kind));

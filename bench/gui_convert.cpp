@@ -15,7 +15,7 @@
 
 namespace {
 
-ConversionResult Convert(const char* list, const char* input, const char* output) {
+ConversionRun Convert(const char* list, const char* input, const char* output) {
     if (std::strcmp(list, "customers") == 0) return ConvertCustomers(input, output, 0);
     if (std::strcmp(list, "items") == 0) return ConvertItems(input, output, "1-4100", "4-1100", "5-5100");
     if (std::strcmp(list, "accounts") == 0) return ConvertAccounts(input, output);
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     ScrSetInstance(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT);
     int status = 1;
     if (ScrStartup()) {
-        const ConversionResult result = Convert(argv[1], argv[2], argv[3]);
+        const ConversionResult result = Convert(argv[1], argv[2], argv[3]).result;
         status = result == ConversionResult::EndOfInput ? 0 : 1;
     }
     static_cast<void>(ScrShutdown());

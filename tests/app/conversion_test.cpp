@@ -239,14 +239,14 @@ TEST_F(ConversionTest, EveryCancelConvertsNothingAndTheItemDefaultsReturn) {
 
 TEST(ConversionEntry, CustomersWithoutMemoryForTheRequestFail) {
     MemSetFaultPlan(MemFaultPlan{1, -1, 0});
-    const ConversionResult result = ConvertCustomers("in.iif", "out.txt", 0);
+    const ConversionResult result = ConvertCustomers("in.iif", "out.txt", 0).result;
     MemClearFaults();
     EXPECT_EQ(result, ConversionResult::Failed);
 }
 
 TEST(ConversionEntry, PathsTooLongForTheRequestAreRefused) {
     const std::string longPath(RequestPathSize, 'p');
-    EXPECT_EQ(ConvertVendors(longPath.c_str(), "out.txt"), ConversionResult::OpenFailed);
+    EXPECT_EQ(ConvertVendors(longPath.c_str(), "out.txt").result, ConversionResult::OpenFailed);
 }
 
 // A second copy started while a conversion runs is answered by the
