@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/string_ids.h"
 #include "app/conversion_report.h"
 #include "convert/engine.h"
 #include "screen/messagebox.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr const char* WaitText = "Converting Data";
-constexpr int StopQuestionText = 32769;
 
 constexpr int MessageSize = 32;
 

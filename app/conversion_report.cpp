@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "app/string_ids.h"
 #include "convert/ConversionReport.h"
 #include "app/mainscreen.h"
 #include "screen/messagebox.h"
@@ -15,21 +16,6 @@
 
 namespace {
 
-constexpr int ConvertedText = 2060;
-constexpr int NotConvertedText = 2061;
-constexpr int EmptyNameText = 2062;
-constexpr int JobsText = 2063;
-constexpr int AccountTypeText = 2064;
-constexpr int ItemTypeText = 2065;
-constexpr int MoreTypeText = 2066;
-constexpr int GroupMembersText = 2067;
-constexpr int AboveHeaderText = 2068;
-constexpr int ValuesCutText = 2069;
-constexpr int SaveQuestionText = 2070;
-constexpr int SaveFailedText = 2071;
-constexpr int SavedText = 2072;
-constexpr int NoTypeText = 2073;
-constexpr int OtherTypesText = 2074;
 
 constexpr int NoteSize = 2048;
 constexpr int PartSize = 256;

@@ -1,5 +1,6 @@
 #include "app/mainscreen.h"
 
+#include "app/string_ids.h"
 #include "app/conversion.h"
 #include "app/conversion_report.h"
 #include "app/options.h"
@@ -33,13 +34,10 @@ constexpr const char* ExportTitle = "Open QuickBooks Export File:";
 constexpr const char* OutputTitle = "Save Talvero File:";
 
 constexpr int ResultTextSize = 256;
-constexpr int UnknownResultText = 2055;
-constexpr int CanceledKeptText = 2100;
 
 ResultShownHook g_resultShown = nullptr;
 ConversionDoneHook g_conversionDone = nullptr;
 
-constexpr int NoMemoryForDialogText = 2093;
 
 int CheckChosenOutput(const char* path, char* message, int size, const void* exportPath) {
     return CheckOutputFile(path, static_cast<const char*>(exportPath), message, size);
@@ -70,14 +68,14 @@ const ListButton* FindListButton(std::int16_t id) {
 
 int ResultTextId(ConversionResult result) {
     switch (result) {
-    case ConversionResult::Failed: return 2050;
+    case ConversionResult::Failed: return FailedResultText;
     case ConversionResult::Converted:
-    case ConversionResult::EndOfInput: return 2049;
-    case ConversionResult::Canceled: return 2054;
-    case ConversionResult::ListMissing: return 2051;
-    case ConversionResult::OpenFailed: return 2052;
-    case ConversionResult::ListNotConverted: return 2053;
-    case ConversionResult::NotExportFile: return 2056;
+    case ConversionResult::EndOfInput: return ConvertedResultText;
+    case ConversionResult::Canceled: return CanceledResultText;
+    case ConversionResult::ListMissing: return ListMissingResultText;
+    case ConversionResult::OpenFailed: return OpenFailedResultText;
+    case ConversionResult::ListNotConverted: return ListNotConvertedResultText;
+    case ConversionResult::NotExportFile: return NotExportFileResultText;
     default: return UnknownResultText;
     }
 }

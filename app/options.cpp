@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/string_ids.h"
 #include "objects/ScreenObject.h"
 #include "screen/button_api.h"
 #include "screen/edit_api.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int WindowFailedText = 16;
-constexpr int InvalidAccountText = 2081;
 
 constexpr std::int16_t JobCardsCancelId = 7;
 constexpr std::int16_t JobCardsOkId = 8;

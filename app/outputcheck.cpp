@@ -11,20 +11,12 @@
 #include <cstring>
 #include <string>
 
+#include "app/string_ids.h"
 #include "screen/messagebox.h"
 #include "support/paths.h"
 
 namespace {
 
-constexpr int ExportChosenText = 2084;
-constexpr int FolderReadOnlyText = 2085;
-constexpr int FolderNotWritableText = 2086;
-constexpr int FolderMissingText = 2087;
-constexpr int NotCreatedText = 2088;
-constexpr int FileReadOnlyText = 2089;
-constexpr int FileNotWritableText = 2090;
-constexpr int NotPlainFileText = 2091;
-constexpr int NotReplacedText = 2092;
 
 constexpr int FormatSize = 256;
 

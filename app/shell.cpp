@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "app/string_ids.h"
 #include "screen/object_api.h"
 #include "objects/ScreenObject.h"
 #include "screen/frame.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int MainMenuId = 1;
-constexpr int WindowFailedText = 16;
 
 std::string g_startFile;
 

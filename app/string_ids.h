@@ -1,0 +1,40 @@
+// The ids of the program's texts in the string table, in one place.
+#pragma once
+
+constexpr int WindowFailedText = 16;
+constexpr int ConvertedResultText = 2049;
+constexpr int FailedResultText = 2050;
+constexpr int ListMissingResultText = 2051;
+constexpr int OpenFailedResultText = 2052;
+constexpr int ListNotConvertedResultText = 2053;
+constexpr int CanceledResultText = 2054;
+constexpr int UnknownResultText = 2055;
+constexpr int NotExportFileResultText = 2056;
+constexpr int ConvertedText = 2060;
+constexpr int NotConvertedText = 2061;
+constexpr int EmptyNameText = 2062;
+constexpr int JobsText = 2063;
+constexpr int AccountTypeText = 2064;
+constexpr int ItemTypeText = 2065;
+constexpr int MoreTypeText = 2066;
+constexpr int GroupMembersText = 2067;
+constexpr int AboveHeaderText = 2068;
+constexpr int ValuesCutText = 2069;
+constexpr int SaveQuestionText = 2070;
+constexpr int SaveFailedText = 2071;
+constexpr int SavedText = 2072;
+constexpr int NoTypeText = 2073;
+constexpr int OtherTypesText = 2074;
+constexpr int InvalidAccountText = 2081;
+constexpr int ExportChosenText = 2084;
+constexpr int FolderReadOnlyText = 2085;
+constexpr int FolderNotWritableText = 2086;
+constexpr int FolderMissingText = 2087;
+constexpr int NotCreatedText = 2088;
+constexpr int FileReadOnlyText = 2089;
+constexpr int FileNotWritableText = 2090;
+constexpr int NotPlainFileText = 2091;
+constexpr int NotReplacedText = 2092;
+constexpr int NoMemoryForDialogText = 2093;
+constexpr int CanceledKeptText = 2100;
+constexpr int StopQuestionText = 32769;
