@@ -46,3 +46,7 @@ ButtonObject* AsButton(ScreenObject* object) {
     default: return nullptr;
     }
 }
+
+void ButtonObject::ActivateByMnemonic() {
+    if (OwnerScreen().SetFocusObject(this, SelectNone)) static_cast<void>(Fire(0, 0, 0, 0));
+}

@@ -14,6 +14,8 @@ public:
     int CanFocus() override;
     // A click (or the space bar) on the control fires the button.
     void Notify(HWND control, int code) override;
+    // Takes the focus, then fires; a field that keeps the focus swallows it.
+    void ActivateByMnemonic() override;
 
     // BM_GETCHECK of the control; 0 before it exists.
     virtual int GetCheck();

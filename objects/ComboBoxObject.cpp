@@ -188,3 +188,5 @@ std::int16_t ComboBoxObject::Selection() const { return static_cast<std::int16_t
 void ComboBoxObject::SetSelection(std::int16_t index, int select) {
     SendToControl(CB_SETCURSEL, IndexParam(select != 0 ? index : -1), 0);
 }
+
+void ComboBoxObject::ActivateByMnemonic() { static_cast<void>(OwnerScreen().SetFocusObject(this, SelectNone)); }

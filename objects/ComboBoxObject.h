@@ -14,6 +14,7 @@ public:
     ~ComboBoxObject() override;
 
     ObjectType TypeCode() const override { return ObjectType::ComboBox; }
+    void ActivateByMnemonic() override;
     int InitNew(int y, int x) override;
     [[nodiscard]] int Read(ResourceStream& stream) override;
     [[nodiscard]] int Write(ResourceStream& stream) override;

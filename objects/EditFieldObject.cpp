@@ -493,3 +493,5 @@ void EditFieldObject::SetBorder(std::uint8_t border) {
     m_border = border;
     Invalidate();
 }
+
+void EditFieldObject::ActivateByMnemonic() { static_cast<void>(OwnerScreen().SetFocusObject(this, SelectAll)); }

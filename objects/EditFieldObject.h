@@ -83,6 +83,11 @@ public:
     void ClearValue();
     // Places the caret or selects the text as the mode says.
     void SelectText(SelectionMode mode);
+    void ActivateByMnemonic() override;
+    SelectionMode FocusStopSelection() const override { return SelectAll; }
+    void SelectForFocus(SelectionMode mode) override { SelectText(mode); }
+    // A multi-line field takes the line break itself.
+    bool KeepsEnter() const override { return HasFlag(FieldMultiLine); }
     // Stores the border style and repaints the frame.
     void SetBorder(std::uint8_t border);
 

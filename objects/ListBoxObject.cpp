@@ -444,3 +444,26 @@ int ListBoxObject::TypeAhead(int character) {
     }
     return sorted ? count - 1 : -1;
 }
+
+int ListBoxObject::DrawItem(const DRAWITEMSTRUCT& item) {
+    if ((item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) == 0) return 0;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    const HDC dc = item.hDC;
+    const HBRUSH brush = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    FillRect(dc, &item.rcItem, brush);
+    const COLORREF oldText = SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    const COLORREF oldBack = SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    DrawRow(dc, static_cast<std::int16_t>(item.itemID), ToScrRect(item.rcItem));
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBack);
+    DeleteObject(brush);
+    return 1;
+}
+
+void ListBoxObject::ActivateByMnemonic() { static_cast<void>(OwnerScreen().SetFocusObject(this, SelectNone)); }
+
+int ListBoxObject::EnterWithoutDefault() {
+    const auto value = static_cast<std::uint32_t>(Selection());
+    static_cast<void>(Fire(LowWord(value), HighWord(value), 1, 0));
+    return 1;
+}

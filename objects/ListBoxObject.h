@@ -73,6 +73,13 @@ public:
     [[nodiscard]] int DrawColumn(std::int16_t column, const void* data, int size);
     // The row the typed character selects, or -1.
     int TypeAhead(int character);
+    // Rows drawn on the row's colours by DrawRow.
+    int DrawItem(const DRAWITEMSTRUCT& item) override;
+    int MeasureItem() override { return m_rowHeight; }
+    int CharToItem(std::uint8_t character) override { return TypeAhead(character); }
+    void ActivateByMnemonic() override;
+    // Fires with the selected row (0 for a multiple-selection list).
+    int EnterWithoutDefault() override;
 
     // 0 keeps the platform's row height.
     std::int16_t RowHeight() const { return m_rowHeight; }

@@ -97,3 +97,21 @@ void PictureButtonObject::DrawFocus(HDC dc, const ScrRect& rect, int state) {
     const RECT mark = ToRECT(focus);
     DrawFocusRect(dc, &mark);
 }
+
+int PictureButtonObject::DrawItem(const DRAWITEMSTRUCT& item) {
+    const ScrRect rect = ToScrRect(item.rcItem);
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    if (item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
+        int state = Normal;
+        if (selected) {
+            state = Pressed;
+        } else if (item.itemState & ODS_DISABLED) {
+            state = Disabled;
+        }
+        DrawButton(item.hDC, rect, state);
+        if (item.itemState & ODS_FOCUS) DrawFocus(item.hDC, rect, state);
+    } else if (item.itemAction & ODA_FOCUS) {
+        DrawFocus(item.hDC, rect, selected ? Pressed : Normal);
+    }
+    return 1;
+}

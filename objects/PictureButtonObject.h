@@ -25,6 +25,10 @@ public:
     // The dotted focus rectangle 3 pixels inside (1 right and down when
     // pressed); drawn by exclusive-or, so a second call erases it.
     void DrawFocus(HDC dc, const ScrRect& rect, int state);
+    // The whole button, or only its focus, as the draw request asks.
+    int DrawItem(const DRAWITEMSTRUCT& item) override;
+    // Without the pushed look of push buttons.
+    void FireAsKeyButton() override { static_cast<void>(Fire(0, 0, 0, 0)); }
 
     std::int16_t PictureId() const { return m_pictureId; }
 

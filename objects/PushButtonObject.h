@@ -10,4 +10,8 @@ public:
 
     ObjectType TypeCode() const override { return ObjectType::PushButton; }
     [[nodiscard]] int CreateControl() override;
+    // Fired where the focus is, with the pushed look; the focus stays.
+    void ActivateByMnemonic() override;
+    // With the pushed look first.
+    void FireAsKeyButton() override;
 };

@@ -10,18 +10,11 @@
 #include "screenbase/framework.h"
 
 const char* WindowClassOfType(std::int16_t typeCode) {
-    switch (typeCode) {
-    case 0: return "EDIT";
-    case 1:
-    case 3:
-    case 4:
-    case 8:
-    case 9: return "BUTTON";
-    case 5: return "LISTBOX";
-    case 6: return "COMBOBOX";
-    case 7: return "STATIC";
-    default: return "";
-    }
+#define LISTXFR_WINDOW_CLASS(name, code, word, windowClass, type) \
+    if (typeCode == (code)) return windowClass;
+    LISTXFR_OBJECT_TYPES(LISTXFR_WINDOW_CLASS)
+#undef LISTXFR_WINDOW_CLASS
+    return "";
 }
 
 bool ResizeRect(std::uint8_t mode, int dy, int dx, ScrRect& rect) {
@@ -234,3 +227,21 @@ void ScreenObject::ApplyFont() {
 void ScreenObject::SetFlag(std::uint32_t mask, bool on) { m_flags = on ? (m_flags | mask) : (m_flags & ~mask); }
 
 std::int16_t ScreenObject::ScreenVersion() const { return m_screen->Version(); }
+
+int ScreenObject::DrawItem(const DRAWITEMSTRUCT&) { return 0; }
+
+int ScreenObject::MeasureItem() { return 0; }
+
+int ScreenObject::CharToItem(std::uint8_t) { return -1; }
+
+void ScreenObject::ActivateByMnemonic() {}
+
+SelectionMode ScreenObject::FocusStopSelection() const { return SelectNone; }
+
+void ScreenObject::SelectForFocus(SelectionMode) {}
+
+void ScreenObject::FireAsKeyButton() { static_cast<void>(Fire(0, 0, 0, 0)); }
+
+bool ScreenObject::KeepsEnter() const { return false; }
+
+int ScreenObject::EnterWithoutDefault() { return 0; }

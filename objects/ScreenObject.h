@@ -7,25 +7,14 @@
 #include <cstdint>
 
 #include "objects/ObjectHost.h"
+#include "objects/object_types.h"
 #include "platform/types.h"
 #include "screenbase/OwnedText.h"
 #include "screenbase/geometry.h"
 #include "screenbase/handlers.h"
 
 class ResourceStream;
-
-// The 16-bit type codes of object records; 2 has no class.
-enum class ObjectType : std::int16_t {
-    EditField = 0,
-    PushButton = 1,
-    RadioButton = 3,
-    CheckBox = 4,
-    ListBox = 5,
-    ComboBox = 6,
-    StaticText = 7,
-    GroupBox = 8,
-    PictureButton = 9,
-};
+struct DRAWITEMSTRUCT;
 
 // The window class of a type code; "" for codes without a class.
 const char* WindowClassOfType(std::int16_t typeCode);
@@ -86,6 +75,25 @@ public:
     virtual int FilterKey(int character);
     virtual int MenuCommand(std::uint16_t commandId);
     virtual int IsMenuCommandEnabled(std::uint16_t commandId);
+    // What an object does by its type, after the fixed slots.
+    // Draws an owner-drawn item; 0 when the object draws none.
+    virtual int DrawItem(const DRAWITEMSTRUCT& item);
+    // The height of the control's owner-drawn items; 0 leaves it as it is.
+    virtual int MeasureItem();
+    // The item that a typed character selects, or -1.
+    virtual int CharToItem(std::uint8_t character);
+    // Alt and the object's mnemonic, once the object can take the focus.
+    virtual void ActivateByMnemonic();
+    // How the text is selected when Tab brings the focus here.
+    virtual SelectionMode FocusStopSelection() const;
+    // Places the caret as the focus arrives (mode) or leaves (CaretToStart).
+    virtual void SelectForFocus(SelectionMode mode);
+    // Fires as the screen's default or cancel button.
+    virtual void FireAsKeyButton();
+    // Whether Enter belongs to the focused object, not to the screen.
+    virtual bool KeepsEnter() const;
+    // Enter on the focused object when no default button took it; 1 used.
+    virtual int EnterWithoutDefault();
 
     // A copy of text becomes the caption and the window text; 0 and the
     // old caption kept when memory runs out.

@@ -2,16 +2,8 @@
 
 #include <utility>
 
-#include "objects/ComboBoxObject.h"
-#include "objects/CheckBoxObject.h"
-#include "objects/EditFieldObject.h"
-#include "objects/GroupBoxObject.h"
-#include "objects/ListBoxObject.h"
-#include "objects/PictureButtonObject.h"
-#include "objects/PushButtonObject.h"
-#include "objects/RadioButtonObject.h"
+#include "objects/ObjectFactory.h"
 #include "objects/ScreenObject.h"
-#include "objects/StaticTextObject.h"
 #include "platform/mdi.h"
 #include "platform/window.h"
 #include "screenbase/ResourceStream.h"
@@ -56,18 +48,7 @@ void Screen::DestroyScreenWindow() {
 }
 
 std::unique_ptr<ScreenObject> Screen::CreateObject(std::int16_t typeCode) {
-    switch (static_cast<ObjectType>(typeCode)) {
-    case ObjectType::EditField: return std::make_unique<EditFieldObject>(*this);
-    case ObjectType::PushButton: return std::make_unique<PushButtonObject>(*this);
-    case ObjectType::RadioButton: return std::make_unique<RadioButtonObject>(*this);
-    case ObjectType::CheckBox: return std::make_unique<CheckBoxObject>(*this);
-    case ObjectType::ListBox: return std::make_unique<ListBoxObject>(*this);
-    case ObjectType::ComboBox: return std::make_unique<ComboBoxObject>(*this);
-    case ObjectType::StaticText: return std::make_unique<StaticTextObject>(*this);
-    case ObjectType::GroupBox: return std::make_unique<GroupBoxObject>(*this);
-    case ObjectType::PictureButton: return std::make_unique<PictureButtonObject>(*this);
-    }
-    return nullptr;
+    return MakeObjectOfType(typeCode, *this);
 }
 
 int Screen::ReadHeader(ResourceStream& stream) {
@@ -201,15 +182,13 @@ ScreenObject* Screen::ObjectWithId(std::int16_t id) const {
 int Screen::SetFocusObject(ScreenObject* object, SelectionMode mode) {
     if (ScreenObject* current = FocusedObject()) {
         if (!current->ChangeFocus(0)) return 0;
-        if (current->TypeCode() == ObjectType::EditField) {
-            static_cast<EditFieldObject*>(current)->SelectText(CaretToStart);
-        }
+        current->SelectForFocus(CaretToStart);
     }
     m_focusIndex = -1;
     if (m_window != nullptr) SetFocus(m_window);
     if (object == nullptr) return 1;
     if (!object->CanFocus()) return 0;
-    if (object->TypeCode() == ObjectType::EditField) static_cast<EditFieldObject*>(object)->SelectText(mode);
+    object->SelectForFocus(mode);
     if (!object->ChangeFocus(1)) return 0;
     m_focusIndex = IndexOfObject(object->Id());
     return 1;

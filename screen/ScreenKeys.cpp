@@ -2,9 +2,6 @@
 // radio groups moved with the arrow keys, and Alt mnemonics.
 #include <cstdint>
 
-#include "objects/ButtonObject.h"
-#include "objects/EditFieldObject.h"
-#include "objects/ListBoxObject.h"
 #include "objects/RadioButtonObject.h"
 #include "objects/ScreenObject.h"
 #include "screen/button_api.h"
@@ -20,8 +17,6 @@ constexpr std::uint8_t KeyEscape = 27;
 
 enum class Direction { Forward, Backward };
 
-bool IsType(const ScreenObject* object, ObjectType type) { return object != nullptr && object->TypeCode() == type; }
-
 // The list index after (or before) index, wrapping; from "no index" the
 // walk starts at the first (or last) object.
 std::int16_t StepIndex(std::int16_t index, std::int16_t count, Direction direction) {
@@ -34,10 +29,6 @@ bool IsFocusStop(const Screen& screen, ScreenObject& object) {
     if (!object.CanFocus()) return false;
     RadioButtonObject* radio = AsRadioButton(&object);
     return radio == nullptr || MarkedRadioOfGroup(screen, radio->Group()) == radio;
-}
-
-SelectionMode StopSelection(const ScreenObject& object) {
-    return IsType(&object, ObjectType::EditField) ? SelectAll : SelectNone;
 }
 
 // Tries every object once, starting next to the focused one and leaving it
@@ -63,7 +54,7 @@ void MoveFocus(Screen& screen, Direction direction, Qualifies&& qualifies) {
 
 void MoveToFocusStop(Screen& screen, Direction direction) {
     MoveFocus(screen, direction, [&](ScreenObject& candidate, SelectionMode& mode) {
-        mode = StopSelection(candidate);
+        mode = candidate.FocusStopSelection();
         return IsFocusStop(screen, candidate);
     });
 }
@@ -83,21 +74,14 @@ int FireButtonById(Screen& screen, std::int8_t id) {
     if (id == -1) return 0;
     ScreenObject* button = screen.ObjectWithId(id);
     if (button == nullptr || button->HasFlag(ObjHidden | ObjDisabled)) return 0;
-    if (IsType(button, ObjectType::PushButton)) static_cast<ButtonObject*>(button)->PressAnimation();
-    static_cast<void>(button->Fire(0, 0, 0, 0));
+    button->FireAsKeyButton();
     return 1;
 }
 
 int OnEnter(Screen& screen, ScreenObject* focused) {
-    // A multi-line field takes the line break itself.
-    if (IsType(focused, ObjectType::EditField) && focused->HasFlag(FieldMultiLine)) return 0;
+    if (focused != nullptr && focused->KeepsEnter()) return 0;
     if (FireButtonById(screen, screen.DefaultButtonId())) return 1;
-    if (!IsType(focused, ObjectType::ListBox)) return 0;
-    // The selected row (0 for a multiple-selection list) as a 32-bit value.
-    const std::int32_t selection = static_cast<ListBoxObject*>(focused)->Selection();
-    const auto value = static_cast<std::uint32_t>(selection);
-    static_cast<void>(focused->Fire(LowWord(value), HighWord(value), 1, 0));
-    return 1;
+    return focused != nullptr ? focused->EnterWithoutDefault() : 0;
 }
 
 int OnArrow(Screen& screen, ScreenObject* focused, std::uint8_t key) {
@@ -117,23 +101,7 @@ int OnMnemonic(Screen& screen, std::uint8_t character) {
         if (candidate != nullptr && candidate->Mnemonic() == character) object = candidate;
     }
     if (object == nullptr || !object->CanFocus()) return 0;
-    switch (object->TypeCode()) {
-    case ObjectType::EditField: static_cast<void>(screen.SetFocusObject(object, SelectAll)); break;
-    case ObjectType::PushButton:
-    case ObjectType::PictureButton:
-        // Fired where the focus is; the focus does not move.
-        static_cast<ButtonObject*>(object)->PressAnimation();
-        static_cast<void>(object->Fire(0, 0, 0, 0));
-        break;
-    case ObjectType::RadioButton:
-    case ObjectType::CheckBox:
-        // A field that refuses to give up the focus swallows the key.
-        if (screen.SetFocusObject(object, SelectNone)) static_cast<void>(object->Fire(0, 0, 0, 0));
-        break;
-    case ObjectType::ListBox:
-    case ObjectType::ComboBox: static_cast<void>(screen.SetFocusObject(object, SelectNone)); break;
-    default: break;
-    }
+    object->ActivateByMnemonic();
     return 1;
 }
 

@@ -2,8 +2,6 @@
 
 #include <cctype>
 
-#include "objects/ListBoxObject.h"
-#include "objects/PictureButtonObject.h"
 #include "objects/ScreenObject.h"
 #include "platform/controls.h"
 #include "platform/ctl3d.h"
@@ -106,61 +104,22 @@ void OnGetMinMaxInfo(const Screen& screen, MINMAXINFO& info) {
 
 void OnMeasureItem(const Screen& screen, WPARAM controlId, MEASUREITEMSTRUCT& measure) {
     ScreenObject* object = screen.ObjectWithId(static_cast<std::int16_t>(controlId));
-    if (object == nullptr || object->TypeCode() != ObjectType::ListBox) return;
-    const std::int16_t rowHeight = static_cast<ListBoxObject*>(object)->RowHeight();
-    if (rowHeight != 0) measure.itemHeight = static_cast<UINT>(rowHeight);
-}
-
-Dispatched DrawListRow(ListBoxObject& list, const DRAWITEMSTRUCT& item) {
-    if ((item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) == 0) return NotHandled;
-    const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    const HDC dc = item.hDC;
-    const HBRUSH brush = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    FillRect(dc, &item.rcItem, brush);
-    const COLORREF oldText = SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    const COLORREF oldBack = SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    list.DrawRow(dc, static_cast<std::int16_t>(item.itemID), ToScrRect(item.rcItem));
-    SetTextColor(dc, oldText);
-    SetBkColor(dc, oldBack);
-    DeleteObject(brush);
-    return Handled();
-}
-
-Dispatched DrawPictureButton(PictureButtonObject& button, const DRAWITEMSTRUCT& item) {
-    const ScrRect rect = ToScrRect(item.rcItem);
-    const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    if (item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
-        int state = PictureButtonObject::Normal;
-        if (selected) {
-            state = PictureButtonObject::Pressed;
-        } else if (item.itemState & ODS_DISABLED) {
-            state = PictureButtonObject::Disabled;
-        }
-        button.DrawButton(item.hDC, rect, state);
-        if (item.itemState & ODS_FOCUS) button.DrawFocus(item.hDC, rect, state);
-    } else if (item.itemAction & ODA_FOCUS) {
-        button.DrawFocus(item.hDC, rect, selected ? PictureButtonObject::Pressed : PictureButtonObject::Normal);
-    }
-    return Handled();
+    if (object == nullptr) return;
+    const int height = object->MeasureItem();
+    if (height != 0) measure.itemHeight = static_cast<UINT>(height);
 }
 
 Dispatched OnDrawItem(const Screen& screen, const DRAWITEMSTRUCT& item) {
     ScreenObject* object = screen.ObjectWithId(static_cast<std::int16_t>(item.CtlID));
-    if (object == nullptr) return NotHandled;
-    switch (object->TypeCode()) {
-    case ObjectType::ListBox: return DrawListRow(*static_cast<ListBoxObject*>(object), item);
-    case ObjectType::PictureButton: return DrawPictureButton(*static_cast<PictureButtonObject*>(object), item);
-    default: return NotHandled;
-    }
+    if (object == nullptr || object->DrawItem(item) == 0) return NotHandled;
+    return Handled();
 }
 
 Dispatched OnCharToItem(WPARAM wParam, LPARAM lParam) {
     const HWND listWindow = reinterpret_cast<HWND>(lParam);
     ScreenObject* object = ObjectOfWindow(listWindow);
-    if (object == nullptr || object->WindowHandle() != listWindow || object->TypeCode() != ObjectType::ListBox) {
-        return Handled(-1);
-    }
-    const int row = static_cast<ListBoxObject*>(object)->TypeAhead(static_cast<std::uint8_t>(LOWORD(wParam)));
+    if (object == nullptr || object->WindowHandle() != listWindow) return Handled(-1);
+    const int row = object->CharToItem(static_cast<std::uint8_t>(LOWORD(wParam)));
     return Handled(row >= 0 ? row : -1);
 }
 

@@ -18,6 +18,7 @@
 #include <map>
 #include <set>
 
+#include "objects/object_types.h"
 #include "records.h"
 
 namespace {
@@ -25,19 +26,19 @@ namespace {
 constexpr int RecordVersion = 5;
 constexpr long long WordLow = -32768;
 constexpr long long WordHigh = 32767;
-constexpr int TypeEdit = 0;
-constexpr int TypeRadio = 3;
-constexpr int TypePicture = 9;
+constexpr int TypeEdit = static_cast<int>(ObjectType::EditField);
+constexpr int TypeRadio = static_cast<int>(ObjectType::RadioButton);
+constexpr int TypePicture = static_cast<int>(ObjectType::PictureButton);
 
-struct ObjectType {
-    const char* name;
+struct SourceType {
+    const char* name;  // null: the sources cannot write the type
     int code;
 };
-// List and combo boxes have tails of their own that no screen of ours uses.
-constexpr ObjectType ObjectTypes[] = {
-    {"edit", 0}, {"push", 1}, {"radio", 3}, {"check", 4},
-    {"static", 7}, {"group", 8}, {"picture", 9},
-};
+// The framework's own list; list and combo boxes have tails of their own
+// that no screen of ours uses, so they have no word.
+#define LISTXFR_SOURCE_TYPE(name, code, word, windowClass, type) {word, code},
+constexpr SourceType SourceTypes[] = {LISTXFR_OBJECT_TYPES(LISTXFR_SOURCE_TYPE)};
+#undef LISTXFR_SOURCE_TYPE
 
 struct Header {
     std::map<std::string, std::vector<long long>> values;
@@ -247,8 +248,8 @@ int ReadObjectLine(ScreenParse* parse, const SourceLine& line, int type) {
 }
 
 int ObjectCode(const std::string& name) {
-    for (const ObjectType& type : ObjectTypes) {
-        if (name == type.name) return type.code;
+    for (const SourceType& type : SourceTypes) {
+        if (type.name != nullptr && name == type.name) return type.code;
     }
     return -1;
 }
