@@ -37,6 +37,14 @@ constexpr int ResultTextSize = 256;
 
 ResultShownHook g_resultShown = nullptr;
 ConversionDoneHook g_conversionDone = nullptr;
+bool g_pressUnderWay = false;
+
+struct PressUnderWay {
+    PressUnderWay() { g_pressUnderWay = true; }
+    ~PressUnderWay() { g_pressUnderWay = false; }
+    PressUnderWay(const PressUnderWay&) = delete;
+    PressUnderWay& operator=(const PressUnderWay&) = delete;
+};
 
 
 int CheckChosenOutput(const char* path, char* message, int size, const void* exportPath) {
@@ -168,6 +176,10 @@ std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord, ScrWord
     }
     const ListButton* list = FindListButton(id);
     if (list == nullptr) return 0;
+    // A press under way takes no second one, whatever input reaches the
+    // main screen while its dialogs are up.
+    if (g_pressUnderWay) return 0;
+    const PressUnderWay underWay;
     Press press;
     ConversionResult result = ConversionResult::Converted;
     if (!AskForConversion(*list, press, result)) return 0;

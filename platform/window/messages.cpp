@@ -210,6 +210,9 @@ BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT rem
             if (removing) Remember(*msg);
             return TRUE;
         }
+        // Messages the filter passes over are waiting: the queue has not
+        // run dry, so a filtered peek takes no more input (nor script steps).
+        if (!Manager().posted.empty()) break;
     }
     // The queue has run dry: what was painted is shown now, not at the next
     // poll (a pump during long work may not come back for a while).

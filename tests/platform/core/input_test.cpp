@@ -140,6 +140,23 @@ TEST_F(Input, KeyStateIsThatOfTheMessageBeingProcessed) {
     EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
 
+// A peek for one kind of message (the quit a loop looks for) finds other
+// messages waiting: the queue has not run dry, so it plays no more of the
+// script. It played all of it before, and a script that feeds itself never
+// let the peek return.
+TEST_F(Input, AFilteredPeekStopsPlayingTheScriptOnceMessagesWait) {
+    HWND frame = Frame();
+    SetFocus(frame);
+    ScriptKey('A');
+    ScriptKey('B');
+    ScriptKey('C');
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+    EXPECT_GT(ScriptRemaining(), 0);
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    EXPECT_EQ(ScriptRemaining(), 0);
+}
+
 TEST_F(Input, AltWithALetterIsASystemCharacterAndBeepsWithoutAMenu) {
     HWND frame = Frame();
     SetFocus(frame);
