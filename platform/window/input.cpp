@@ -290,6 +290,37 @@ void UpdateDisplayFraming() {
 
 void NoteAsyncInput(const InputEvent& event) { ApplyToState(Manager().asyncKeyState, event); }
 
+namespace {
+
+// The window under the pointer scrolls, as a person expects of a list they
+// point at; a window holding the mouse (an open drop-down list) keeps it,
+// and with nothing under the pointer the focus takes it.
+void WheelMessage(const InputEvent& event, MSG* out, bool* produced) {
+    WindowManager& manager = Manager();
+    manager.cursor = event.point;
+    WindowData* window = FindWindowData(manager.capture);
+    if (window == nullptr) window = TargetAt(event.point);
+    if (window == nullptr) window = FindWindowData(manager.focus);
+    if (window == nullptr || !IsEnabledChain(window)) return;
+    const auto delta = static_cast<std::int16_t>(event.wheel * 120);
+    *out = MSG{window->handle, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(MouseKeys()), static_cast<WORD>(delta)),
+               PackPoint(event.point), event.time, event.point};
+    *produced = true;
+}
+
+// The display's close button: the window it closes, or the end.
+void CloseRequestMessage(const InputEvent& event, MSG* out, bool* produced) {
+    HWND target = CloseRequestTarget();
+    if (target == nullptr) {
+        PostQuitMessage(0);
+        return;
+    }
+    *out = MSG{target, WM_SYSCOMMAND, SC_CLOSE, 0, event.time, Manager().cursor};
+    *produced = true;
+}
+
+}  // namespace
+
 void ProcessInputEvent(const InputEvent& event, MSG* out, bool* produced) {
     WindowManager& manager = Manager();
     *produced = false;
@@ -300,21 +331,9 @@ void ProcessInputEvent(const InputEvent& event, MSG* out, bool* produced) {
     case InputEvent::Kind::MouseUp:
         MouseMessage(event, out, produced);
         break;
-    case InputEvent::Kind::MouseWheel: {
-        manager.cursor = event.point;
-        // The window under the pointer scrolls, as a person expects of a
-        // list they point at; a window holding the mouse (an open drop-down
-        // list) keeps it, and with nothing under the pointer the focus takes it.
-        WindowData* window = FindWindowData(manager.capture);
-        if (window == nullptr) window = TargetAt(event.point);
-        if (window == nullptr) window = FindWindowData(manager.focus);
-        if (window == nullptr || !IsEnabledChain(window)) break;
-        const auto delta = static_cast<std::int16_t>(event.wheel * 120);
-        *out = MSG{window->handle, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(MouseKeys()), static_cast<WORD>(delta)),
-                   PackPoint(event.point), event.time, event.point};
-        *produced = true;
+    case InputEvent::Kind::MouseWheel:
+        WheelMessage(event, out, produced);
         break;
-    }
     case InputEvent::Kind::KeyDown:
     case InputEvent::Kind::KeyUp:
         KeyMessage(event, out, produced);
@@ -338,16 +357,9 @@ void ProcessInputEvent(const InputEvent& event, MSG* out, bool* produced) {
     case InputEvent::Kind::Framing:
         UpdateDisplayFraming();
         break;
-    case InputEvent::Kind::Quit: {
-        HWND target = CloseRequestTarget();
-        if (target == nullptr) {
-            PostQuitMessage(0);
-            break;
-        }
-        *out = MSG{target, WM_SYSCOMMAND, SC_CLOSE, 0, event.time, manager.cursor};
-        *produced = true;
+    case InputEvent::Kind::Quit:
+        CloseRequestMessage(event, out, produced);
         break;
-    }
     case InputEvent::Kind::Terminate:
         PostQuitMessage(0);
         break;
