@@ -103,7 +103,14 @@ private:
     int HitBar(POINT screen) const;
     void Choose(std::size_t level, int index, bool byKeyboard);
     void OnMouse(const MSG& message);
+    void OnMouseMove(bool inPopup, std::size_t level, int index, int barItem);
+    void OnButtonDown(bool inPopup, int barItem);
+    void OnButtonUp(bool inPopup, std::size_t level, int index, int barItem);
     void OnKey(WPARAM key);
+    void OnEscape();
+    void OnLeft();
+    void OnRight();
+    void OnDownOrReturn(bool down);
     void OnCharacter(WPARAM character);
     void MoveHot(int step);
     void MoveBar(int step);
@@ -285,95 +292,108 @@ void MenuLoop::OnMouse(const MSG& message) {
     const bool inPopup = HitPopup(screen, &level, &index);
     const int barItem = inPopup ? -1 : HitBar(screen);
     switch (message.message) {
-        case WM_MOUSEMOVE:
-            if (inPopup) {
-                SetHot(level, index);
-                if (index >= 0 && m_popups[level]->menu->items[static_cast<std::size_t>(index)].popup != nullptr &&
-                    (level + 1 >= m_popups.size() || m_popups[level + 1]->menu != m_popups[level]->menu->items[static_cast<std::size_t>(index)].popup))
-                    Choose(level, index, false);
-                else if (index >= 0)
-                    CloseFrom(level + 1);
-            } else if (barItem >= 0 && barItem != m_barHot && (!m_popups.empty() || m_buttonDown)) {
-                OpenBarPopup(barItem, false);
-            }
-            return;
+        case WM_MOUSEMOVE: OnMouseMove(inPopup, level, index, barItem); return;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDOWN:
-            m_buttonDown = true;
-            if (inPopup) return;
-            if (barItem >= 0) {
-                if (barItem == m_barHot && !m_popups.empty()) {
-                    m_done = true;
-                    return;
-                }
-                OpenBarPopup(barItem, false);
-                return;
-            }
-            // A click outside every menu ends the loop and is eaten.
+        case WM_RBUTTONDOWN: OnButtonDown(inPopup, barItem); return;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP: OnButtonUp(inPopup, level, index, barItem); return;
+        default: return;
+    }
+}
+
+void MenuLoop::OnMouseMove(bool inPopup, std::size_t level, int index, int barItem) {
+    if (inPopup) {
+        SetHot(level, index);
+        if (index >= 0 && m_popups[level]->menu->items[static_cast<std::size_t>(index)].popup != nullptr &&
+            (level + 1 >= m_popups.size() || m_popups[level + 1]->menu != m_popups[level]->menu->items[static_cast<std::size_t>(index)].popup))
+            Choose(level, index, false);
+        else if (index >= 0)
+            CloseFrom(level + 1);
+    } else if (barItem >= 0 && barItem != m_barHot && (!m_popups.empty() || m_buttonDown)) {
+        OpenBarPopup(barItem, false);
+    }
+}
+
+void MenuLoop::OnButtonDown(bool inPopup, int barItem) {
+    m_buttonDown = true;
+    if (inPopup) return;
+    if (barItem >= 0) {
+        if (barItem == m_barHot && !m_popups.empty()) {
             m_done = true;
             return;
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP:
-            m_buttonDown = false;
-            if (inPopup && index >= 0) Choose(level, index, false);
-            else if (barItem >= 0 && ui::IsMenuHandle(m_bar) && m_bar->items[static_cast<std::size_t>(barItem)].popup == nullptr) {
-                const MenuItem& item = m_bar->items[static_cast<std::size_t>(barItem)];
-                m_chosen = IsGreyed(item) ? 0 : item.id;
-                m_done = true;
-            }
-            return;
-        default: return;
+        }
+        OpenBarPopup(barItem, false);
+        return;
+    }
+    // A click outside every menu ends the loop and is eaten.
+    m_done = true;
+}
+
+void MenuLoop::OnButtonUp(bool inPopup, std::size_t level, int index, int barItem) {
+    m_buttonDown = false;
+    if (inPopup && index >= 0) {
+        Choose(level, index, false);
+    } else if (barItem >= 0 && ui::IsMenuHandle(m_bar) && m_bar->items[static_cast<std::size_t>(barItem)].popup == nullptr) {
+        const MenuItem& item = m_bar->items[static_cast<std::size_t>(barItem)];
+        m_chosen = IsGreyed(item) ? 0 : item.id;
+        m_done = true;
     }
 }
 
 void MenuLoop::OnKey(WPARAM key) {
     switch (static_cast<int>(key)) {
-        case VK_ESCAPE:
-            if (m_popups.size() > 1 || (m_popups.size() == 1 && m_bar != nullptr)) {
-                CloseFrom(m_popups.size() - 1);
-                if (m_popups.empty()) RedrawNonClient(m_owner);
-                return;
-            }
-            m_done = true;
-            return;
+        case VK_ESCAPE: OnEscape(); return;
         case VK_MENU:
         case VK_F10: m_done = true; return;
         case VK_UP: MoveHot(-1); return;
-        case VK_DOWN:
-            if (m_popups.empty()) {
-                OpenBarPopup(m_barHot < 0 ? 0 : m_barHot, true);
-                return;
-            }
-            MoveHot(1);
-            return;
-        case VK_LEFT:
-            if (m_popups.size() > 1) {
-                CloseFrom(m_popups.size() - 1);
-                return;
-            }
-            MoveBar(-1);
-            return;
-        case VK_RIGHT: {
-            if (!m_popups.empty()) {
-                Popup& popup = *m_popups.back();
-                if (popup.hot >= 0 && popup.menu->items[static_cast<std::size_t>(popup.hot)].popup != nullptr) {
-                    Choose(m_popups.size() - 1, popup.hot, true);
-                    return;
-                }
-            }
-            MoveBar(1);
-            return;
-        }
-        case VK_RETURN:
-            if (m_popups.empty()) {
-                OpenBarPopup(m_barHot < 0 ? 0 : m_barHot, true);
-                return;
-            }
-            Choose(m_popups.size() - 1, m_popups.back()->hot, true);
-            return;
+        case VK_DOWN: OnDownOrReturn(true); return;
+        case VK_LEFT: OnLeft(); return;
+        case VK_RIGHT: OnRight(); return;
+        case VK_RETURN: OnDownOrReturn(false); return;
         default: return;
     }
+}
+
+// Closes the innermost popup; the last one (or a popup alone) ends the loop.
+void MenuLoop::OnEscape() {
+    if (m_popups.size() > 1 || (m_popups.size() == 1 && m_bar != nullptr)) {
+        CloseFrom(m_popups.size() - 1);
+        if (m_popups.empty()) RedrawNonClient(m_owner);
+        return;
+    }
+    m_done = true;
+}
+
+void MenuLoop::OnLeft() {
+    if (m_popups.size() > 1) {
+        CloseFrom(m_popups.size() - 1);
+        return;
+    }
+    MoveBar(-1);
+}
+
+void MenuLoop::OnRight() {
+    if (!m_popups.empty()) {
+        Popup& popup = *m_popups.back();
+        if (popup.hot >= 0 && popup.menu->items[static_cast<std::size_t>(popup.hot)].popup != nullptr) {
+            Choose(m_popups.size() - 1, popup.hot, true);
+            return;
+        }
+    }
+    MoveBar(1);
+}
+
+// On the bar both open the popup; in a popup Down moves and Return chooses.
+void MenuLoop::OnDownOrReturn(bool down) {
+    if (m_popups.empty()) {
+        OpenBarPopup(m_barHot < 0 ? 0 : m_barHot, true);
+        return;
+    }
+    if (down)
+        MoveHot(1);
+    else
+        Choose(m_popups.size() - 1, m_popups.back()->hot, true);
 }
 
 void MenuLoop::OnCharacter(WPARAM character) {
