@@ -6,7 +6,9 @@
 // program handed to the engine, and the bytes must agree.
 //
 // LISTXFR_MONKEY_EVENTS (default 100000) and LISTXFR_MONKEY_SEED (default
-// 1) choose the run; scripts/monkey.sh runs a long one under sanitizers.
+// 1) choose the run; ctest runs a short one. For a long one under the
+// sanitizers, build with scripts/sanitize.sh and run
+// build-asan/tests/app/test_monkey with a large LISTXFR_MONKEY_EVENTS.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -65,6 +67,7 @@ private:
     const T& Pick(const std::vector<T>& items) { return items[static_cast<std::size_t>(Below(static_cast<int>(items.size())))]; }
 
     void PlayOne();
+    void RestoreExports();
     bool Confine();
     void WindDown();
     void Answer(HWND top);
@@ -158,6 +161,13 @@ std::vector<std::string> Listing(const std::string& folder) {
     return names;
 }
 
+// The exports as they came, also where a press saved over one.
+void Monkey::RestoreExports() {
+    for (const char* name : Exports) CopyBytes(Fixture(name), m_root + "/" + name);
+    CopyBytes(Fixture("vendors.iif"), m_root + "/sub/vendors copy.iif");
+    CopyBytes(Fixture("items.iif"), m_root + "/sub/items.iif");
+}
+
 bool Monkey::Prepare() {
     char guard[] = "/tmp/lxm-XXXXXX";
     char cli[] = "/tmp/lxm-cli-XXXXXX";
@@ -167,9 +177,7 @@ bool Monkey::Prepare() {
     m_root = m_guard + "/r";
     if (mkdir(m_root.c_str(), 0755) != 0 || mkdir((m_root + "/sub").c_str(), 0755) != 0) return false;
     if (mkdir((m_guard + "/run").c_str(), 0700) != 0) return false;
-    for (const char* name : Exports) CopyBytes(Fixture(name), m_root + "/" + name);
-    CopyBytes(Fixture("vendors.iif"), m_root + "/sub/vendors copy.iif");
-    CopyBytes(Fixture("items.iif"), m_root + "/sub/items.iif");
+    RestoreExports();
     // The lock and socket of the single copy stay inside the guard.
     setenv("XDG_RUNTIME_DIR", (m_guard + "/run").c_str(), 1);
     return chdir(m_root.c_str()) == 0;
@@ -196,6 +204,7 @@ void Monkey::Run() {
             return;
         }
         RegisterListxfrResources();
+        RestoreExports();
         // Outside the root nothing may have appeared.
         const std::vector<std::string> guardNames = Listing(m_guard);
         if (guardNames != std::vector<std::string>{"r", "run"}) Find("the guard folder changed: " + std::to_string(guardNames.size()) + " names");
@@ -378,7 +387,12 @@ void Monkey::Answer(HWND top) {
         if (roll < 45) {
             const bool save = title == SaveTitle;
             const std::vector<std::string> files = NamesHere(folder, false);
-            if (save && Chance(600)) typed = "out" + std::to_string(Below(6)) + ".txt";
+            std::vector<std::string> exports;
+            for (const std::string& file : files) {
+                if (file.size() > 4 && file.compare(file.size() - 4, 4, ".iif") == 0) exports.push_back(file);
+            }
+            if (save && Chance(800)) typed = "out" + std::to_string(Below(6)) + ".txt";
+            else if (!save && !exports.empty() && Chance(700)) typed = Pick(exports);
             else if (!files.empty() && Chance(850)) typed = Pick(files);
             else typed = RandomText();
             // Select what is there, so the name replaces it.
@@ -460,7 +474,7 @@ void Monkey::OnConversion(ListKind kind, const ConversionRequest& choices, Conve
 // replace the output or the input.
 void Monkey::Compare(ListKind kind, const ConversionRequest& choices, ConversionResult result) {
     ++m_figures.conversions;
-    ++m_figures.results[std::to_string(static_cast<int>(result))];
+    ++m_figures.results[std::string(CliListName(kind)) + ", result " + std::to_string(static_cast<int>(result))];
     const std::string input = choices.inputPath;
     const std::string output = choices.outputPath;
     if (!IsInside(output, m_root)) Find("an output outside the root: " + output);
@@ -537,7 +551,7 @@ TEST(MonkeyTest, RandomInputEndsCleanlyAndEveryOutputEqualsTheCommandLines) {
                 static_cast<unsigned long long>(seed), f.events, f.typedCharacters, f.answers, f.steers, seconds, f.shellRuns);
     std::printf("monkey: %ld conversions: %ld outputs equal to the CLI's, %ld stopped ones a start of it, %ld refused alike, %ld with no file\n",
                 f.conversions, f.comparedWhole, f.comparedPrefix, f.comparedRefusals, f.comparedNoOutput);
-    for (const auto& [result, count] : f.results) std::printf("monkey: result %s: %ld\n", result.c_str(), count);
+    for (const auto& [result, count] : f.results) std::printf("monkey: %s: %ld\n", result.c_str(), count);
     for (const std::string& finding : f.findings) ADD_FAILURE() << finding;
     EXPECT_EQ(f.events, events);
     EXPECT_EQ(f.conversions, f.comparedWhole + f.comparedPrefix + f.comparedRefusals + f.comparedNoOutput);
