@@ -29,10 +29,12 @@ constexpr int LargestSize = 1024;
 [[nodiscard]] int DrawArt(Framebuffer* art) {
     HICON icon = LoadIcon(GetModuleInstance(), IconId);
     if (icon == nullptr) return 0;
-    HDC desktop = GetDC(nullptr);
-    if (desktop == nullptr) return 0;
-    const BOOL drawn = DrawIcon(desktop, 0, 0, icon);
-    ReleaseDC(nullptr, desktop);
+    BOOL drawn = FALSE;
+    {
+        const WindowDC desktop(nullptr);
+        if (!desktop) return 0;
+        drawn = DrawIcon(desktop.Get(), 0, 0, icon);
+    }
     const Framebuffer* screen = GetDesktopFramebuffer();
     if (!drawn || screen == nullptr) return 0;
     art->Resize(ArtSize, ArtSize);
