@@ -66,6 +66,8 @@ private:
     LRESULT OnSetSel(bool selected, int row);
     LRESULT OnSetCurSel(int index);
     LRESULT OnGetSel(int index) const;
+    LRESULT OnGetCurSel() const;
+    LRESULT OnSetTopIndex(int index);
     LRESULT OnGetText(int index, LPARAM buffer) const;
     LRESULT OnGetTextLength(int index) const;
     LRESULT OnGetSelItems(int room, int* out) const;
@@ -501,6 +503,18 @@ LRESULT ListBox::OnGetSel(int index) const {
     return Multiple() ? (m_items.At(index).selected ? 1 : 0) : (index == m_current ? 1 : 0);
 }
 
+// A multiple-selection list answers with its caret.
+LRESULT ListBox::OnGetCurSel() const {
+    if (Multiple()) return Count() > 0 ? m_caret : LB_ERR;
+    return m_current >= 0 ? m_current : LB_ERR;
+}
+
+LRESULT ListBox::OnSetTopIndex(int index) {
+    if (!Valid(index) && !(index == 0 && Count() == 0)) return LB_ERR;
+    SetTop(index);
+    return 0;
+}
+
 LRESULT ListBox::OnGetText(int index, LPARAM buffer) const {
     if (!Valid(index) || buffer == 0) return LB_ERR;
     if (HasStrings()) return m_items.CopyText(index, reinterpret_cast<char*>(buffer));
@@ -550,17 +564,12 @@ LRESULT ListBox::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case LB_SETSEL: return OnSetSel(wParam != 0, static_cast<int>(lParam));
         case LB_SETCURSEL: return OnSetCurSel(index);
         case LB_GETSEL: return OnGetSel(index);
-        case LB_GETCURSEL:
-            if (Multiple()) return Count() > 0 ? m_caret : LB_ERR;
-            return m_current >= 0 ? m_current : LB_ERR;
+        case LB_GETCURSEL: return OnGetCurSel();
         case LB_GETTEXT: return OnGetText(index, lParam);
         case LB_GETTEXTLEN: return OnGetTextLength(index);
         case LB_GETCOUNT: return Count();
         case LB_GETTOPINDEX: return m_top;
-        case LB_SETTOPINDEX:
-            if (!Valid(index) && !(index == 0 && Count() == 0)) return LB_ERR;
-            SetTop(index);
-            return 0;
+        case LB_SETTOPINDEX: return OnSetTopIndex(index);
         case LB_FINDSTRING: return FindString(index, lParam, false);
         case LB_FINDSTRINGEXACT: return FindString(index, lParam, true);
         case LB_GETSELCOUNT:
