@@ -436,9 +436,12 @@ int ListBoxObject::TypeAhead(int character) {
     const bool sorted = HasFlag(ListSorted);
     unsigned char element[ElementBufferSize] = {};
     const std::int16_t count = m_rows->Count();
+    const Watch watch(*this);
     for (std::int16_t row = 0; row < count; ++row) {
-        if (!m_rows->Get(row, element, ElementSize())) return -1;
+        if (m_rows == nullptr || !m_rows->Get(row, element, ElementSize())) return -1;
         const std::int16_t order = MatchRecord(element + ValueSize, typed);
+        // The matcher may have run a loop that deleted the list.
+        if (!watch.Alive()) return -1;
         // A sorted list stops at the first row not less than the text.
         if (order == 0 || (sorted && order > 0)) return row;
     }

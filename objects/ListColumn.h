@@ -17,7 +17,6 @@ public:
     ListColumn(const ListColumn&) = delete;
     ListColumn& operator=(const ListColumn&) = delete;
 
-    // The virtual operations keep their fixed slot order.
     virtual ~ListColumn() = default;
     virtual std::int16_t TypeCode() const = 0;
     // version: the screen record's format version.

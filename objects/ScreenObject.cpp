@@ -48,6 +48,14 @@ bool ResizeRect(std::uint8_t mode, int dy, int dx, ScrRect& rect) {
 
 ScreenObject::ScreenObject(ObjectHost& screen) : m_screen(&screen) {}
 
+ScreenObject::Watch::Watch(const ScreenObject& object) : m_object(&object), m_next(object.m_watches) {
+    object.m_watches = this;
+}
+
+ScreenObject::Watch::~Watch() {
+    if (m_object != nullptr) m_object->m_watches = m_next;
+}
+
 ScreenObject::~ScreenObject() {
     for (Watch* watch = m_watches; watch != nullptr; watch = watch->m_next) watch->m_object = nullptr;
     DestroyControl();

@@ -51,7 +51,6 @@ public:
     ScreenObject(const ScreenObject&) = delete;
     ScreenObject& operator=(const ScreenObject&) = delete;
 
-    // The virtual operations keep their fixed slot order.
     virtual ~ScreenObject();
     virtual ObjectType TypeCode() const = 0;
     virtual void SetHandler(int kind, ScrHandler handler);
@@ -75,7 +74,7 @@ public:
     virtual int FilterKey(int character);
     virtual int MenuCommand(std::uint16_t commandId);
     virtual int IsMenuCommandEnabled(std::uint16_t commandId);
-    // What an object does by its type, after the fixed slots.
+    // What an object does by its type; the framework never asks the type.
     // Draws an owner-drawn item; 0 when the object draws none.
     virtual int DrawItem(const DRAWITEMSTRUCT& item);
     // The height of the control's owner-drawn items; 0 leaves it as it is.
@@ -122,12 +121,8 @@ public:
     // loop that closes and deletes its screen). Watches nest.
     class Watch {
     public:
-        explicit Watch(const ScreenObject& object) : m_object(&object), m_next(object.m_watches) {
-            object.m_watches = this;
-        }
-        ~Watch() {
-            if (m_object != nullptr) m_object->m_watches = m_next;
-        }
+        explicit Watch(const ScreenObject& object);
+        ~Watch();
         Watch(const Watch&) = delete;
         Watch& operator=(const Watch&) = delete;
         bool Alive() const { return m_object != nullptr; }

@@ -66,7 +66,6 @@ public:
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
-    // The virtual operations keep their fixed slot order.
     virtual ~Screen();
     virtual std::unique_ptr<ScreenObject> CreateObject(std::int16_t typeCode);
     [[nodiscard]] virtual int Read(ResourceStream& stream);

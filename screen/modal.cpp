@@ -40,8 +40,8 @@ HWND TopOfModalStack() {
     return window;
 }
 
-// Steps 1 to 3 of a run; false when the stack is full and the screen was
-// closed instead.
+// The start of a run: on the modal stack, shown, the rest disabled; false
+// when the stack is full and the screen was closed instead.
 bool BeginRun(Screen* screen) {
     const HWND window = screen->WindowHandle();
     if (ModalStack().Insert(-1, &window) < 0) {

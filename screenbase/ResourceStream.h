@@ -14,7 +14,6 @@ public:
     ResourceStream(const ResourceStream&) = delete;
     ResourceStream& operator=(const ResourceStream&) = delete;
 
-    // The operations keep their fixed slot order; the destructor comes last.
     [[nodiscard]] virtual int SetSize(int count) = 0;
     virtual int Size() = 0;
     virtual int Seek(int position) = 0;

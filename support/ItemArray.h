@@ -1,7 +1,7 @@
 // ItemArray: the one general container, a growable array of fixed-size items
 // copied in and out by value (registries, object lists, list rows, file
-// types). ItemCollection is its abstract interface; the virtual slots keep a
-// fixed order. Items are never handed out by reference: the storage moves.
+// types). ItemCollection is its abstract interface. Items are never handed
+// out by reference: the storage moves.
 #pragma once
 
 #include <cstdint>

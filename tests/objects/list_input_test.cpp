@@ -242,5 +242,23 @@ TEST_F(ListInputTest, AMatcherHandlerComparesRecordsWithTheTypedText) {
     EXPECT_EQ(list->TypeAhead('e'), 3);
 }
 
+// A matcher that ends every screen, as a loop that quits would.
+std::int16_t ClosesEverything(Screen*, std::int16_t, ScrWord, ScrWord, ScrWord, ScrWord) {
+    static_cast<void>(ScrCloseAll(0));
+    return 1;
+}
+
+TEST_F(ListInputTest, AMatcherThatDeletesTheListEndsTheSearch) {
+    TestScreen* screen = OpenScreen(ListsScreen());
+    ASSERT_NE(screen, nullptr);
+    FillAccounts(screen);
+    ScrSetObjectHandler(screen, AccountsId, HandlerMatcher, &ClosesEverything);
+    ListBoxObject* list = AsListBox(ScrFindObject(screen, AccountsId));
+    ASSERT_NE(list, nullptr);
+    Now() += 5000;
+    EXPECT_EQ(list->TypeAhead('d'), -1);
+    EXPECT_EQ(ScreenRegistry().Count(), 0);
+}
+
 }  // namespace
 }  // namespace lists
