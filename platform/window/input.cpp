@@ -118,6 +118,35 @@ bool MouseActivate(WindowData* target, LRESULT hit, UINT message) {
     return answer != MA_ACTIVATEANDEAT && FindWindowData(handle) != nullptr;
 }
 
+// The window with the capture gets every mouse event as a client message.
+void CapturedMouseMessage(HWND captured, const InputEvent& event, MSG* out) {
+    const bool isMove = event.kind == InputEvent::Kind::MouseMove;
+    POINT client = event.point;
+    ScreenToClient(captured, &client);
+    out->hwnd = captured;
+    out->message = isMove ? WM_MOUSEMOVE : ClientMessage(event.button, event.kind == InputEvent::Kind::MouseDown, false);
+    out->lParam = PackPoint(client);
+}
+
+// The message for a window that was hit: client or non-client by the hit
+// test; false when there is none.
+bool HitMouseMessage(HWND handle, LRESULT hit, const InputEvent& event, bool twice, MSG* out) {
+    const bool isMove = event.kind == InputEvent::Kind::MouseMove;
+    const bool isDown = event.kind == InputEvent::Kind::MouseDown;
+    out->hwnd = handle;
+    if (hit == HTCLIENT) {
+        POINT point = event.point;
+        ScreenToClient(handle, &point);
+        out->message = isMove ? WM_MOUSEMOVE : ClientMessage(event.button, isDown, twice);
+        out->lParam = PackPoint(point);
+        return true;
+    }
+    out->message = isMove ? WM_NCMOUSEMOVE : NonClientMessage(event.button, isDown, twice);
+    out->wParam = static_cast<WPARAM>(hit);
+    out->lParam = PackPoint(event.point);
+    return event.button != 3 || isMove;  // no middle-button non-client messages
+}
+
 void MouseMessage(const InputEvent& event, MSG* out, bool* produced) {
     WindowManager& manager = Manager();
     const bool isMove = event.kind == InputEvent::Kind::MouseMove;
@@ -126,11 +155,7 @@ void MouseMessage(const InputEvent& event, MSG* out, bool* produced) {
     if (isDown) manager.altAlone = false;
     *out = MSG{nullptr, 0, MouseKeys(), 0, event.time, event.point};
     if (WindowData* captured = FindWindowData(manager.capture); captured != nullptr) {
-        POINT client = event.point;
-        ScreenToClient(captured->handle, &client);
-        out->hwnd = captured->handle;
-        out->message = isMove ? WM_MOUSEMOVE : ClientMessage(event.button, isDown, false);
-        out->lParam = PackPoint(client);
+        CapturedMouseMessage(captured->handle, event, out);
         *produced = true;
         return;
     }
@@ -147,21 +172,8 @@ void MouseMessage(const InputEvent& event, MSG* out, bool* produced) {
     if (isDown && !MouseActivate(target, hit, ClientMessage(event.button, true, false))) return;
     target = FindWindowData(handle);
     if (target == nullptr) return;
-    const bool client = hit == HTCLIENT;
-    const bool twice = isDown && IsDoubleClick(target, event.button, event.point, event.time, client);
-    out->hwnd = handle;
-    if (client) {
-        POINT point = event.point;
-        ScreenToClient(handle, &point);
-        out->message = isMove ? WM_MOUSEMOVE : ClientMessage(event.button, isDown, twice);
-        out->lParam = PackPoint(point);
-    } else {
-        out->message = isMove ? WM_NCMOUSEMOVE : NonClientMessage(event.button, isDown, twice);
-        out->wParam = static_cast<WPARAM>(hit);
-        out->lParam = PackPoint(event.point);
-        if (event.button == 3 && !isMove) return;  // no middle-button non-client messages
-    }
-    *produced = true;
+    const bool twice = isDown && IsDoubleClick(target, event.button, event.point, event.time, hit == HTCLIENT);
+    if (HitMouseMessage(handle, hit, event, twice, out)) *produced = true;
 }
 
 void KeyMessage(const InputEvent& event, MSG* out, bool* produced) {
@@ -328,22 +340,12 @@ void ProcessInputEvent(const InputEvent& event, MSG* out, bool* produced) {
     switch (event.kind) {
     case InputEvent::Kind::MouseMove:
     case InputEvent::Kind::MouseDown:
-    case InputEvent::Kind::MouseUp:
-        MouseMessage(event, out, produced);
-        break;
-    case InputEvent::Kind::MouseWheel:
-        WheelMessage(event, out, produced);
-        break;
+    case InputEvent::Kind::MouseUp: MouseMessage(event, out, produced); break;
+    case InputEvent::Kind::MouseWheel: WheelMessage(event, out, produced); break;
     case InputEvent::Kind::KeyDown:
-    case InputEvent::Kind::KeyUp:
-        KeyMessage(event, out, produced);
-        break;
-    case InputEvent::Kind::Text:
-        TextMessage(event, out, produced);
-        break;
-    case InputEvent::Kind::Resize:
-        ResizeDesktop(event.size);
-        break;
+    case InputEvent::Kind::KeyUp: KeyMessage(event, out, produced); break;
+    case InputEvent::Kind::Text: TextMessage(event, out, produced); break;
+    case InputEvent::Kind::Resize: ResizeDesktop(event.size); break;
     case InputEvent::Kind::FocusGained:
     case InputEvent::Kind::FocusLost:
         ActivateApplication(event.kind == InputEvent::Kind::FocusGained);
@@ -354,21 +356,14 @@ void ProcessInputEvent(const InputEvent& event, MSG* out, bool* produced) {
         UpdateDisplayFraming();
         MarkDirty(RECT{0, 0, manager.desktop.width, manager.desktop.height});
         break;
-    case InputEvent::Kind::Framing:
-        UpdateDisplayFraming();
-        break;
-    case InputEvent::Kind::Quit:
-        CloseRequestMessage(event, out, produced);
-        break;
-    case InputEvent::Kind::Terminate:
-        PostQuitMessage(0);
-        break;
+    case InputEvent::Kind::Framing: UpdateDisplayFraming(); break;
+    case InputEvent::Kind::Quit: CloseRequestMessage(event, out, produced); break;
+    case InputEvent::Kind::Terminate: PostQuitMessage(0); break;
     case InputEvent::Kind::DisplayLost:
         manager.displayLost = true;
         PostQuitMessage(1);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
