@@ -227,6 +227,33 @@ public:
     }
 
 private:
+    void TakeEvent(ScriptStep& step, InputEvent* event) {
+        *event = step.events.front();
+        event->time = GetTickCount();
+        step.events.pop_front();
+        if (event->kind == InputEvent::Kind::Resize) m_size = event->size;
+        if (event->kind == InputEvent::Kind::Framing) m_framed = event->framed;
+        if (step.events.empty()) g_script.pop_front();
+    }
+
+    // The click on a window becomes the events of a click at its centre;
+    // false (the step gone, the script failed) when there is no such window.
+    static bool TurnIntoClick(ScriptStep& step) {
+        HWND window = FindScriptWindow(step);
+        if (window == nullptr) {
+            const std::string what = "no visible window of class \"" + (step.anyClass ? "*" : step.className) +
+                                     "\" with text \"" + (step.anyText ? "*" : step.text) + "\" to click";
+            g_script.pop_front();
+            Report(what);
+            return false;
+        }
+        std::deque<InputEvent> events;
+        AddClick(events, WindowCentre(window), 1, 1);
+        step.kind = ScriptStep::Kind::Events;
+        step.events = std::move(events);
+        return true;
+    }
+
     // 1 with an event, or with Kind::None when a step ran without one.
     int Step(InputEvent* event) {
         while (!g_script.empty()) {
@@ -237,29 +264,12 @@ private:
                     g_script.pop_front();
                     continue;
                 }
-                *event = step.events.front();
-                event->time = GetTickCount();
-                step.events.pop_front();
-                if (event->kind == InputEvent::Kind::Resize) m_size = event->size;
-                if (event->kind == InputEvent::Kind::Framing) m_framed = event->framed;
-                if (step.events.empty()) g_script.pop_front();
+                TakeEvent(step, event);
                 return 1;
-            case ScriptStep::Kind::ClickWindow: {
-                HWND window = FindScriptWindow(step);
-                if (window == nullptr) {
-                    const std::string what = "no visible window of class \"" + (step.anyClass ? "*" : step.className) +
-                                             "\" with text \"" + (step.anyText ? "*" : step.text) + "\" to click";
-                    g_script.pop_front();
-                    Report(what);
-                    *event = InputEvent{};
-                    return 1;
-                }
-                std::deque<InputEvent> events;
-                AddClick(events, WindowCentre(window), 1, 1);
-                step.kind = ScriptStep::Kind::Events;
-                step.events = std::move(events);
-                continue;
-            }
+            case ScriptStep::Kind::ClickWindow:
+                if (TurnIntoClick(step)) continue;
+                *event = InputEvent{};
+                return 1;
             case ScriptStep::Kind::WaitVisible: {
                 HWND window = FindWindow(nullptr, step.text.c_str());
                 if (window == nullptr || !IsWindowVisible(window)) return 0;
