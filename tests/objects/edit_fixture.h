@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../app/frame_fixture.h"
+#include "../screen/frame_fixture.h"
 #include "objects/EditFieldObject.h"
 #include "screen/edit_api.h"
 #include "screen/object_api.h"
