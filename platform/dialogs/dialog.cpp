@@ -203,39 +203,40 @@ bool Dialog::PressMnemonic(char letter) {
     return false;
 }
 
+// Tab, Enter, Escape and the arrows between push buttons; false for a key
+// the focused control keeps (an open drop-down list, a multi-line field).
+bool Dialog::OnNavigationKey(WPARAM key, HWND focus) {
+    const bool comboDropped = focus != nullptr && ClassIs(focus, "COMBOBOX") && SendMessage(focus, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    switch (static_cast<int>(key)) {
+        case VK_TAB: MoveFocus(GetKeyState(VK_SHIFT) < 0 ? -1 : 1, false); return true;
+        case VK_RETURN:
+            if (comboDropped) return false;
+            if (focus != nullptr && ClassIs(focus, "EDIT") &&
+                (GetWindowLong(focus, GWL_STYLE) & static_cast<LONG>(ES_WANTRETURN)) != 0)
+                return false;
+            if (focus != nullptr && IsPushButton(focus) && IsChild(m_window, focus)) Press(GetDlgCtrlID(focus));
+            else if (m_defaultId != 0) Press(m_defaultId);
+            return true;
+        case VK_ESCAPE:
+            if (comboDropped) return false;
+            if (m_cancelId != 0) Press(m_cancelId);
+            return true;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+            if (focus == nullptr || !IsPushButton(focus)) return false;
+            MoveFocus(key == static_cast<WPARAM>(VK_LEFT) || key == static_cast<WPARAM>(VK_UP) ? -1 : 1, true);
+            return true;
+        default: return false;
+    }
+}
+
 bool Dialog::TranslateDialogMessage(MSG* message) {
     if (message->hwnd != m_window && !IsChild(m_window, message->hwnd)) return false;
     if (OnDialogKey(*message)) return true;
     HWND focus = GetFocus();
-    const bool comboDropped = focus != nullptr && ClassIs(focus, "COMBOBOX") && SendMessage(focus, CB_GETDROPPEDSTATE, 0, 0) != 0;
-    if (message->message == WM_KEYDOWN) {
-        switch (static_cast<int>(message->wParam)) {
-            case VK_TAB: MoveFocus(GetKeyState(VK_SHIFT) < 0 ? -1 : 1, false); return true;
-            case VK_RETURN:
-                if (comboDropped) return false;
-                if (focus != nullptr && ClassIs(focus, "EDIT") &&
-                    (GetWindowLong(focus, GWL_STYLE) & static_cast<LONG>(ES_WANTRETURN)) != 0)
-                    return false;
-                if (focus != nullptr && IsPushButton(focus) && IsChild(m_window, focus)) Press(GetDlgCtrlID(focus));
-                else if (m_defaultId != 0) Press(m_defaultId);
-                return true;
-            case VK_ESCAPE:
-                if (comboDropped) return false;
-                if (m_cancelId != 0) Press(m_cancelId);
-                return true;
-            case VK_LEFT:
-            case VK_UP:
-            case VK_RIGHT:
-            case VK_DOWN:
-                if (focus != nullptr && IsPushButton(focus)) {
-                    const bool back = message->wParam == static_cast<WPARAM>(VK_LEFT) || message->wParam == static_cast<WPARAM>(VK_UP);
-                    MoveFocus(back ? -1 : 1, true);
-                    return true;
-                }
-                return false;
-            default: return false;
-        }
-    }
+    if (message->message == WM_KEYDOWN) return OnNavigationKey(message->wParam, focus);
     if (message->message == WM_SYSCHAR) {
         // Alt+Space opens the system menu.
         if (message->wParam == ' ') return false;

@@ -43,6 +43,7 @@ protected:
 
 private:
     bool TranslateDialogMessage(MSG* message);
+    bool OnNavigationKey(WPARAM key, HWND focus);
     void MoveFocus(int step, bool buttonsOnly);
     void Press(int id);
     bool PressMnemonic(char letter);
