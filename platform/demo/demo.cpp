@@ -53,25 +53,28 @@ void PaintShapes(HWND window, HDC dc) {
     DeleteObject(ui);
 }
 
+void OnFramePaint(HWND window) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    PaintShapes(window, dc);
+    EndPaint(window, &paint);
+}
+
+// Typed characters show on the frame.
+void OnFrameChar(HWND window, WPARAM wParam, LPARAM lParam) {
+    Trace("char", wParam, lParam);
+    const std::size_t length = std::strlen(g_typed);
+    if (wParam >= 32 && length + 1 < sizeof(g_typed)) {
+        g_typed[length] = static_cast<char>(wParam);
+        g_typed[length + 1] = '\0';
+    }
+    InvalidateRect(window, nullptr, TRUE);
+}
+
 LRESULT FrameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        PaintShapes(window, dc);
-        EndPaint(window, &paint);
-        return 0;
-    }
-    case WM_CHAR: {
-        Trace("char", wParam, lParam);
-        const std::size_t length = std::strlen(g_typed);
-        if (wParam >= 32 && length + 1 < sizeof(g_typed)) {
-            g_typed[length] = static_cast<char>(wParam);
-            g_typed[length + 1] = '\0';
-        }
-        InvalidateRect(window, nullptr, TRUE);
-        return 0;
-    }
+    case WM_PAINT: OnFramePaint(window); return 0;
+    case WM_CHAR: OnFrameChar(window, wParam, lParam); return 0;
     case WM_KEYDOWN:
         Trace("keydown", wParam, lParam);
         break;
