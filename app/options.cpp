@@ -98,10 +98,13 @@ std::int16_t AskJobCards() {
     static_cast<void>(ScrSetObjectHandler(screen, JobCardsOkId, HandlerActivate, &JobCardsHandler));
     static_cast<void>(ScrSetObjectHandler(screen, JobCardsCancelId, HandlerActivate, &JobCardsHandler));
     static_cast<void>(ScrSelectRadio(screen, SkipJobsRadioId));
+    // A screen that ends without OK or Cancel (its close box, a modal
+    // stack that could not take it) was not answered: nothing is converted.
+    std::int16_t answer = JobCardsCanceled;
+    std::memcpy(ScrGetUserData(screen), &answer, sizeof answer);
     ScrRunModal(screen);
     // The screen stays live until the next sweep, so its answer can be read.
-    if (!ScrIsScreen(screen)) return JobCardsSkip;
-    std::int16_t answer = 0;
+    if (!ScrIsScreen(screen)) return JobCardsCanceled;
     std::memcpy(&answer, ScrGetUserData(screen), sizeof answer);
     return answer;
 }

@@ -147,4 +147,27 @@ TEST_F(SaveDialogTest, AnExportPathTooLongIsRefusedInTheOpenDialog) {
     EXPECT_TRUE(g_seen.results.empty());
 }
 
+// The job-card screen closed by its close box was not answered: the
+// press ends as Cancel ends it, and nothing is converted.
+TEST_F(SaveDialogTest, ClosingTheJobCardScreenConvertsNothing) {
+    static std::string input;
+    input = CopyIn("customers.iif");
+    ScriptWaitVisible(MainTitle);
+    ScriptCall([] {
+        ScriptClickMainButton(3);
+        ScriptType(input.c_str());
+        ScriptKey(VK_RETURN);
+        ScriptWaitVisible(SaveTitle);
+        ScriptType("out.txt");
+        ScriptKey(VK_RETURN);
+        ScriptWaitVisible("Conversion Utility");
+        ScriptCall([] { PostMessage(FindWindow(nullptr, "Conversion Utility"), WM_SYSCOMMAND, SC_CLOSE, 0); });
+        ScriptAltKey('Q');
+    });
+    EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    EXPECT_EQ(ScriptExhaustedCount(), 0);
+    EXPECT_TRUE(g_seen.results.empty());
+    EXPECT_FALSE(Exists(m_folder + "/out.txt"));
+}
+
 }  // namespace
