@@ -6,13 +6,13 @@
 #include "objects/ScreenObject.h"
 #include "platform/mdi.h"
 #include "platform/window.h"
-#include "screenbase/ResourceStream.h"
-#include "screenbase/framework.h"
 #include "screen/control_attach.h"
 #include "screen/frame.h"
 #include "screen/messagebox.h"
 #include "screen/resource_tables.h"
 #include "screen/screens.h"
+#include "screenbase/ResourceStream.h"
+#include "screenbase/framework.h"
 #include "support/memory.h"
 
 Screen::Screen() : m_objects(16) {}

@@ -4,10 +4,10 @@
 
 #include "objects/RadioButtonObject.h"
 #include "objects/ScreenObject.h"
-#include "screen/button_api.h"
 #include "platform/kernel.h"
 #include "platform/window.h"
 #include "screen/Screen.h"
+#include "screen/button_api.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "screen/wait.h"
 
 #include "objects/ScreenObject.h"
-#include "screen/edit_api.h"
-#include "screen/object_api.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/window.h"
 #include "screen/Screen.h"
+#include "screen/edit_api.h"
 #include "screen/messagebox.h"
 #include "screen/modal.h"
+#include "screen/object_api.h"
 #include "screen/screens.h"
 #include "support/ItemArray.h"
 

@@ -11,14 +11,14 @@
 
 #include "../screen/frame_fixture.h"
 #include "objects/EditFieldObject.h"
-#include "screen/edit_api.h"
-#include "screen/object_api.h"
-#include "platform/script.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/kernel.h"
+#include "platform/script.h"
 #include "platform/window.h"
+#include "screen/edit_api.h"
 #include "screen/modal.h"
+#include "screen/object_api.h"
 #include "screen/screens.h"
 
 constexpr std::uint32_t ThreeDimensional = 0x0080;

@@ -13,8 +13,8 @@
 #include "platform/ctl3d.h"
 #include "platform/gdi.h"
 #include "platform/raster/png.h"
-#include "screenbase/framework.h"
 #include "screenbase/MemoryStream.h"
+#include "screenbase/framework.h"
 #include "support/MemoryBlock.h"
 
 namespace lists {

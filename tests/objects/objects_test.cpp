@@ -9,11 +9,11 @@
 #include "objects/ListBoxObject.h"
 #include "objects/ScreenObject.h"
 #include "objects/StaticTextObject.h"
-#include "screen/object_api.h"
 #include "platform/ctl3d.h"
+#include "screen/control_attach.h"
+#include "screen/object_api.h"
 #include "screenbase/FontObject.h"
 #include "screenbase/MemoryStream.h"
-#include "screen/control_attach.h"
 
 namespace {
 

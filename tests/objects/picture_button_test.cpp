@@ -15,8 +15,8 @@
 #include "objects/PictureButtonObject.h"
 #include "objects/picture_images.h"
 #include "platform/raster/png.h"
-#include "tests/golden.h"
 #include "screenbase/PictureObject.h"
+#include "tests/golden.h"
 
 namespace buttons {
 namespace {

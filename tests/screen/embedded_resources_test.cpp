@@ -17,12 +17,12 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "resources/embedded.h"
-#include "screenbase/FontObject.h"
-#include "screenbase/MemoryStream.h"
-#include "screenbase/PictureObject.h"
 #include "screen/Screen.h"
 #include "screen/frame.h"
 #include "screen_fixture.h"
+#include "screenbase/FontObject.h"
+#include "screenbase/MemoryStream.h"
+#include "screenbase/PictureObject.h"
 #include "support/memory.h"
 
 namespace {

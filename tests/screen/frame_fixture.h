@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "../screen/screen_fixture.h"
-#include "platform/script.h"
 #include "platform/ctl3d.h"
 #include "platform/kernel.h"
 #include "platform/resources.h"
+#include "platform/script.h"
 #include "platform/window.h"
 #include "screen/frame.h"
-#include "screenbase/framework.h"
 #include "screen/modal.h"
 #include "screen/screens.h"
+#include "screenbase/framework.h"
 
 // The texts every started framework needs, as the program carries them.
 constexpr const char* TestClassName = "LISTXFR";

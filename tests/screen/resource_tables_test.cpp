@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/gdi.h"
+#include "screen_fixture.h"
 #include "screenbase/FontObject.h"
 #include "screenbase/PictureObject.h"
-#include "screen_fixture.h"
 #include "support/ItemArray.h"
 
 namespace {

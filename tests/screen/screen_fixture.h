@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/script.h"
 #include "platform/controls.h"
 #include "platform/mdi.h"
 #include "platform/resources.h"
+#include "platform/script.h"
 #include "platform/window.h"
-#include "screenbase/framework.h"
 #include "screen/resource_tables.h"
 #include "screen/screens.h"
+#include "screenbase/framework.h"
 
 // Bytes of a record, written field by field independently of the readers.
 class RecordBuilder {

@@ -9,8 +9,8 @@
 #include "objects/RadioButtonObject.h"
 #include "objects/ScreenObject.h"
 #include "platform/menu.h"
-#include "screenbase/MemoryStream.h"
 #include "screen_fixture.h"
+#include "screenbase/MemoryStream.h"
 #include "support/ItemArray.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "objects/PushButtonObject.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
-#include "screenbase/ResourceStream.h"
 #include "screen/control_attach.h"
 #include "screen/screenproc.h"
+#include "screenbase/ResourceStream.h"
 
 namespace {
 

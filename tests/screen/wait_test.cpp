@@ -12,20 +12,20 @@
 #include <vector>
 
 #include "objects/EditFieldObject.h"
-#include "screen/edit_api.h"
-#include "screen/object_api.h"
-#include "platform/script.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/resources.h"
+#include "platform/script.h"
 #include "platform/window.h"
 #include "resources/embedded.h"
+#include "screen/edit_api.h"
 #include "screen/frame.h"
-#include "screenbase/framework.h"
 #include "screen/modal.h"
+#include "screen/object_api.h"
 #include "screen/screens.h"
 #include "screen/wait.h"
+#include "screenbase/framework.h"
 #include "support/ticks.h"
 
 namespace {
