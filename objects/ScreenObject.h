@@ -74,6 +74,7 @@ public:
     virtual int FilterKey(int character);
     virtual int MenuCommand(std::uint16_t commandId);
     virtual int IsMenuCommandEnabled(std::uint16_t commandId);
+
     // What an object does by its type; the framework never asks the type.
     // Draws an owner-drawn item; 0 when the object draws none.
     virtual int DrawItem(const DRAWITEMSTRUCT& item);
