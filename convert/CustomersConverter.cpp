@@ -21,6 +21,12 @@ ConversionResult CustomersConverter::ConvertRecord(const char* line, char* outpu
     FieldReader fields(*this, line);
     // The whole name is read so that the job rule sees its last colon.
     const FieldText name = fields.Text(2, FieldBufferSize - 1);
+    if (fields.Status() != ConversionResult::Converted) return fields.Status();
+    if (name.IsEmpty()) return Skip(SkipReason::EmptyName);
+    // Text after the last colon names a job under its customer; a skipped
+    // job needs none of its other fields.
+    const FieldText job = LastNamePart(name);
+    if (!job.IsEmpty() && jobCards != 1) return Skip(SkipReason::Job, name);
     FieldText billing[AddressLines];
     FieldText shipping[AddressLines];
     for (int i = 0; i < AddressLines; ++i) billing[i] = fields.Text(5 + i, AddressWidth);
@@ -34,10 +40,6 @@ ConversionResult CustomersConverter::ConvertRecord(const char* line, char* outpu
     const FieldText salutation = fields.Text(28 + shift, SalutationWidth);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
 
-    if (name.IsEmpty()) return Skip(SkipReason::EmptyName);
-    // Text after the last colon names a job under its customer.
-    const FieldText job = LastNamePart(name);
-    if (!job.IsEmpty() && jobCards != 1) return Skip(SkipReason::Job, name);
     // The job's own name was taken into a 32-byte destination.
     const FieldText cardName = job.IsEmpty() ? name : FieldText{job.text, job.length < 31 ? job.length : 31, job.cut || job.length > 31};
 

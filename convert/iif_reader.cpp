@@ -456,15 +456,14 @@ inline std::uint64_t WriteFourStarts(std::uint16_t* entry, int base, std::uint64
 }
 
 template <typename Blocks>
-inline int IndexRow(const char* line, int length, std::uint16_t* starts, std::uint64_t* quoteWords,
-                    RowMarks& marks) {
-    starts[0] = 0;
-    int count = 1;
-    // Bits of the bytes that begin a field: after a separator, or the row's first.
-    std::uint64_t fieldStartCarry = 1;
+inline void IndexRow(const char* line, int length, std::uint16_t* starts, std::uint64_t* quoteWords,
+                     RowIndexState& state, int needed) {
+    int count = state.count;
+    std::uint64_t fieldStartCarry = state.fieldStartCarry;
     std::uint64_t backslashes = 0;
-    marks.openingCount = 0;
-    for (int offset = 0; offset < length; offset += IndexBlockSize) {
+    RowMarks& marks = state.marks;
+    int offset = state.offset;
+    for (; offset < length && count <= needed; offset += IndexBlockSize) {
         const char* bytes = line + offset;
         char tail[IndexBlockSize];
         if (length - offset < IndexBlockSize) {
@@ -503,24 +502,29 @@ inline int IndexRow(const char* line, int length, std::uint16_t* starts, std::ui
             starts[first + Blocks::Count(before) - 1] |= QuotedField;
         }
     }
-    starts[count++] = static_cast<std::uint16_t>(length + 1);
-    marks.backslash = backslashes != 0;
-    return count;
+    if (offset >= length && !state.complete) {
+        starts[count++] = static_cast<std::uint16_t>(length + 1);
+        state.complete = true;
+    }
+    state.offset = offset;
+    state.count = count;
+    state.fieldStartCarry = fieldStartCarry;
+    marks.backslash = marks.backslash || backslashes != 0;
 }
 
-using RowIndexer = int (*)(const char*, int, std::uint16_t*, std::uint64_t*, RowMarks&);
+using RowIndexer = void (*)(const char*, int, std::uint16_t*, std::uint64_t*, RowIndexState&, int);
 
 // Flattened, so that each build inlines the block steps of its own kind.
-__attribute__((flatten)) int IndexRowNarrow(const char* line, int length, std::uint16_t* starts,
-                                            std::uint64_t* quoteWords, RowMarks& marks) {
-    return IndexRow<NarrowBlocks>(line, length, starts, quoteWords, marks);
+__attribute__((flatten)) void IndexRowNarrow(const char* line, int length, std::uint16_t* starts,
+                                             std::uint64_t* quoteWords, RowIndexState& state, int needed) {
+    IndexRow<NarrowBlocks>(line, length, starts, quoteWords, state, needed);
 }
 
 #if defined(LISTXFR_WIDE_INDEX)
-LISTXFR_WIDE_TARGET __attribute__((flatten)) int IndexRowWide(const char* line, int length,
-                                                              std::uint16_t* starts, std::uint64_t* quoteWords,
-                                                              RowMarks& marks) {
-    return IndexRow<WideBlocks>(line, length, starts, quoteWords, marks);
+LISTXFR_WIDE_TARGET __attribute__((flatten)) void IndexRowWide(const char* line, int length,
+                                                               std::uint16_t* starts, std::uint64_t* quoteWords,
+                                                               RowIndexState& state, int needed) {
+    IndexRow<WideBlocks>(line, length, starts, quoteWords, state, needed);
 }
 #endif
 
@@ -535,7 +539,7 @@ RowIndexer ChooseRowIndexer() {
     return IndexRowNarrow;
 }
 
-const RowIndexer IndexWholeRow = ChooseRowIndexer();
+const RowIndexer IndexRowBlocks = ChooseRowIndexer();
 
 }  // namespace
 
@@ -562,26 +566,37 @@ FieldReader::FieldReader(ListConverter& converter, const char* line)
     if (m_index != nullptr) m_index->starts[0] = 0;
 }
 
-// The first look past the known fields indexes the whole row. The value
-// rules of today's exports are applied to the row only where the index
-// shows they change it, which few rows need; then the row is indexed anew.
-void FieldReader::IndexThrough(int /*position*/) {
-    if (m_complete) return;
-    RowMarks marks;
-    m_starts = IndexWholeRow(m_line, m_length, m_index->starts, m_index->quotes, marks);
-    m_complete = true;
-    if (m_converter.readByPosition != 0 || !RowNeedsValueRules(marks)) return;
+// The row is indexed block by block, only as far as the fields asked for:
+// a record skipped by its name or type needs its first block alone. The
+// value rules change a row only from where the index shows they apply, so
+// the fields before that are read as they stand; once a block shows them,
+// they are applied to the whole row, and it is indexed anew.
+void FieldReader::IndexThrough(int position) {
+    if (m_state.complete) return;
+    // The first look goes as far as its field, the next one to the end:
+    // one call for a skipped record, two for a converted one.
+    IndexRowBlocks(m_line, m_length, m_index->starts, m_index->quotes, m_state,
+                   m_state.offset == 0 ? position : LineBufferSize);
+    m_starts = m_state.count;
+    if (m_rulesApplied || m_converter.readByPosition != 0) return;
+    if (!RowNeedsValueRules(m_state.marks)) {
+        m_checkedOpenings = m_state.marks.openingCount;
+        return;
+    }
+    m_rulesApplied = true;
     // The row is the converter's own line buffer.
     ApplyValueRules(const_cast<char*>(m_line));
     m_length = static_cast<int>(std::strlen(m_line));
-    m_starts = IndexWholeRow(m_line, m_length, m_index->starts, m_index->quotes, marks);
+    m_state = RowIndexState{};
+    IndexRowBlocks(m_line, m_length, m_index->starts, m_index->quotes, m_state, LineBufferSize);
+    m_starts = m_state.count;
 }
 
 // A backslash may begin a \n; a field that begins with a quote changes
 // when its closing quote stands past a TAB.
 bool FieldReader::RowNeedsValueRules(const RowMarks& marks) const {
     if (marks.backslash || marks.openingCount > RowMarks::MostOpenings) return true;
-    for (int i = 0; i < marks.openingCount; ++i) {
+    for (int i = m_checkedOpenings; i < marks.openingCount; ++i) {
         const char* open = m_line + marks.openings[i];
         const char* closing = ClosingQuote(open);
         if (closing != nullptr && std::memchr(open, '\t', static_cast<std::size_t>(closing - open)) != nullptr) {

@@ -75,6 +75,15 @@ struct RowMarks {
     std::uint16_t openings[MostOpenings];
 };
 
+// How far a row is indexed, so that indexing goes on where it stopped.
+struct RowIndexState {
+    int offset = 0;  // the next block's first byte
+    int count = 1;   // entries of the starts known
+    std::uint64_t fieldStartCarry = 1;  // the next block's first byte begins a field
+    bool complete = false;
+    RowMarks marks{};
+};
+
 // Reads a row's fields for a converter, by the fixed positions that the
 // converters address, through the converter's column map. Splitting fields is the
 // engine's innermost loop, so the row's separators and quotes are indexed
@@ -130,7 +139,9 @@ private:
     int m_length;
     FieldIndex* m_index = nullptr;  // in the work buffers; null for a line too long to index
     int m_starts = 1;               // entries of m_index->starts known
-    bool m_complete = false;        // the whole row is indexed
+    RowIndexState m_state;
+    bool m_rulesApplied = false;
+    int m_checkedOpenings = 0;      // openings already found to need no rules
     const char* m_cursor;           // for a line too long to index
     int m_nextField = 1;
     char* m_unquoted = nullptr;     // the work buffers' room for unquoted fields
