@@ -122,5 +122,6 @@ ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output
     out.Column("", 0);
     out.End();
     valuesCut = out.Cuts();
+    outputLength = out.Length();
     return ConversionResult::Converted;
 }

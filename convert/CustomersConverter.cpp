@@ -59,5 +59,6 @@ ConversionResult CustomersConverter::ConvertRecord(const char* line, char* outpu
     out.Column(notes, NotesWidth);
     out.End();
     valuesCut = out.Cuts();
+    outputLength = out.Length();
     return ConversionResult::Converted;
 }

@@ -53,5 +53,6 @@ ConversionResult EmployeesConverter::ConvertRecord(const char* line, char* outpu
     out.Column(notes, NotesWidth);
     out.End();
     valuesCut = out.Cuts();
+    outputLength = out.Length();
     return ConversionResult::Converted;
 }

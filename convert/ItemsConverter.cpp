@@ -1,6 +1,7 @@
 #include "convert/ItemsConverter.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "convert/TextOutput.h"
 #include "convert/OutputLine.h"
@@ -29,6 +30,9 @@ ItemsConverter::ItemsConverter(ProgressSink& progressSink, const ConversionReque
     CopyTextPrefix(assetAccount, RequestAccountSize, request.assetAccount, RequestAccountSize);
     CopyTextPrefix(incomeAccount, RequestAccountSize, request.incomeAccount, RequestAccountSize);
     CopyTextPrefix(costAccount, RequestAccountSize, request.costAccount, RequestAccountSize);
+    for (const char* account : {assetAccount, incomeAccount, costAccount}) {
+        if (std::strchr(account, '\n') != nullptr) accountsOneLine = false;
+    }
 }
 
 void ItemsConverter::WriteColumnHeader(TextOutput& output) {
@@ -151,5 +155,6 @@ ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, i
     out.EmptyColumns(1);
     out.End();
     valuesCut = out.Cuts();
+    outputLength = accountsOneLine ? out.Length() : -1;
     return ConversionResult::Converted;
 }

@@ -10,6 +10,8 @@ public:
     char assetAccount[RequestAccountSize] = {};
     char incomeAccount[RequestAccountSize] = {};
     char costAccount[RequestAccountSize] = {};
+    // No account holds a "\n", so a written line holds only its last one.
+    bool accountsOneLine = true;
 
     ItemsConverter(ProgressSink& progressSink, const ConversionRequest& request);
 

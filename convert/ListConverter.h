@@ -64,6 +64,8 @@ public:
     std::int16_t isVersion5 = 0;
     // Values of the record just converted that did not fit their columns.
     std::int32_t valuesCut = 0;
+    // Length of the line ConvertRecord wrote, -1 when it did not say.
+    std::int32_t outputLength = -1;
     const ListKindInfo& info;
     // 1: the fixed rules only, no names, no search, no quote or group rules.
     std::int16_t readByPosition = 0;

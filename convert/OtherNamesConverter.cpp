@@ -44,5 +44,6 @@ ConversionResult OtherNamesConverter::ConvertRecord(const char* line, char* outp
     out.Column(notes, NotesWidth);
     out.End();
     valuesCut = out.Cuts();
+    outputLength = out.Length();
     return ConversionResult::Converted;
 }

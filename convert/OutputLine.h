@@ -70,6 +70,8 @@ public:
     }
     // Values that did not fit their columns (or were cut when read).
     int Cuts() const { return m_cuts; }
+    // Characters written, the "\n" of End included.
+    int Length() const { return m_length; }
     // Appends "\n" and terminates.
     void End() {
         if (m_length < m_size - 1) m_buffer[m_length++] = '\n';

@@ -77,6 +77,19 @@ void TextOutput::Write(const char* text) {
     }
 }
 
+void TextOutput::WriteLine(const char* text, int length) {
+    const auto count = static_cast<std::size_t>(length);
+    if (length <= 0 || text[count - 1] != '\n' || m_capacity - m_used < count + 1 || m_failed) {
+        Write(text);
+        return;
+    }
+    std::memcpy(m_buffer + m_used, text, count - 1);
+    m_buffer[m_used + count - 1] = '\r';
+    m_buffer[m_used + count] = '\n';
+    m_used += count + 1;
+    ++m_lines;
+}
+
 void TextOutput::Put(const char* bytes, std::size_t count) {
     while (count > 0 && !m_failed) {
         if (m_used == m_capacity) Flush();

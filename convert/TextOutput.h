@@ -27,6 +27,10 @@ public:
     // be opened or is the file that input names (through links too).
     [[nodiscard]] int Open(const char* path, const FileIdentity& input);
     void Write(const char* text);
+    // text as Write takes it, given its length: one converted line, which
+    // ends with its only "\n". Any other text (or a length of -1) goes
+    // through Write.
+    void WriteLine(const char* text, int length);
     // Flushes and closes; 1 when every byte reached the file.
     [[nodiscard]] int Close();
 

@@ -45,5 +45,6 @@ ConversionResult VendorsConverter::ConvertRecord(const char* line, char* output,
     out.Column(notes, NotesWidth);
     out.End();
     valuesCut = out.Cuts();
+    outputLength = out.Length();
     return ConversionResult::Converted;
 }

@@ -339,6 +339,7 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
     }
 
     converter.valuesCut = 0;
+    converter.outputLength = -1;
     converter.skipReason = SkipReason::None;
     if (converter.cutLog != nullptr) converter.cutLog->Clear(buffers->line);
     result = converter.ConvertRecord(buffers->line, buffers->output, OutputBufferSize);
@@ -347,7 +348,7 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
         return result;
     }
     if (result != ConversionResult::Converted) return result;
-    output.Write(buffers->output);
+    output.WriteLine(buffers->output, converter.outputLength);
     if (converter.valuesCut > 0) {
         ConversionProgress& progress = converter.sink.progress;
         if (progress.valuesCut == 0) progress.firstCutLine = output.LinesWritten();
