@@ -3,6 +3,7 @@
 #pragma once
 
 #include "convert/ConversionTypes.h"
+#include "convert/FieldText.h"
 #include "convert/ListConverter.h"
 
 class ItemsConverter : public ListConverter {
@@ -23,8 +24,11 @@ public:
 
 constexpr int CleanNumberSize = 20;
 
-// text without " , and $; empty when it has more than mostInteger characters
-// before its first decimal point; else cut to three characters after the
-// last decimal point when more than three fraction characters follow the
-// first. Always succeeds.
-void CleanNumber(const char* text, char* destination, int size, int mostInteger);
+// An amount read with at most AmountRead characters, without " , and $;
+// empty when it has more than mostInteger characters before its first
+// decimal point; else cut to three characters after the last decimal point
+// when more than three fraction characters follow the first. Stored in
+// destination (CleanNumberSize bytes, not terminated); cut when the amount
+// was cut as read or cleaning dropped a character other than a trailing 0.
+constexpr int AmountRead = 23;
+FieldText CleanAmount(FieldText amount, char* destination, int mostInteger);

@@ -1,5 +1,6 @@
 // Each list's ConvertRecord: which fields it reads, how the Pro and
 // version-5 flags move them, and every column rule.
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -227,24 +228,32 @@ TEST(ItemsConverter, ConvertsRecords) {
     });
 }
 
-TEST(ItemsConverter, CleanNumber) {
+TEST(ItemsConverter, CleanAmount) {
     struct Case {
         const char* text;
         int mostInteger;
         const char* expected;
+        bool cut;
     } cases[] = {
-        {"$1,250.00", 11, "1250.00"},      {"12.34567", 11, "12.345"},
-        {"123456789012", 11, ""},          {"12345678901", 11, "12345678901"},
-        {"12345678", 7, ""},               {"1234567", 7, "1234567"},
-        {"-1234567", 7, ""},               {"\"99,250.02\"", 11, "99250.02"},
-        {"1.2.3456", 11, "1.2.345"},       {"1.2345.6", 11, "1.2345.6"},
-        {"", 7, ""},                       {"0.125", 7, "0.125"},
+        {"$1,250.00", 11, "1250.00", false}, {"12.34567", 11, "12.345", true},
+        {"123456789012", 11, "", true},      {"12345678901", 11, "12345678901", false},
+        {"12345678", 7, "", true},           {"1234567", 7, "1234567", false},
+        {"-1234567", 7, "", true},           {"\"99,250.02\"", 11, "99250.02", false},
+        {"1.2.3456", 11, "1.2.345", true},   {"1.2345.6", 11, "1.2345.6", false},
+        {"", 7, "", false},                  {"0.125", 7, "0.125", false},
+        // Only trailing zeros dropped: nothing of the value lost.
+        {"1.25000", 7, "1.250", false},      {"00000000", 7, "", false},
+        {"1234567.8901234567890", 7, "1234567.890", true},
+        // More cleaned characters than the destination holds.
+        {"1.2.3.4.5.6.7.8.9.0.1.2", 11, "1.2.3.4.5.6.7.8.9.0", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         char destination[CleanNumberSize];
-        CleanNumber(c.text, destination, sizeof destination, c.mostInteger);
-        EXPECT_STREQ(destination, c.expected);
+        const FieldText cleaned =
+            CleanAmount(FieldText{c.text, static_cast<int>(std::strlen(c.text)), 0}, destination, c.mostInteger);
+        EXPECT_EQ(std::string(cleaned.text, static_cast<std::size_t>(cleaned.length)), c.expected);
+        EXPECT_EQ(cleaned.cut != 0, c.cut);
     }
 }
 
