@@ -10,21 +10,6 @@
 
 namespace {
 
-// A screen context for the scope; null when none can be had.
-class ScreenContext {
-public:
-    ScreenContext() : m_dc(GetDC(nullptr)) {}
-    ScreenContext(const ScreenContext&) = delete;
-    ScreenContext& operator=(const ScreenContext&) = delete;
-    ~ScreenContext() {
-        if (m_dc != nullptr) ReleaseDC(nullptr, m_dc);
-    }
-    HDC Get() const { return m_dc; }
-
-private:
-    HDC m_dc;
-};
-
 struct ImageSize {
     int width = 0;
     int height = 0;
@@ -70,7 +55,7 @@ void PaintEtched(HDC target, ImageSize size, const std::vector<std::uint8_t>& sh
 }
 
 HBITMAP DeriveDisabledImage(HBITMAP image) {
-    const ScreenContext screen;
+    const WindowDC screen(nullptr);
     if (screen.Get() == nullptr) return nullptr;
     const UniqueMemoryDC source(CreateCompatibleDC(screen.Get()));
     const UniqueMemoryDC target(CreateCompatibleDC(screen.Get()));

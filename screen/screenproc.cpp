@@ -63,11 +63,9 @@ Dispatched OnEraseBackground(Screen& screen, HWND window, HDC dc) {
     if (!screen.HasFlag(Screen3D)) return NotHandled;
     RECT client{};
     GetClientRect(window, &client);
-    const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    const HGDIOBJ oldBrush = SelectObject(dc, FrameworkBrush(COLOR_BTNFACE));
+    const ScopedSelect pen(dc, GetStockObject(NULL_PEN));
+    const ScopedSelect brush(dc, FrameworkBrush(COLOR_BTNFACE));
     Rectangle(dc, client.left, client.top, client.right + 1, client.bottom + 1);
-    if (oldBrush != nullptr) SelectObject(dc, oldBrush);
-    if (oldPen != nullptr) SelectObject(dc, oldPen);
     return Handled(1);
 }
 

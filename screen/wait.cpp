@@ -54,19 +54,18 @@ std::int16_t CloseRule(Screen* screen, std::int16_t, ScrWord mayRefuse, ScrWord,
 // their places; nothing repaints them.
 void PaintDots(Screen* wait, int first, int count, DotInk ink) {
     const HWND window = wait->WindowHandle();
-    const HDC dc = window != nullptr ? GetDC(window) : nullptr;
-    if (dc == nullptr) return;
-    {
-        const bool draw = ink == DotInk::Draw;
-        const ScopedSelect pen(dc, GetStockObject(draw ? BLACK_PEN : WHITE_PEN));
-        const ScopedSelect brush(dc, GetStockObject(draw ? BLACK_BRUSH : WHITE_BRUSH));
-        for (int dot = first; dot < first + count; ++dot) {
-            ScrRect place{};
-            if (!ScrGetObjectRect(wait, FirstDotId + dot, &place)) continue;
-            Ellipse(dc, place.left, place.top, place.right, place.bottom);
-        }
+    if (window == nullptr) return;
+    const WindowDC context(window);
+    if (!context) return;
+    const HDC dc = context.Get();
+    const bool draw = ink == DotInk::Draw;
+    const ScopedSelect pen(dc, GetStockObject(draw ? BLACK_PEN : WHITE_PEN));
+    const ScopedSelect brush(dc, GetStockObject(draw ? BLACK_BRUSH : WHITE_BRUSH));
+    for (int dot = first; dot < first + count; ++dot) {
+        ScrRect place{};
+        if (!ScrGetObjectRect(wait, FirstDotId + dot, &place)) continue;
+        Ellipse(dc, place.left, place.top, place.right, place.bottom);
     }
-    ReleaseDC(window, dc);
 }
 
 void AdvanceDots(Screen* wait, WaitState& state) {

@@ -49,16 +49,15 @@ int FontObject::Create(std::int16_t id) {
     // Measured on the frame window only; without one there is no context.
     const HWND frame = ScrFrameWindow();
     if (frame == nullptr) return 0;
-    const HDC dc = GetDC(frame);
-    if (dc == nullptr) return 0;
-    const HGDIOBJ previous = SelectObject(dc, m_font);
+    const WindowDC context(frame);
+    if (!context) return 0;
+    const HDC dc = context.Get();
+    const ScopedSelect font(dc, m_font);
     TEXTMETRIC metrics{};
     GetTextMetrics(dc, &metrics);
     m_height = static_cast<std::int16_t>(metrics.tmHeight);
     m_averageWidth = static_cast<std::int16_t>(metrics.tmAveCharWidth);
     char selectedFace[80] = {};
     GetTextFace(dc, static_cast<int>(sizeof selectedFace), selectedFace);
-    SelectObject(dc, previous);
-    ReleaseDC(frame, dc);
     return 1;
 }
