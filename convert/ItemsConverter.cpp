@@ -25,6 +25,17 @@ bool Is(FieldText text, const char* word, int count) {
     return text.length == count && std::memcmp(text.text, word, static_cast<std::size_t>(count)) == 0;
 }
 
+constexpr int AccountWidth = 7;
+
+// An account as OutputLine::Column takes a terminated text of its width.
+FieldText AccountText(const char* account) {
+    const int length = static_cast<int>(std::strlen(account));
+    return {account, length < AccountWidth ? length : AccountWidth, length > AccountWidth ? 1 : 0};
+}
+
+// The one-letter flags of an item.
+constexpr FieldText Flag(const char* letter) { return {letter, 1, 0}; }
+
 bool IsConvertedItemType(FieldText type) {
     return BeginsWith(type, "INVENTORY", 9) || BeginsWith(type, "PART", 4) || BeginsWith(type, "SERV", 4);
 }
@@ -39,6 +50,9 @@ ItemsConverter::ItemsConverter(ProgressSink& progressSink, const ConversionReque
     for (const char* account : {assetAccount, incomeAccount, costAccount}) {
         if (std::strchr(account, '\n') != nullptr) accountsOneLine = false;
     }
+    assetText = AccountText(assetAccount);
+    incomeText = AccountText(incomeAccount);
+    costText = AccountText(costAccount);
 }
 
 void ItemsConverter::WriteColumnHeader(TextOutput& output) {
@@ -121,18 +135,18 @@ ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, i
     OutputLine out(output, size, cutLog);
     out.Column(itemNumber, 13);
     out.Column(description, 30);
-    out.Column(isBought ? "B" : "", 3);
-    out.Column(isSold ? "S" : "", 3);
-    out.Column(isHeld ? "I" : "", 3);
-    out.Column(isHeld ? assetAccount : "", 7);
-    out.Column(isSold ? incomeAccount : "", 7);
-    out.Column(isBought ? costAccount : "", 7);
+    out.Column(isBought ? Flag("B") : FieldText{}, 3);
+    out.Column(isSold ? Flag("S") : FieldText{}, 3);
+    out.Column(isHeld ? Flag("I") : FieldText{}, 3);
+    out.Column(isHeld ? assetText : FieldText{}, AccountWidth);
+    out.Column(isSold ? incomeText : FieldText{}, AccountWidth);
+    out.Column(isBought ? costText : FieldText{}, AccountWidth);
     out.EmptyColumns(6);
     out.Column(CleanAmount(reorder, minimum, 7), 19);
     out.Column(CleanAmount(price, sellPrice, 11), 19);
     out.EmptyColumns(1);
-    out.Column(isSold ? "T" : "", 3);
-    out.Column(Is(taxable, "Y", 1) ? "Y" : "", 3);
+    out.Column(isSold ? Flag("T") : FieldText{}, 3);
+    out.Column(Is(taxable, "Y", 1) ? Flag("Y") : FieldText{}, 3);
     out.EmptyColumns(1);
     out.End();
     valuesCut = out.Cuts();

@@ -13,6 +13,10 @@ public:
     char costAccount[RequestAccountSize] = {};
     // No account holds a "\n", so a written line holds only its last one.
     bool accountsOneLine = true;
+    // The three as their columns take them, measured once.
+    FieldText assetText;
+    FieldText incomeText;
+    FieldText costText;
 
     ItemsConverter(ProgressSink& progressSink, const ConversionRequest& request);
 

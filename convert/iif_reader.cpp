@@ -580,6 +580,8 @@ void FieldReader::IndexThrough(int position) {
                    m_state.offset == 0 ? position : LineBufferSize);
     m_starts = m_state.count;
     if (m_rulesApplied || m_converter.readByPosition != 0) return;
+    // Most rows: no backslash and no new quoted field to look at.
+    if (!m_state.marks.backslash && m_state.marks.openingCount == m_checkedOpenings) return;
     if (!RowNeedsValueRules(m_state.marks)) {
         m_checkedOpenings = m_state.marks.openingCount;
         return;
