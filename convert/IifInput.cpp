@@ -302,6 +302,13 @@ ConversionResult IifInput::ReadLine(char* buffer, int size) {
                 lineEnd = true;
                 break;
             }
+            // CR LF: the LF ends the line here, as the next look would find it.
+            if (m_start < m_end && m_buffer[m_start] == '\n') {
+                ++m_start;
+                ++m_lineEnds;
+                lineEnd = true;
+                break;
+            }
         } else if (next == '\n') {
             ++m_start;
             if (m_lineEnd == LineEnd::CarriageReturn) continue;
@@ -325,6 +332,8 @@ ConversionResult IifInput::ReadLine(char* buffer, int size) {
         // A last row without a line end is a row all the same.
         return length > 0 ? ConversionResult::Converted : ConversionResult::EndOfInput;
     }
+    // Most lines are followed by the next one's first character.
+    if (m_start < m_end && !EndsPlainText(m_buffer[m_start])) return ConversionResult::Converted;
     SkipRepeatedLineEnd();
     return m_failed ? ConversionResult::Failed : ConversionResult::Converted;
 }
