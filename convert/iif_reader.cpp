@@ -698,6 +698,8 @@ int AppendJoined(char* destination, int length, const char* text, int count, boo
 }  // namespace
 
 FieldText JoinWhenPresent(char* destination, FieldText fourth, FieldText fifth) {
+    // Nothing to join and nothing cut: the fourth line as it stands.
+    if (fifth.IsEmpty() && fifth.cut == 0 && fourth.cut == 0 && fourth.length <= JoinedLineSize - 1) return fourth;
     bool cut = fourth.cut || fifth.cut;
     int length = AppendJoined(destination, 0, fourth.text, fourth.length, cut);
     if (!fifth.IsEmpty()) {

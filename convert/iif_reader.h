@@ -151,7 +151,8 @@ private:
 
 // Fourth and fifth address lines: the fifth with a space only when present
 // (customers, vendors), or always with the space (employees, other names).
-// destination holds 64 bytes: at most 63 characters.
+// destination holds 64 bytes: at most 63 characters. The result is not
+// always in destination.
 constexpr int JoinedLineSize = 64;
 FieldText JoinWhenPresent(char* destination, FieldText fourth, FieldText fifth);
 FieldText JoinAlways(char* destination, FieldText fourth, FieldText fifth);
