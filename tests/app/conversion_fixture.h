@@ -41,6 +41,29 @@ inline std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+// Sets an environment variable for a scope and puts back what was there,
+// also when an assertion leaves the test early.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : m_name(name) {
+        const char* previous = std::getenv(name);
+        m_had = previous != nullptr;
+        if (m_had) m_previous = previous;
+        setenv(name, value.c_str(), 1);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+    ~ScopedEnvironment() {
+        if (m_had) setenv(m_name, m_previous.c_str(), 1);
+        else unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had = false;
+    std::string m_previous;
+};
+
 inline bool Exists(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0;

@@ -252,10 +252,8 @@ TEST(ConversionEntry, PathsTooLongForTheRequestAreRefused) {
 // A second copy started while a conversion runs is answered by the
 // conversion's own pumping: it raises this copy and ends.
 TEST_F(ConversionTest, SecondCopyDuringAConversionRaisesTheFirst) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string previousRuntime = runtime != nullptr ? runtime : "";
     ASSERT_EQ(chmod(m_folder.c_str(), 0700), 0);
-    setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", m_folder);
     HINSTANCE previous = nullptr;
     const HINSTANCE instance = InitInstance("LISTXFR", &previous);
     ASSERT_EQ(previous, nullptr);
@@ -286,11 +284,6 @@ TEST_F(ConversionTest, SecondCopyDuringAConversionRaisesTheFirst) {
     EXPECT_EQ(RunShell(instance, nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
     g_afterWaitWindow = nullptr;
     ReleaseInstance();
-    if (runtime != nullptr) {
-        setenv("XDG_RUNTIME_DIR", previousRuntime.c_str(), 1);
-    } else {
-        unsetenv("XDG_RUNTIME_DIR");
-    }
     EXPECT_EQ(g_seen.waitWindows, 1);
     EXPECT_EQ(g_seen.secondCopyStatus, 0);
     EXPECT_TRUE(g_seen.firstRaised);

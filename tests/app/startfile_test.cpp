@@ -85,10 +85,8 @@ TEST_F(ConversionTest, StartFileIsOfferedByTheFirstOpenDialogOnly) {
 // "listxfr FILE" started while this copy runs raises this copy and hands
 // FILE over; the next press offers it.
 TEST_F(ConversionTest, SecondCopyHandsItsFileToTheFirst) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string previousRuntime = runtime != nullptr ? runtime : "";
     ASSERT_EQ(chmod(m_folder.c_str(), 0700), 0);
-    setenv("XDG_RUNTIME_DIR", m_folder.c_str(), 1);
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", m_folder);
     HINSTANCE previous = nullptr;
     const HINSTANCE instance = InitInstance("LISTXFR", &previous);
     ASSERT_EQ(previous, nullptr);
@@ -115,11 +113,6 @@ TEST_F(ConversionTest, SecondCopyHandsItsFileToTheFirst) {
     });
     EXPECT_EQ(RunShell(instance, nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
     ReleaseInstance();
-    if (runtime != nullptr) {
-        setenv("XDG_RUNTIME_DIR", previousRuntime.c_str(), 1);
-    } else {
-        unsetenv("XDG_RUNTIME_DIR");
-    }
     EXPECT_EQ(g_seen.secondCopyStatus, 0);
     EXPECT_EQ(name, "vendors.iif");
 }
