@@ -14,7 +14,10 @@ class AccountsConverter : public ListConverter {
 public:
     std::int16_t typeCounters[AccountTypeCount] = {};
 
-    explicit AccountsConverter(ProgressSink& progressSink) : ListConverter(progressSink, ListKind::Accounts) {}
+    // Each type's numbers count up through the whole list.
+    explicit AccountsConverter(ProgressSink& progressSink) : ListConverter(progressSink, ListKind::Accounts) {
+        rowsStandAlone = false;
+    }
 
     void WriteColumnHeader(TextOutput& output) override;
     [[nodiscard]] ConversionResult FindListSection(IifInput& input) override;

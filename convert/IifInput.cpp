@@ -141,6 +141,7 @@ void IifInput::Close() {
     m_lineEnds = 0;
     m_lineNumber = 0;
     m_lineEnd = m_allowCarriageReturn ? LineEnd::Undecided : LineEnd::LineFeed;
+    m_failsAtEnd = false;
 }
 
 ssize_t IifInput::ReadInto(char* bytes, std::size_t count) const {
@@ -213,7 +214,11 @@ void IifInput::StopReader() {
 }
 
 bool IifInput::Refill() {
-    if (m_ended || m_failed || m_descriptor < 0) return false;
+    if (m_ended || m_failed) return false;
+    if (m_descriptor < 0) {
+        m_failed = m_failsAtEnd;
+        return false;
+    }
     m_bufferOffset += static_cast<std::int64_t>(m_end);
     m_start = m_end = 0;
     ssize_t got = TakeReadAhead();
@@ -246,6 +251,45 @@ bool IifInput::Rewind() {
     m_lineEnds = 0;
     m_lineNumber = 0;
     return true;
+}
+
+ssize_t IifInput::ReadOn(char* destination, std::size_t count) {
+    if (m_start == m_end && !m_ended && !m_failed && m_descriptor >= 0) {
+        // The half read ahead comes first; no other is asked for.
+        const ssize_t got = TakeReadAhead();
+        m_bufferOffset += static_cast<std::int64_t>(m_end);
+        m_start = m_end = 0;
+        if (got == -2) {
+            // Straight into destination; Position still counts it.
+            const ssize_t read = ReadInto(destination, count);
+            if (read < 0) m_failed = true;
+            if (read > 0) m_bufferOffset += read;
+            return read;
+        }
+        if (got < 0) m_failed = true;
+        if (got <= 0) return got;
+        m_half ^= 1;
+        m_buffer = m_halves[m_half];
+        m_end = static_cast<std::size_t>(got);
+    }
+    if (m_failed) return -1;
+    const std::size_t available = m_end - m_start;
+    const std::size_t taken = available < count ? available : count;
+    std::memcpy(destination, m_buffer + m_start, taken);
+    m_start += taken;
+    return static_cast<ssize_t>(taken);
+}
+
+void IifInput::ReadFromMemory(const char* bytes, std::size_t count, const Piece& start) {
+    Close();
+    // Only read: the buffer is never written while a piece is in it.
+    m_buffer = const_cast<char*>(bytes);
+    m_bufferOffset = start.offset;
+    m_end = count;
+    m_lineEnds = start.lineEnds;
+    m_lineEnd = start.carriageReturnLines ? LineEnd::CarriageReturn : LineEnd::LineFeed;
+    m_failsAtEnd = start.failsAtEnd;
+    if (start.afterLineEnd && count > 0 && EndsPlainText(bytes[0])) SkipRepeatedLineEnd();
 }
 
 // Of a line end directly followed by another one, the second goes with

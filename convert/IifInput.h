@@ -55,6 +55,34 @@ public:
     // Back to the file's first byte, for a second reading; false when the
     // file cannot be read again (a pipe).
     [[nodiscard]] bool Rewind();
+
+    // For a driver that splits the rest of the file into pieces: true when
+    // the next byte begins a line and the line ends are known, so that the
+    // rest can be read raw.
+    [[nodiscard]] bool CanReadOn() const {
+        return m_descriptor >= 0 && !m_ended && !m_failed && m_lineEnd != LineEnd::Undecided;
+    }
+    // The raw bytes after the last line read: first those the buffer
+    // holds, then straight from the file. Their count, 0 at the end, -1 for
+    // an error.
+    [[nodiscard]] ssize_t ReadOn(char* destination, std::size_t count);
+    // Line-end bytes taken so far; LineNumber counts from them.
+    std::int64_t LineEnds() const { return m_lineEnds; }
+
+    // Reads a piece of the file out of memory instead (bytes stay borrowed):
+    // lines as the whole file gives them, line numbers going on from
+    // start.lineEnds. The input must not have a file open.
+    struct Piece {
+        std::int64_t offset = 0;    // of bytes[0] in the file
+        std::int64_t lineEnds = 0;  // before the piece
+        bool carriageReturnLines = false;
+        // The piece follows a line end, so a line end that opens it goes
+        // with that one, as it would have in the whole file.
+        bool afterLineEnd = false;
+        // The file could not be read past the piece.
+        bool failsAtEnd = false;
+    };
+    void ReadFromMemory(const char* bytes, std::size_t count, const Piece& start);
     // The file row (from 1) where the line last read began.
     std::int64_t LineNumber() const { return m_lineNumber; }
 
@@ -85,6 +113,7 @@ private:
     FileIdentity m_identity;
     LineEnd m_lineEnd = LineEnd::LineFeed;
     bool m_allowCarriageReturn = false;
+    bool m_failsAtEnd = false;  // a piece read out of memory
     std::int64_t m_lineEnds = 0;  // line-end bytes taken
     std::int64_t m_lineNumber = 0;
     char* m_buffer;  // the half being read

@@ -13,6 +13,15 @@ WorkBuffers* ListConverter::Buffers() {
 
 ListConverter::~ListConverter() { FreeZeroed(m_buffers); }
 
+void ListConverter::TakeRunSettings(const ListConverter& from) {
+    isPro = from.isPro;
+    headerChecked = from.headerChecked;
+    isVersion5 = from.isVersion5;
+    readByPosition = from.readByPosition;
+    exportHeaderRow = from.exportHeaderRow;
+    LoadRowState(from.SaveRowState());
+}
+
 void ListConverter::MapFixedPositions() {
     for (int position = 0; position < ColumnMap::Size; ++position) {
         columns.fields[position] = static_cast<std::uint16_t>(position);

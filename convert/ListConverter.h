@@ -28,6 +28,19 @@ struct ColumnMap {
     bool fromHeaderRow = false;
     // A named value stands elsewhere than its fixed position.
     bool moved = false;
+
+    bool operator==(const ColumnMap&) const = default;
+};
+
+// What one row leaves for the rows after it: the column map and the item
+// group state. Rows converted apart from the ones above them start from a
+// copy, and their result counts only when the copy was right.
+struct RowState {
+    ColumnMap columns;
+    std::int16_t groupOpen = 0;
+    std::int16_t groupEndsDeclared = 0;
+
+    bool operator==(const RowState&) const = default;
 };
 
 constexpr int LineBufferSize = 8192;    // a line holds at most 8191 characters
@@ -83,6 +96,9 @@ public:
     // Set while a report is wanted.
     CutLog* cutLog = nullptr;
     ColumnMap columns;
+    // False where a row's result depends on every row before it (the
+    // accounts' numbers), so that rows cannot be converted apart.
+    bool rowsStandAlone = true;
 
     ListConverter(ProgressSink& progressSink, ListKind kind)
         : sink(progressSink), info(*FindListKind(kind)) {}
@@ -111,6 +127,15 @@ public:
     // Builds the map from a header row of the list: by the names it holds,
     // or the fixed positions when it holds none of the list's names.
     void MapHeaderRow(const char* row);
+    RowState SaveRowState() const { return {columns, groupOpen, groupEndsDeclared}; }
+    void LoadRowState(const RowState& state) {
+        columns = state.columns;
+        groupOpen = state.groupOpen;
+        groupEndsDeclared = state.groupEndsDeclared;
+    }
+    // The flags and rules that the header rows settled, from the converter
+    // of the same list that read them.
+    void TakeRunSettings(const ListConverter& from);
     // Answers Skipped for reason, keeping the deciding text.
     ConversionResult Skip(SkipReason reason, FieldText value = {}) {
         skipReason = reason;

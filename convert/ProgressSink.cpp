@@ -12,17 +12,21 @@ bool ConversionStatusLine::IsA(const char* className) const {
     return className != nullptr && strcasecmp(className, "ConversionStatusLine") == 0;
 }
 
-void SkipCounts::Add(SkipReason reason, const char* type, int typeLength) {
-    ++total;
-    ++byReason[static_cast<int>(reason)];
+void SkipCounts::AddCount(SkipReason reason, const char* type, int typeLength, std::int64_t count) {
+    total += count;
+    byReason[static_cast<int>(reason)] += count;
     if (reason != SkipReason::AccountType && reason != SkipReason::ItemType) return;
+    AddToType(reason, type, typeLength, count);
+}
+
+void SkipCounts::AddToType(SkipReason reason, const char* type, int typeLength, std::int64_t count) {
     if (typeLength >= SkipTypeTextSize) typeLength = SkipTypeTextSize - 1;
     for (int i = 0; i < typeCount; ++i) {
         SkippedType& entry = types[i];
         if (entry.reason == reason && !entry.others &&
             static_cast<int>(std::strlen(entry.text)) == typeLength &&
             std::memcmp(entry.text, type, static_cast<std::size_t>(typeLength)) == 0) {
-            ++entry.count;
+            entry.count += count;
             return;
         }
     }
@@ -36,6 +40,17 @@ void SkipCounts::Add(SkipReason reason, const char* type, int typeLength) {
         entry.text[0] = '\0';
     }
     entry.reason = reason;
-    ++entry.count;
+    entry.count += count;
     if (typeCount < CountedSkipTypes) ++typeCount;
+}
+
+void SkipCounts::Merge(const SkipCounts& other) {
+    // The typed entries come in the order they were first met, so adding
+    // them in turn keeps that order here too.
+    for (int i = 0; i < other.typeCount; ++i) {
+        const SkippedType& entry = other.types[i];
+        AddToType(entry.reason, entry.text, static_cast<int>(std::strlen(entry.text)), entry.count);
+    }
+    total += other.total;
+    for (int reason = 0; reason < SkipReasonCount; ++reason) byReason[reason] += other.byReason[reason];
 }

@@ -47,7 +47,16 @@ struct SkipCounts {
     SkippedType types[CountedSkipTypes];
     int typeCount = 0;
 
-    void Add(SkipReason reason, const char* type, int typeLength);
+    void Add(SkipReason reason, const char* type, int typeLength) { AddCount(reason, type, typeLength, 1); }
+    void AddCount(SkipReason reason, const char* type, int typeLength, std::int64_t count);
+    // True when some types found no entry of their own.
+    bool HasOthers() const { return typeCount == CountedSkipTypes && types[CountedSkipTypes - 1].others; }
+    // Adds counts taken apart, as if each had been added here in turn;
+    // other must have no entry of others, whose types are lost.
+    void Merge(const SkipCounts& other);
+
+private:
+    void AddToType(SkipReason reason, const char* type, int typeLength, std::int64_t count);
 };
 
 // One record that was not converted, or one value that was cut, as the

@@ -51,6 +51,22 @@ int TextOutput::Open(const char* path, const FileIdentity& input) {
     return 1;
 }
 
+void TextOutput::OpenMemory() {
+    m_memory = true;
+    m_failed = false;
+    m_lines = 0;
+    m_used = 0;
+    m_half = 0;
+    m_buffer = m_halves[0];
+    if (m_halves[1] != nullptr) m_capacity *= 2;
+    m_halves[1] = nullptr;
+}
+
+void TextOutput::WriteConverted(const char* bytes, std::size_t count, std::int64_t lines) {
+    Put(bytes, count);
+    m_lines += lines;
+}
+
 void TextOutput::Write(const char* text) {
     if (text == nullptr) return;
     // One pass finds both the next line end and the end of the text.
@@ -161,6 +177,10 @@ void TextOutput::StopWriter() {
 void TextOutput::Flush() {
     if (m_used == 0 || m_failed) {
         m_used = 0;
+        return;
+    }
+    if (m_memory) {
+        m_failed = true;
         return;
     }
     if (m_halves[1] != nullptr && !m_writerRunning) {

@@ -34,6 +34,15 @@ public:
     // Flushes and closes; 1 when every byte reached the file.
     [[nodiscard]] int Close();
 
+    // Writes into the whole buffer alone and never to a file, for rows
+    // converted apart: past Room, the output fails.
+    void OpenMemory();
+    std::size_t Room() const { return m_capacity - m_used; }
+    const char* Bytes() const { return m_buffer; }
+    std::size_t Used() const { return m_used; }
+    // Text already in the file's form (CR LF line ends) holding lines lines.
+    void WriteConverted(const char* bytes, std::size_t count, std::int64_t lines);
+
     bool HasFailed() const { return m_failed; }
     std::int64_t LinesWritten() const { return m_lines; }
 
@@ -47,6 +56,7 @@ private:
     [[nodiscard]] bool WriteAll(const char* bytes, std::size_t count) const;
 
     int m_descriptor = -1;
+    bool m_memory = false;
     bool m_failed = false;
     std::int64_t m_lines = 0;
     std::size_t m_used = 0;

@@ -1,6 +1,7 @@
 #include "convert/engine.h"
 
 #include <cstring>
+#include <optional>
 
 #include "convert/AccountsConverter.h"
 #include "convert/CustomersConverter.h"
@@ -9,6 +10,7 @@
 #include "convert/ItemsConverter.h"
 #include "convert/OtherNamesConverter.h"
 #include "convert/OutputLine.h"
+#include "convert/PieceRun.h"
 #include "convert/TextOutput.h"
 #include "convert/VendorsConverter.h"
 #include "convert/iif_reader.h"
@@ -42,35 +44,15 @@ bool FitsRequestPath(const char* path) {
     return path != nullptr && std::memchr(path, '\0', RequestPathSize) != nullptr;
 }
 
-void NoteProgress(ProgressSink& sink, const IifInput& input, const TextOutput& output) {
-    sink.progress.inputOffset = input.Position();
-    sink.progress.linesWritten = output.LinesWritten();
-}
-
 // Steps 5 to 7 of a run: the column header, then every line after the
-// list's header row, with a report whenever the count of converted lines
-// stands at a multiple of the interval.
-ConversionResult ConvertLines(ListConverter& converter, IifInput& input, TextOutput& output) {
-    ProgressSink& sink = converter.sink;
+// list's header row, in pieces where that pays.
+ConversionResult ConvertLines(ListConverter& converter, HelperConverters* helpers, const RunTuning& tuning,
+                              IifInput& input, TextOutput& output) {
     converter.WriteColumnHeader(output);
     if (output.HasFailed()) return ConversionResult::Failed;
-    ConversionResult result = ConvertNextLine(converter, input, output);
-    if (result == ConversionResult::Converted) ++sink.progress.recordsWritten;
-    int counter = 0;
-    while (result == ConversionResult::Converted || result == ConversionResult::Skipped) {
-        if (counter % ReportInterval == 0) {
-            NoteProgress(sink, input, output);
-            const ConversionStatusLine report;
-            sink.ReportProgress(report);
-            if (sink.cancelRequested != 0) return ConversionResult::Canceled;
-        }
-        result = ConvertNextLine(converter, input, output);
-        if (result == ConversionResult::Converted) {
-            ++counter;
-            ++sink.progress.recordsWritten;
-        }
-    }
-    return result;
+    ConversionResult result = ConversionResult::Failed;
+    if (ConvertInPieces(converter, helpers, tuning, input, output, result)) return result;
+    return ConvertRows(converter, input, output);
 }
 
 // The export's header rows and the list's header row at their fixed rows;
@@ -117,8 +99,10 @@ ConversionResult FindList(ListConverter& converter, IifInput& input) {
 
 }  // namespace
 
-ConversionResult RunConverter(ListConverter& converter, const char* inputPath,
-                              const char* outputPath) {
+namespace {
+
+ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* helpers, const RunTuning& tuning,
+                                const char* inputPath, const char* outputPath) {
     // A path cut to fit would name another file.
     if (!FitsRequestPath(inputPath) || !FitsRequestPath(outputPath)) {
         return ConversionResult::OpenFailed;
@@ -142,61 +126,62 @@ ConversionResult RunConverter(ListConverter& converter, const char* inputPath,
     TextOutput output(buffers.output, StreamBufferSize);
     if (output.Open(outputPath, input.Identity()) != 1) return ConversionResult::OpenFailed;
     sink.progress.outputOpened = 1;
-    result = ConvertLines(converter, input, output);
+    result = ConvertLines(converter, helpers, tuning, input, output);
     // A run whose output did not reach the disk has not converted anything.
     if (output.Close() != 1) result = ConversionResult::Failed;
-    NoteProgress(sink, input, output);
+    sink.progress.inputOffset = input.Position();
+    sink.progress.linesWritten = output.LinesWritten();
     return result;
 }
 
-namespace {
-
 // The request's own settings, then the run. The cut values are kept only
 // while someone takes notes.
-ConversionResult RunRequest(ListConverter& converter, const ConversionRequest& request, const char* input,
-                            const char* output) {
+ConversionResult RunRequest(ListConverter& converter, HelperConverters* helpers, const RunTuning& tuning,
+                            const ConversionRequest& request) {
     converter.readByPosition = request.readByPosition != 0 ? 1 : 0;
-    if (converter.sink.notes == nullptr) return RunConverter(converter, input, output);
+    const char* input = request.inputPath;
+    const char* output = request.outputPath;
+    if (converter.sink.notes == nullptr) return RunWithHelpers(converter, helpers, tuning, input, output);
     auto* log = static_cast<CutLog*>(AllocZeroed(static_cast<std::int32_t>(sizeof(CutLog))));
     if (log == nullptr) return ConversionResult::Failed;
     converter.cutLog = log;
-    const ConversionResult result = RunConverter(converter, input, output);
+    const ConversionResult result = RunWithHelpers(converter, helpers, tuning, input, output);
     converter.cutLog = nullptr;
     FreeZeroed(log);
     return result;
 }
 
+// The run's converter, and helpers of the same class and options.
+template <class Converter, class... Options>
+ConversionResult RunKind(ProgressSink& sink, const ConversionRequest& request, const RunTuning& tuning,
+                         const Options&... options) {
+    Converter converter(sink, options...);
+    auto build = [&](std::optional<Converter>& slot, ProgressSink& helperSink) { slot.emplace(helperSink, options...); };
+    MadeConverters<Converter, decltype(build)> helpers(build);
+    return RunRequest(converter, &helpers, tuning, request);
+}
+
 }  // namespace
 
-ConversionResult CreateAndRunConverter(ListKind kind, const ConversionRequest& request,
-                                       ProgressSink& sink) {
-    const char* input = request.inputPath;
-    const char* output = request.outputPath;
+ConversionResult RunConverter(ListConverter& converter, const char* inputPath, const char* outputPath) {
+    return RunWithHelpers(converter, nullptr, RunTuning{}, inputPath, outputPath);
+}
+
+ConversionResult CreateAndRunConverter(ListKind kind, const ConversionRequest& request, ProgressSink& sink,
+                                       const RunTuning& tuning) {
     switch (kind) {
-        case ListKind::Accounts: {
-            AccountsConverter converter(sink);
-            return RunRequest(converter, request, input, output);
-        }
-        case ListKind::Customers: {
-            CustomersConverter converter(sink, request.jobCards);
-            return RunRequest(converter, request, input, output);
-        }
-        case ListKind::Vendors: {
-            VendorsConverter converter(sink);
-            return RunRequest(converter, request, input, output);
-        }
-        case ListKind::Employees: {
-            EmployeesConverter converter(sink);
-            return RunRequest(converter, request, input, output);
-        }
-        case ListKind::OtherNames: {
-            OtherNamesConverter converter(sink);
-            return RunRequest(converter, request, input, output);
-        }
-        case ListKind::Items: {
-            ItemsConverter converter(sink, request);
-            return RunRequest(converter, request, input, output);
-        }
+        case ListKind::Accounts:
+            return RunKind<AccountsConverter>(sink, request, tuning);
+        case ListKind::Customers:
+            return RunKind<CustomersConverter>(sink, request, tuning, request.jobCards);
+        case ListKind::Vendors:
+            return RunKind<VendorsConverter>(sink, request, tuning);
+        case ListKind::Employees:
+            return RunKind<EmployeesConverter>(sink, request, tuning);
+        case ListKind::OtherNames:
+            return RunKind<OtherNamesConverter>(sink, request, tuning);
+        case ListKind::Items:
+            return RunKind<ItemsConverter>(sink, request, tuning, request);
     }
     return ConversionResult::ListNotConverted;
 }

@@ -360,6 +360,28 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
     return output.HasFailed() ? ConversionResult::Failed : ConversionResult::Converted;
 }
 
+ConversionResult ConvertRows(ListConverter& converter, IifInput& input, TextOutput& output) {
+    ProgressSink& sink = converter.sink;
+    ConversionResult result = ConvertNextLine(converter, input, output);
+    if (result == ConversionResult::Converted) ++sink.progress.recordsWritten;
+    int counter = 0;
+    while (result == ConversionResult::Converted || result == ConversionResult::Skipped) {
+        if (counter % ReportInterval == 0) {
+            sink.progress.inputOffset = input.Position();
+            sink.progress.linesWritten = output.LinesWritten();
+            const ConversionStatusLine report;
+            sink.ReportProgress(report);
+            if (sink.cancelRequested != 0) return ConversionResult::Canceled;
+        }
+        result = ConvertNextLine(converter, input, output);
+        if (result == ConversionResult::Converted) {
+            ++counter;
+            ++sink.progress.recordsWritten;
+        }
+    }
+    return result;
+}
+
 namespace {
 
 constexpr int IndexBlockSize = 64;

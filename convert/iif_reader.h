@@ -58,6 +58,15 @@ void ApplyValueRules(char* line);
 [[nodiscard]] ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input,
                                                TextOutput& output);
 
+// Converted lines between two progress reports.
+constexpr int ReportInterval = 25;
+
+// ConvertNextLine until a line ends the run or the input, counting the
+// records written; after the first line, progress is reported before
+// every line while the count of records stands at a multiple of
+// ReportInterval. Canceled once the sink asks for it.
+[[nodiscard]] ConversionResult ConvertRows(ListConverter& converter, IifInput& input, TextOutput& output);
+
 // Bits of a 64-byte block of a row: separators (TAB or LF), double quotes
 // and backslashes.
 struct BlockMasks {

@@ -1,0 +1,518 @@
+#include "convert/PieceRun.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "convert/IifInput.h"
+#include "convert/ListConverter.h"
+#include "convert/OutputLine.h"
+#include "convert/ProgressSink.h"
+#include "convert/TextOutput.h"
+#include "convert/iif_reader.h"
+#include "support/memory.h"
+
+namespace {
+
+constexpr char ControlZ = 26;
+constexpr std::size_t DefaultPieceBytes = 256 * 1024;
+// Smaller files gain less from helpers than starting them costs.
+constexpr std::int64_t DefaultSmallestInput = 2 * static_cast<std::int64_t>(DefaultPieceBytes);
+// Room that one more line needs: a converted line with its CR LF, and
+// the notes of one record (its name once, every cut value of it).
+constexpr std::size_t OutputRoomPerLine = OutputBufferSize + 1;
+constexpr std::size_t NoteRoomPerLine = 32 * 1024;
+constexpr std::size_t NoteBytes = 128 * 1024;
+
+// The notes of a piece kept until the piece is taken, then handed on in
+// order with the lines counted from the file's start. Full, it says so,
+// and the piece is converted again in turn.
+class PieceNotes final : public RecordNotes {
+public:
+    void Attach(char* bytes, std::size_t capacity) {
+        m_bytes = bytes;
+        m_capacity = capacity;
+    }
+    void Clear() {
+        m_used = 0;
+        m_full = false;
+        m_lastName = nullptr;
+    }
+    std::size_t Room() const { return m_capacity - m_used; }
+    bool Full() const { return m_full; }
+
+    void Note(const RecordNote& note) override {
+        Head head;
+        head.line = note.line;
+        head.reason = note.reason;
+        head.nameLength = note.nameLength;
+        head.columnLength = note.columnLength;
+        head.valueLength = note.valueLength;
+        // The cut values of one record share its name.
+        head.sameName = m_lastName != nullptr && note.line == m_lastLine && note.nameLength == m_lastNameLength &&
+                        std::memcmp(m_lastName, note.name, static_cast<std::size_t>(note.nameLength)) == 0;
+        const std::size_t nameBytes = head.sameName ? 0 : static_cast<std::size_t>(note.nameLength);
+        const std::size_t needed = sizeof head + nameBytes + static_cast<std::size_t>(note.columnLength) +
+                                   static_cast<std::size_t>(note.valueLength);
+        if (m_full || needed > Room()) {
+            m_full = true;
+            return;
+        }
+        char* at = m_bytes + m_used;
+        std::memcpy(at, &head, sizeof head);
+        at += sizeof head;
+        if (!head.sameName) {
+            std::memcpy(at, note.name, nameBytes);
+            m_lastName = at;
+            m_lastNameLength = note.nameLength;
+            m_lastLine = note.line;
+            at += nameBytes;
+        }
+        std::memcpy(at, note.column, static_cast<std::size_t>(note.columnLength));
+        at += note.columnLength;
+        std::memcpy(at, note.value, static_cast<std::size_t>(note.valueLength));
+        m_used += needed;
+    }
+
+    void Replay(RecordNotes& receiver, std::int64_t lineBase) const {
+        const char* name = "";
+        for (std::size_t offset = 0; offset < m_used;) {
+            Head head;
+            std::memcpy(&head, m_bytes + offset, sizeof head);
+            const char* at = m_bytes + offset + sizeof head;
+            if (!head.sameName) {
+                name = at;
+                at += head.nameLength;
+            }
+            RecordNote note;
+            note.line = lineBase + head.line;
+            note.name = name;
+            note.nameLength = head.nameLength;
+            note.reason = head.reason;
+            note.column = at;
+            note.columnLength = head.columnLength;
+            note.value = at + head.columnLength;
+            note.valueLength = head.valueLength;
+            receiver.Note(note);
+            offset = static_cast<std::size_t>(note.value + note.valueLength - m_bytes);
+        }
+    }
+
+private:
+    struct Head {
+        std::int64_t line;
+        SkipReason reason;
+        bool sameName;
+        int nameLength;
+        int columnLength;
+        int valueLength;
+    };
+
+    char* m_bytes = nullptr;
+    std::size_t m_capacity = 0;
+    std::size_t m_used = 0;
+    bool m_full = false;
+    const char* m_lastName = nullptr;
+    int m_lastNameLength = 0;
+    std::int64_t m_lastLine = 0;
+};
+
+// What a helper counts while it converts a piece; it reports to no one.
+class HelperSink final : public ProgressSink {
+public:
+    void ReportProgress(const ProgressStatusInfo& /*report*/) override {}
+};
+
+enum class PieceState : std::uint8_t { Free, Queued, Done };
+
+struct Piece {
+    // Filled by the run's thread.
+    char* bytes = nullptr;
+    std::size_t count = 0;
+    std::int64_t fileOffset = 0;  // of bytes[0]
+    IifInput::Piece start;        // lines counted from the piece's start
+    RowState assumed;
+    // Left by the helper.
+    char* output = nullptr;
+    std::size_t outputCapacity = 0;
+    PieceNotes notes;
+    ConversionResult result = ConversionResult::EndOfInput;
+    std::size_t used = 0;        // output bytes
+    std::int64_t lines = 0;      // output lines
+    std::int64_t records = 0;
+    std::int64_t lineEnds = 0;   // of the bytes converted
+    std::size_t stoppedAt = 0;   // bytes converted, count unless out of room
+    ConversionProgress progress;
+    RowState end;
+    bool mergeable = false;
+    PieceState state = PieceState::Free;
+};
+
+constexpr int MostPieces = MostHelpers + 2;
+
+int ProcessorsAvailable() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<int>(online) : 1;
+}
+
+class PieceRun {
+public:
+    PieceRun(ListConverter& converter, IifInput& input, TextOutput& output)
+        : m_converter(converter), m_input(input), m_output(output) {}
+    PieceRun(const PieceRun&) = delete;
+    PieceRun& operator=(const PieceRun&) = delete;
+    ~PieceRun();
+
+    [[nodiscard]] bool Prepare(HelperConverters& helpers, int helperCount, const RunTuning& tuning);
+    [[nodiscard]] ConversionResult Run();
+
+private:
+    struct Helper {
+        PieceRun* run = nullptr;
+        HelperSink sink;
+        ListConverter* converter = nullptr;
+        CutLog* cutLog = nullptr;
+        pthread_t thread{};
+        bool started = false;
+    };
+
+    static void* HelperMain(void* self);
+    void ConvertPiece(Helper& helper, Piece& piece);
+    [[nodiscard]] bool Fill(Piece& piece, bool first);
+    [[nodiscard]] bool ReadInto(Piece& piece, std::size_t& used, std::size_t want);
+    [[nodiscard]] ConversionResult Take(Piece& piece);
+    [[nodiscard]] ConversionResult ConvertHere(const Piece& piece, std::size_t from, bool afterLineEnd);
+    [[nodiscard]] bool Report();
+    void StopHelpers();
+
+    ListConverter& m_converter;
+    IifInput& m_input;
+    TextOutput& m_output;
+    Helper m_helpers[MostHelpers];
+    int m_helperCount = 0;
+    int m_running = 0;
+    Piece m_pieces[MostPieces];
+    int m_pieceCount = 0;
+    void* m_block = nullptr;
+    std::size_t m_goal = 0;      // bytes read per piece
+    std::size_t m_capacity = 0;  // of each piece's bytes
+    char m_lineEnd = '\n';
+    char m_dropped = '\r';
+    // The bytes after the last piece's last line end, read on with the next.
+    const char* m_tail = nullptr;
+    std::size_t m_tailCount = 0;
+    std::int64_t m_offset = 0;   // file offset of the next byte to be read
+    bool m_inputDone = false;
+    bool m_readFailed = false;
+    std::int64_t m_lineEnds = 0;  // before the next piece to be taken
+
+    // Shared with the helpers, under m_lock.
+    pthread_mutex_t m_lock = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t m_queued = PTHREAD_COND_INITIALIZER;
+    pthread_cond_t m_done = PTHREAD_COND_INITIALIZER;
+    std::int64_t m_filled = 0;   // pieces queued so far
+    std::int64_t m_started = 0;  // pieces a helper has taken
+    bool m_stopping = false;
+};
+
+PieceRun::~PieceRun() {
+    StopHelpers();
+    for (Helper& helper : m_helpers) FreeZeroed(helper.cutLog);
+    FreeZeroed(m_block);
+    pthread_cond_destroy(&m_queued);
+    pthread_cond_destroy(&m_done);
+    pthread_mutex_destroy(&m_lock);
+}
+
+// Everything the helpers use is taken here, on the run's thread: the
+// memory service serves one thread.
+bool PieceRun::Prepare(HelperConverters& helpers, int helperCount, const RunTuning& tuning) {
+    const bool notes = m_converter.sink.notes != nullptr;
+    m_goal = tuning.pieceBytes > 0 ? tuning.pieceBytes : DefaultPieceBytes;
+    // A line that fits a line buffer always fits beside a piece's bytes.
+    m_capacity = m_goal + 2 * LineBufferSize;
+    const std::size_t outputCapacity = tuning.outputBytes > 0 ? tuning.outputBytes : 2 * m_capacity;
+    const std::size_t noteCapacity = !notes ? 0 : tuning.noteBytes > 0 ? tuning.noteBytes : NoteBytes;
+    const std::size_t each = m_capacity + outputCapacity + noteCapacity;
+    m_pieceCount = helperCount + 2;
+    const std::size_t total = each * static_cast<std::size_t>(m_pieceCount);
+    if (total > 0x7fffffff) return false;
+    m_block = AllocZeroed(static_cast<std::int32_t>(total));
+    if (m_block == nullptr) return false;
+    for (int i = 0; i < m_pieceCount; ++i) {
+        Piece& piece = m_pieces[i];
+        char* at = static_cast<char*>(m_block) + each * static_cast<std::size_t>(i);
+        piece.bytes = at;
+        piece.output = at + m_capacity;
+        piece.outputCapacity = outputCapacity;
+        piece.notes.Attach(at + m_capacity + outputCapacity, noteCapacity);
+    }
+    for (int i = 0; i < helperCount; ++i) {
+        Helper& helper = m_helpers[i];
+        helper.run = this;
+        helper.converter = helpers.Make(i, helper.sink);
+        if (helper.converter == nullptr || helper.converter->Buffers() == nullptr) return false;
+        helper.converter->TakeRunSettings(m_converter);
+        if (notes) {
+            helper.cutLog = static_cast<CutLog*>(AllocZeroed(static_cast<std::int32_t>(sizeof(CutLog))));
+            if (helper.cutLog == nullptr) return false;
+            helper.converter->cutLog = helper.cutLog;
+        }
+    }
+    m_helperCount = helperCount;
+    m_lineEnd = m_input.CarriageReturnLines() ? '\r' : '\n';
+    m_dropped = m_input.CarriageReturnLines() ? '\n' : '\r';
+    m_offset = m_input.Position();
+    m_lineEnds = m_input.LineEnds();
+    return true;
+}
+
+void* PieceRun::HelperMain(void* self) {
+    Helper& helper = *static_cast<Helper*>(self);
+    PieceRun& run = *helper.run;
+    pthread_mutex_lock(&run.m_lock);
+    for (;;) {
+        while (run.m_started == run.m_filled && !run.m_stopping) pthread_cond_wait(&run.m_queued, &run.m_lock);
+        if (run.m_stopping) break;
+        Piece& piece = run.m_pieces[run.m_started % run.m_pieceCount];
+        ++run.m_started;
+        pthread_mutex_unlock(&run.m_lock);
+        run.ConvertPiece(helper, piece);
+        pthread_mutex_lock(&run.m_lock);
+        piece.state = PieceState::Done;
+        pthread_cond_broadcast(&run.m_done);
+    }
+    pthread_mutex_unlock(&run.m_lock);
+    return nullptr;
+}
+
+// A piece's rows from the row state the piece assumes, into its own
+// output; it stops early, between two lines, when the room left might
+// not hold one more.
+void PieceRun::ConvertPiece(Helper& helper, Piece& piece) {
+    ListConverter& converter = *helper.converter;
+    helper.sink.progress = ConversionProgress{};
+    piece.notes.Clear();
+    helper.sink.notes = m_converter.sink.notes != nullptr ? &piece.notes : nullptr;
+    converter.LoadRowState(piece.assumed);
+    IifInput input(nullptr, 0);
+    input.ReadFromMemory(piece.bytes, piece.count, piece.start);
+    TextOutput output(piece.output, piece.outputCapacity);
+    output.OpenMemory();
+    const bool notes = helper.sink.notes != nullptr;
+    ConversionResult result = ConversionResult::Skipped;
+    piece.records = 0;
+    while (result == ConversionResult::Converted || result == ConversionResult::Skipped) {
+        if (output.Room() < OutputRoomPerLine || (notes && piece.notes.Room() < NoteRoomPerLine)) break;
+        result = ConvertNextLine(converter, input, output);
+        if (result == ConversionResult::Converted) ++piece.records;
+    }
+    piece.result = result;
+    piece.stoppedAt = static_cast<std::size_t>(input.Position());
+    piece.used = output.Used();
+    piece.lines = output.LinesWritten();
+    piece.lineEnds = input.LineEnds();
+    piece.progress = helper.sink.progress;
+    piece.end = converter.SaveRowState();
+    piece.mergeable = !output.HasFailed() && !piece.notes.Full() && !piece.progress.skipped.HasOthers();
+}
+
+// Reads up to want more bytes; false once the input is done. A Ctrl-Z
+// ends the input where it stands.
+bool PieceRun::ReadInto(Piece& piece, std::size_t& used, std::size_t want) {
+    const ssize_t got = m_input.ReadOn(piece.bytes + used, want);
+    if (got <= 0) {
+        m_readFailed = got < 0;
+        m_inputDone = true;
+        return false;
+    }
+    const auto* stop = static_cast<const char*>(std::memchr(piece.bytes + used, ControlZ, static_cast<std::size_t>(got)));
+    m_offset += got;
+    if (stop != nullptr) {
+        used = static_cast<std::size_t>(stop - piece.bytes);
+        m_inputDone = true;
+        return false;
+    }
+    used += static_cast<std::size_t>(got);
+    return true;
+}
+
+// The next piece: what the last one left after its last line end, then
+// the goal's bytes and on to a line end. A piece holds whole lines, but
+// the last one, which holds the rest of the file. False when nothing is
+// left to convert.
+bool PieceRun::Fill(Piece& piece, bool first) {
+    std::size_t used = m_tailCount;
+    if (m_tailCount > 0) std::memmove(piece.bytes, m_tail, m_tailCount);
+    piece.fileOffset = m_offset - static_cast<std::int64_t>(m_tailCount);
+    m_tail = nullptr;
+    m_tailCount = 0;
+    piece.start = IifInput::Piece{};
+    piece.start.carriageReturnLines = m_lineEnd == '\r';
+    piece.start.afterLineEnd = !first;
+    const char* lastEnd = nullptr;
+    std::size_t searched = 0;
+    while (!m_inputDone) {
+        const std::size_t want = used < m_goal ? m_goal - used : m_goal;
+        const std::size_t room = m_capacity - used;
+        const bool more = ReadInto(piece, used, want < room ? want : room);
+        const auto* end = static_cast<const char*>(memrchr(piece.bytes + searched, m_lineEnd, used - searched));
+        if (end != nullptr) lastEnd = end;
+        searched = used;
+        if (!more) break;
+        if (lastEnd != nullptr && used >= m_goal) break;
+        if (used < m_capacity) continue;
+        if (lastEnd != nullptr) break;
+        // A whole piece without a line end: a line too long to read, unless
+        // its bytes are mostly ones that reading drops, and then only those go.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < used; ++i) {
+            if (piece.bytes[i] != m_dropped) piece.bytes[kept++] = piece.bytes[i];
+        }
+        if (kept >= static_cast<std::size_t>(LineBufferSize)) {
+            m_inputDone = true;  // the piece ends the run there
+            break;
+        }
+        used = searched = kept;
+    }
+    if (m_inputDone) {
+        piece.count = used;
+        piece.start.failsAtEnd = m_readFailed;
+        return used > 0 || m_readFailed;
+    }
+    piece.count = static_cast<std::size_t>(lastEnd - piece.bytes) + 1;
+    m_tail = piece.bytes + piece.count;
+    m_tailCount = used - piece.count;
+    return true;
+}
+
+// A piece converted here, in turn, straight into the run's output and
+// sink, from byte from on.
+ConversionResult PieceRun::ConvertHere(const Piece& piece, std::size_t from, bool afterLineEnd) {
+    IifInput::Piece start = piece.start;
+    start.offset = piece.fileOffset + static_cast<std::int64_t>(from);
+    start.lineEnds = m_lineEnds;
+    start.afterLineEnd = afterLineEnd;
+    IifInput input(nullptr, 0);
+    input.ReadFromMemory(piece.bytes + from, piece.count - from, start);
+    const ConversionResult result = ConvertRows(m_converter, input, m_output);
+    m_lineEnds = input.LineEnds();
+    return result;
+}
+
+// A helper's piece taken into the run, when it started from the row state
+// the rows above it left; else converted again here.
+ConversionResult PieceRun::Take(Piece& piece) {
+    if (!piece.mergeable || !(piece.assumed == m_converter.SaveRowState())) {
+        return ConvertHere(piece, 0, piece.start.afterLineEnd);
+    }
+    ConversionProgress& progress = m_converter.sink.progress;
+    if (progress.valuesCut == 0 && piece.progress.valuesCut > 0) {
+        progress.firstCutLine = m_output.LinesWritten() + piece.progress.firstCutLine;
+    }
+    progress.valuesCut += piece.progress.valuesCut;
+    progress.skipped.Merge(piece.progress.skipped);
+    if (piece.progress.movedByName != 0) progress.movedByName = 1;
+    progress.recordsWritten += piece.records;
+    if (m_converter.sink.notes != nullptr) piece.notes.Replay(*m_converter.sink.notes, m_lineEnds);
+    m_output.WriteConverted(piece.output, piece.used, piece.lines);
+    m_converter.LoadRowState(piece.end);
+    m_lineEnds += piece.lineEnds;
+    if (m_output.HasFailed()) return ConversionResult::Failed;
+    if (piece.result != ConversionResult::Converted && piece.result != ConversionResult::Skipped) return piece.result;
+    // Out of room: the rest of the piece is converted here.
+    if (piece.stoppedAt < piece.count) return ConvertHere(piece, piece.stoppedAt, false);
+    return ConversionResult::EndOfInput;
+}
+
+bool PieceRun::Report() {
+    ProgressSink& sink = m_converter.sink;
+    sink.progress.inputOffset = m_offset;
+    sink.progress.linesWritten = m_output.LinesWritten();
+    const ConversionStatusLine report;
+    sink.ReportProgress(report);
+    return sink.cancelRequested == 0;
+}
+
+ConversionResult PieceRun::Run() {
+    for (int i = 0; i < m_helperCount; ++i) {
+        Helper& helper = m_helpers[i];
+        helper.started = pthread_create(&helper.thread, nullptr, HelperMain, &helper) == 0;
+        if (helper.started) ++m_running;
+    }
+    std::int64_t taken = 0;
+    bool first = true;
+    ConversionResult result = ConversionResult::EndOfInput;
+    for (;;) {
+        // Every free piece is read ahead of the helpers.
+        while (!m_inputDone && m_filled - taken < m_pieceCount) {
+            Piece& piece = m_pieces[m_filled % m_pieceCount];
+            piece.assumed = m_converter.SaveRowState();
+            if (!Fill(piece, first)) break;
+            first = false;
+            pthread_mutex_lock(&m_lock);
+            piece.state = PieceState::Queued;
+            ++m_filled;
+            pthread_cond_signal(&m_queued);
+            pthread_mutex_unlock(&m_lock);
+        }
+        if (taken == m_filled) break;
+        Piece& piece = m_pieces[taken % m_pieceCount];
+        if (m_running == 0) {
+            result = ConvertHere(piece, 0, piece.start.afterLineEnd);
+        } else {
+            pthread_mutex_lock(&m_lock);
+            while (piece.state != PieceState::Done) pthread_cond_wait(&m_done, &m_lock);
+            pthread_mutex_unlock(&m_lock);
+            result = Take(piece);
+        }
+        piece.state = PieceState::Free;
+        ++taken;
+        if (result != ConversionResult::EndOfInput) break;
+        if (!Report()) {
+            result = ConversionResult::Canceled;
+            break;
+        }
+    }
+    StopHelpers();
+    return result;
+}
+
+void PieceRun::StopHelpers() {
+    pthread_mutex_lock(&m_lock);
+    m_stopping = true;
+    pthread_cond_broadcast(&m_queued);
+    pthread_mutex_unlock(&m_lock);
+    for (Helper& helper : m_helpers) {
+        if (helper.started) pthread_join(helper.thread, nullptr);
+        helper.started = false;
+    }
+    m_running = 0;
+}
+
+}  // namespace
+
+bool ConvertInPieces(ListConverter& converter, HelperConverters* helpers, const RunTuning& tuning, IifInput& input,
+                     TextOutput& output, ConversionResult& result) {
+    if (helpers == nullptr || !converter.rowsStandAlone || !input.CanReadOn()) return false;
+    const std::int64_t smallest = tuning.smallestInput >= 0 ? tuning.smallestInput : DefaultSmallestInput;
+    if (input.Size() < smallest) return false;
+    int helperCount = tuning.helpers;
+    if (helperCount < 0) {
+        // One processor stays with the run's thread; fewer than two
+        // helpers gain nothing over converting in turn.
+        helperCount = ProcessorsAvailable() - 1;
+        if (helperCount < 2) return false;
+    }
+    if (helperCount > MostHelpers) helperCount = MostHelpers;
+    if (helperCount < 1) return false;
+    PieceRun run(converter, input, output);
+    if (!run.Prepare(*helpers, helperCount, tuning)) return false;
+    result = run.Run();
+    return true;
+}

@@ -1,0 +1,65 @@
+// The rows of a large export converted in pieces on helper threads, while
+// the run's own thread reads the file ahead of them and takes their
+// results in file order. What the run gives (bytes, counts, notes, the
+// result) is what converting every row in turn gives: a piece counts only
+// when the row state it started from proved right, and is converted again
+// in turn otherwise. Owned by the driver for one conversion.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "convert/ConversionTypes.h"
+
+class IifInput;
+class TextOutput;
+class ListConverter;
+class ProgressSink;
+
+// Makes the helpers' converters: of the run's list and options, each
+// reporting to the sink it is given.
+class HelperConverters {
+public:
+    virtual ListConverter* Make(int index, ProgressSink& sink) = 0;
+
+protected:
+    ~HelperConverters() = default;
+};
+
+constexpr int MostHelpers = 4;
+
+// The helpers of one converter class; build(slot, sink) emplaces one.
+template <class Converter, class Build>
+class MadeConverters final : public HelperConverters {
+public:
+    explicit MadeConverters(Build build) : m_build(build) {}
+    ListConverter* Make(int index, ProgressSink& sink) override {
+        if (index < 0 || index >= MostHelpers) return nullptr;
+        m_build(m_made[index], sink);
+        return &*m_made[index];
+    }
+
+private:
+    Build m_build;
+    std::optional<Converter> m_made[MostHelpers];
+};
+
+// How a run splits its rows. Tests make the pieces tiny and force the
+// helpers on small files.
+struct RunTuning {
+    int helpers = -1;               // -1: by the processors there are; 0: none
+    std::size_t pieceBytes = 0;     // bytes read per piece; 0: the default
+    std::int64_t smallestInput = -1;  // smaller files in one pass; -1: the default
+    // Room for a piece's output and notes; 0: the default. Little room
+    // makes helpers stop early and leave the rest of a piece to the run.
+    std::size_t outputBytes = 0;
+    std::size_t noteBytes = 0;
+};
+
+// Converts the rows after the list's header row from where input stands
+// into output, as ConvertRows would. False, touching nothing, when the run
+// is better done in turn (a small file, too few processors, rows that
+// depend on all above them, no memory or threads); result is then unset.
+[[nodiscard]] bool ConvertInPieces(ListConverter& converter, HelperConverters* helpers, const RunTuning& tuning,
+                                   IifInput& input, TextOutput& output, ConversionResult& result);
