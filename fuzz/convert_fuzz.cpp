@@ -1,6 +1,7 @@
 // Fuzz target: the IIF reader and the six converters, one whole run of
 // RunConverter per list (customers with and without job cards) over the
-// fuzz input, with checks of what the run leaves behind.
+// fuzz input, with checks of what the run leaves behind; and the same run
+// in tiny pieces on helper threads, which must give the same.
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,8 +95,17 @@ struct Outcome {
     bool created;
 };
 
+// Tiny pieces on two helpers, so that a piece ends after nearly every line.
+RunTuning InPieces(std::size_t size) {
+    RunTuning tuning;
+    tuning.helpers = 2;
+    tuning.pieceBytes = 1 + size % 13;
+    tuning.smallestInput = 0;
+    return tuning;
+}
+
 Outcome RunOne(ListKind kind, std::int16_t jobCards, bool positional, const std::string& input,
-               const std::string& output) {
+               const std::string& output, const RunTuning& tuning = RunTuning{}) {
     ::unlink(output.c_str());
     ConversionRequest request;
     Require(SetRequestPaths(request, input.c_str(), output.c_str()) == ConversionResult::Converted,
@@ -108,7 +118,7 @@ Outcome RunOne(ListKind kind, std::int16_t jobCards, bool positional, const std:
 
     const std::int64_t liveBefore = MemLiveBlocks();
     CountingSink sink;
-    const ConversionResult result = CreateAndRunConverter(kind, request, sink);
+    const ConversionResult result = CreateAndRunConverter(kind, request, sink, tuning);
     Require(MemLiveBlocks() == liveBefore, "every work buffer is given back");
     switch (result) {
         case ConversionResult::Failed:
@@ -185,6 +195,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Outcome outcomes[RunCount];
     for (std::size_t i = 0; i < RunCount; ++i) {
         outcomes[i] = RunOne(Runs[i].kind, Runs[i].jobCards, true, input, output);
+        const Outcome pieces = RunOne(Runs[i].kind, Runs[i].jobCards, true, input, output, InPieces(size));
+        Require(pieces.result == outcomes[i].result && pieces.output == outcomes[i].output,
+                "converted in pieces, the input converts the same");
         const Outcome same = RunOne(Runs[i].kind, Runs[i].jobCards, true, plain, output);
         Require(same.result == outcomes[i].result && same.output == outcomes[i].output,
                 "the input without CR bytes and cut at Ctrl-Z converts the same");
@@ -200,6 +213,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Outcome byNames[RunCount];
     for (std::size_t i = 0; i < RunCount; ++i) {
         byNames[i] = RunOne(Runs[i].kind, Runs[i].jobCards, false, input, output);
+        const Outcome pieces = RunOne(Runs[i].kind, Runs[i].jobCards, false, input, output, InPieces(size));
+        Require(pieces.result == byNames[i].result && pieces.output == byNames[i].output,
+                "read by names and converted in pieces, the input converts the same");
         if (!carriageReturnLines) {
             const Outcome same = RunOne(Runs[i].kind, Runs[i].jobCards, false, plain, output);
             Require(same.result == byNames[i].result && same.output == byNames[i].output,
