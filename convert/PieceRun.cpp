@@ -452,7 +452,10 @@ ConversionResult PieceRun::Run() {
         // Every free piece is read ahead of the helpers.
         while (!m_inputDone && m_filled - taken < m_pieceCount) {
             Piece& piece = m_pieces[m_filled % m_pieceCount];
+            // Nearly every cut falls outside an item group, even where the
+            // rows taken last ended inside one.
             piece.assumed = m_converter.SaveRowState();
+            piece.assumed.groupOpen = 0;
             if (!Fill(piece, first)) break;
             first = false;
             pthread_mutex_lock(&m_lock);
