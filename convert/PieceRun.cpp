@@ -185,6 +185,8 @@ private:
     void ConvertPiece(Helper& helper, Piece& piece);
     [[nodiscard]] bool Fill(Piece& piece, bool first);
     [[nodiscard]] bool ReadInto(Piece& piece, std::size_t& used, std::size_t want);
+    [[nodiscard]] bool DropDroppedBytes(Piece& piece, std::size_t& used) const;
+    void QueueFreePieces(std::int64_t taken);
     [[nodiscard]] ConversionResult Take(Piece& piece);
     [[nodiscard]] ConversionResult ConvertHere(const Piece& piece, std::size_t from, bool afterLineEnd);
     [[nodiscard]] bool Report();
@@ -342,6 +344,18 @@ bool PieceRun::ReadInto(Piece& piece, std::size_t& used, std::size_t want) {
     return true;
 }
 
+// A whole piece without a line end holds a line too long to read (false),
+// unless its bytes are mostly ones that reading drops; then only those
+// go, and the line is read on.
+bool PieceRun::DropDroppedBytes(Piece& piece, std::size_t& used) const {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < used; ++i) {
+        if (piece.bytes[i] != m_dropped) piece.bytes[kept++] = piece.bytes[i];
+    }
+    used = kept;
+    return kept < static_cast<std::size_t>(LineBufferSize);
+}
+
 // The next piece: what the last one left after its last line end, then
 // the goal's bytes and on to a line end. A piece holds whole lines, but
 // the last one, which holds the rest of the file. False when nothing is
@@ -368,17 +382,11 @@ bool PieceRun::Fill(Piece& piece, bool first) {
         if (lastEnd != nullptr && used >= m_goal) break;
         if (used < m_capacity) continue;
         if (lastEnd != nullptr) break;
-        // A whole piece without a line end: a line too long to read, unless
-        // its bytes are mostly ones that reading drops, and then only those go.
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < used; ++i) {
-            if (piece.bytes[i] != m_dropped) piece.bytes[kept++] = piece.bytes[i];
-        }
-        if (kept >= static_cast<std::size_t>(LineBufferSize)) {
+        if (!DropDroppedBytes(piece, used)) {
             m_inputDone = true;  // the piece ends the run there
             break;
         }
-        used = searched = kept;
+        searched = used;
     }
     if (m_inputDone) {
         piece.count = used;
@@ -439,31 +447,32 @@ bool PieceRun::Report() {
     return sink.cancelRequested == 0;
 }
 
+// Every free piece is read ahead of the helpers.
+void PieceRun::QueueFreePieces(std::int64_t taken) {
+    while (!m_inputDone && m_filled - taken < m_pieceCount) {
+        Piece& piece = m_pieces[m_filled % m_pieceCount];
+        // Nearly every cut falls outside an item group, even where the
+        // rows taken last ended inside one.
+        piece.assumed = m_converter.SaveRowState();
+        piece.assumed.groupOpen = 0;
+        if (!Fill(piece, m_filled == 0)) return;
+        pthread_mutex_lock(&m_lock);
+        piece.state = PieceState::Queued;
+        ++m_filled;
+        pthread_cond_signal(&m_queued);
+        pthread_mutex_unlock(&m_lock);
+    }
+}
+
 ConversionResult PieceRun::Run() {
     for (int i = 0; i < m_helperCount; ++i) {
         Helper& helper = m_helpers[i];
         helper.started = pthread_create(&helper.thread, nullptr, HelperMain, &helper) == 0;
         if (helper.started) ++m_running;
     }
-    std::int64_t taken = 0;
-    bool first = true;
     ConversionResult result = ConversionResult::EndOfInput;
-    for (;;) {
-        // Every free piece is read ahead of the helpers.
-        while (!m_inputDone && m_filled - taken < m_pieceCount) {
-            Piece& piece = m_pieces[m_filled % m_pieceCount];
-            // Nearly every cut falls outside an item group, even where the
-            // rows taken last ended inside one.
-            piece.assumed = m_converter.SaveRowState();
-            piece.assumed.groupOpen = 0;
-            if (!Fill(piece, first)) break;
-            first = false;
-            pthread_mutex_lock(&m_lock);
-            piece.state = PieceState::Queued;
-            ++m_filled;
-            pthread_cond_signal(&m_queued);
-            pthread_mutex_unlock(&m_lock);
-        }
+    for (std::int64_t taken = 0;; ++taken) {
+        QueueFreePieces(taken);
         if (taken == m_filled) break;
         Piece& piece = m_pieces[taken % m_pieceCount];
         if (m_running == 0) {
@@ -475,7 +484,6 @@ ConversionResult PieceRun::Run() {
             result = Take(piece);
         }
         piece.state = PieceState::Free;
-        ++taken;
         if (result != ConversionResult::EndOfInput) break;
         if (!Report()) {
             result = ConversionResult::Canceled;
