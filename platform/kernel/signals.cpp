@@ -26,7 +26,7 @@ void OnSignal(int number) {
     if (g_pipe[1] >= 0) {
         const char byte = 1;
         // A full pipe already holds a wake-up.
-        static_cast<void>(write(g_pipe[1], &byte, 1));
+        [[maybe_unused]] const ssize_t wrote = write(g_pipe[1], &byte, 1);
     }
     errno = saved;
 }

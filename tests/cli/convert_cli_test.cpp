@@ -217,7 +217,7 @@ TEST_F(CliTest, InterruptCancelsAndLeavesThePartialOutput) {
     for (int i = 1; i <= 100; ++i) after += "CUST\tAfter " + std::to_string(i) + "\n";
     // The converter may already have stopped reading: a broken pipe is fine.
     const auto oldHandler = ::signal(SIGPIPE, SIG_IGN);
-    (void)::write(pipe, after.data(), after.size());
+    [[maybe_unused]] const ssize_t wrote = ::write(pipe, after.data(), after.size());
     ::close(pipe);
     ::signal(SIGPIPE, oldHandler);
     const Outcome run = Finish(child);

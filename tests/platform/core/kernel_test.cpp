@@ -169,7 +169,7 @@ std::string Ask(const std::string& socketPath, const std::string& request) {
         close(fd);
         return "(no connection)";
     }
-    static_cast<void>(write(fd, request.data(), request.size()));
+    [[maybe_unused]] const ssize_t sent = write(fd, request.data(), request.size());
     std::string reply;
     for (int round = 0; round < 400 && reply.find('\n') == std::string::npos; ++round) {
         MSG msg;
