@@ -50,6 +50,7 @@ private:
     void OnButtonUp(LPARAM lParam);
     void OnMouseMove(LPARAM lParam);
     bool OnKeyDown(WPARAM key, bool alt);
+    LRESULT OnWheel(WPARAM wParam, LPARAM lParam);
     void OnChar(WPARAM character);
     int Insert(int index, const char* text);
     LRESULT Find(int after, const char* text, bool exact) const;
@@ -362,6 +363,24 @@ bool Combo::OnKeyDown(WPARAM key, bool alt) {
     }
 }
 
+// Open, the list scrolls; closed and with the focus, each notch chooses
+// the entry before or after, as the arrow keys do. Without the focus the
+// wheel goes on to the parent, so that pointing at a choice in passing
+// never changes it.
+LRESULT Combo::OnWheel(WPARAM wParam, LPARAM lParam) {
+    if (m_drop != nullptr) {
+        ScrollDropTo(m_dropTop - ui::WheelLines(wParam));
+        return 0;
+    }
+    if (GetFocus() != m_window) return DefWindowProc(m_window, WM_MOUSEWHEEL, wParam, lParam);
+    constexpr int Notch = 120;
+    const int notches = static_cast<short>(HIWORD(wParam)) / Notch;
+    if (notches == 0 || Count() == 0) return 0;
+    const int from = m_current < 0 ? (notches < 0 ? -1 : Count()) : m_current;
+    ChooseByUser(std::max(0, std::min(Count() - 1, from - notches)));
+    return 0;
+}
+
 void Combo::OnChar(WPARAM character) {
     if (character < 32 || Count() == 0) return;
     const int start = m_drop != nullptr ? m_hot : m_current;
@@ -405,9 +424,7 @@ LRESULT Combo::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDBLCLK: OnButtonDown(lParam); return 0;
         case WM_LBUTTONUP: OnButtonUp(lParam); return 0;
         case WM_MOUSEMOVE: OnMouseMove(lParam); return 0;
-        case WM_MOUSEWHEEL:
-            if (m_drop != nullptr) ScrollDropTo(m_dropTop - ui::WheelLines(wParam));
-            return 0;
+        case WM_MOUSEWHEEL: return OnWheel(wParam, lParam);
         case WM_KEYDOWN:
             if (OnKeyDown(wParam, false)) return 0;
             break;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "fixture.h"
@@ -88,6 +89,36 @@ TEST_F(WheelTest, ScrollsTheDroppedListOfACombo) {
     });
     Pump();
     EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+}
+
+// Closed, a combo with the focus steps through its entries a notch at a
+// time, telling its parent; without the focus it passes the wheel on.
+TEST_F(WheelTest, StepsAClosedComboWithTheFocus) {
+    HWND combo = Child("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL, 20, 20, 160, 100, 91);
+    for (const char* entry : {"First", "Second", "Third"}) {
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+    }
+    SendMessage(combo, CB_SETCURSEL, 0, 0);
+    Pump();
+    records.clear();
+    ScriptWheel(WindowCentre(combo), -1);
+    Pump();
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(Count(WM_MOUSEWHEEL), 1);
+    SetFocus(combo);
+    ScriptWheel(WindowCentre(combo), -1);
+    Pump();
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
+    ScriptWheel(WindowCentre(combo), -5);
+    Pump();
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 2);
+    ScriptWheel(WindowCentre(combo), 1);
+    Pump();
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0), FALSE);
+    EXPECT_EQ(Text(combo), "Second");
+    const std::vector<WORD> told = Notifications(91);
+    EXPECT_EQ(std::count(told.begin(), told.end(), static_cast<WORD>(CBN_SELCHANGE)), 3);
 }
 
 }  // namespace
