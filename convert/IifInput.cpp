@@ -84,25 +84,16 @@ const PlainTextCopier CopyPlainText = ChoosePlainTextCopier();
 
 }  // namespace
 
-namespace {
-
-// Below this a buffer is not split: a small file is one read.
-constexpr std::size_t SmallestHalf = 4096;
-
-}  // namespace
-
-IifInput::IifInput(char* buffer, std::size_t size) : m_buffer(buffer), m_capacity(size) {
-    const bool split = size >= 2 * SmallestHalf;
-    if (split) m_capacity = size / 2;
-    m_halves[0] = buffer;
-    m_halves[1] = split ? buffer + m_capacity : nullptr;
+IifInput::IifInput(char* buffer, std::size_t size) : m_buffer(buffer), m_reader(&ReadAhead, this) {
+    const BufferHalves split = SplitInHalves(buffer, size);
+    m_capacity = split.capacity;
+    m_halves[0] = split.halves[0];
+    m_halves[1] = split.halves[1];
 }
 
 IifInput::~IifInput() {
     Close();
-    StopReader();
-    pthread_cond_destroy(&m_changed);
-    pthread_mutex_destroy(&m_lock);
+    m_reader.Stop();
 }
 
 int IifInput::Open(const char* path) {
@@ -130,7 +121,7 @@ void IifInput::Attach(int descriptor) {
 }
 
 void IifInput::Close() {
-    (void)TakeReadAhead();
+    (void)m_reader.Take();
     if (m_descriptor >= 0) ::close(m_descriptor);
     m_descriptor = -1;
     m_size = 0;
@@ -152,65 +143,16 @@ ssize_t IifInput::ReadInto(char* bytes, std::size_t count) const {
     }
 }
 
-void* IifInput::ReaderMain(void* self) {
-    auto& input = *static_cast<IifInput*>(self);
-    pthread_mutex_lock(&input.m_lock);
-    for (;;) {
-        while (!(input.m_aheadAsked && !input.m_aheadDone) && !input.m_stopping) {
-            pthread_cond_wait(&input.m_changed, &input.m_lock);
-        }
-        if (input.m_stopping) break;
-        char* bytes = input.m_halves[input.m_half ^ 1];
-        pthread_mutex_unlock(&input.m_lock);
-        const ssize_t got = input.ReadInto(bytes, input.m_capacity);
-        pthread_mutex_lock(&input.m_lock);
-        input.m_aheadGot = got;
-        input.m_aheadDone = true;
-        pthread_cond_broadcast(&input.m_changed);
-    }
-    pthread_mutex_unlock(&input.m_lock);
-    return nullptr;
+ssize_t IifInput::ReadAhead(const void* self, char* bytes, std::size_t count) {
+    return static_cast<const IifInput*>(self)->ReadInto(bytes, count);
 }
 
 // The other half is read while this one is converted; the thread starts
 // with the first half that comes back full.
 void IifInput::StartReadAhead() {
     if (m_halves[1] == nullptr) return;
-    if (!m_readerRunning) {
-        if (m_end < m_capacity) return;
-        m_readerRunning = pthread_create(&m_reader, nullptr, ReaderMain, this) == 0;
-        if (!m_readerRunning) return;
-    }
-    pthread_mutex_lock(&m_lock);
-    m_aheadAsked = true;
-    m_aheadDone = false;
-    pthread_cond_broadcast(&m_changed);
-    pthread_mutex_unlock(&m_lock);
-}
-
-ssize_t IifInput::TakeReadAhead() {
-    if (!m_readerRunning) return -2;
-    pthread_mutex_lock(&m_lock);
-    ssize_t got = -2;
-    if (m_aheadAsked) {
-        while (!m_aheadDone) pthread_cond_wait(&m_changed, &m_lock);
-        got = m_aheadGot;
-        m_aheadAsked = m_aheadDone = false;
-    }
-    pthread_mutex_unlock(&m_lock);
-    return got;
-}
-
-void IifInput::StopReader() {
-    if (!m_readerRunning) return;
-    (void)TakeReadAhead();
-    pthread_mutex_lock(&m_lock);
-    m_stopping = true;
-    pthread_cond_broadcast(&m_changed);
-    pthread_mutex_unlock(&m_lock);
-    pthread_join(m_reader, nullptr);
-    m_readerRunning = false;
-    m_stopping = false;
+    if (!m_reader.Running() && m_end < m_capacity) return;
+    static_cast<void>(m_reader.Ask(m_halves[m_half ^ 1], m_capacity));
 }
 
 bool IifInput::Refill() {
@@ -221,7 +163,7 @@ bool IifInput::Refill() {
     }
     m_bufferOffset += static_cast<std::int64_t>(m_end);
     m_start = m_end = 0;
-    ssize_t got = TakeReadAhead();
+    ssize_t got = m_reader.Take();
     if (got == -2) {
         got = ReadInto(m_buffer, m_capacity);
     } else {
@@ -243,7 +185,7 @@ bool IifInput::Refill() {
 
 bool IifInput::Rewind() {
     // A read ahead moved the file offset; the seek below sets it again.
-    (void)TakeReadAhead();
+    (void)m_reader.Take();
     if (m_descriptor < 0 || ::lseek(m_descriptor, 0, SEEK_SET) != 0) return false;
     m_bufferOffset = 0;
     m_start = m_end = 0;
@@ -256,7 +198,7 @@ bool IifInput::Rewind() {
 ssize_t IifInput::ReadOn(char* destination, std::size_t count) {
     if (m_start == m_end && !m_ended && !m_failed && m_descriptor >= 0) {
         // The half read ahead comes first; no other is asked for.
-        const ssize_t got = TakeReadAhead();
+        const ssize_t got = m_reader.Take();
         m_bufferOffset += static_cast<std::int64_t>(m_end);
         m_start = m_end = 0;
         if (got == -2) {

@@ -10,13 +10,13 @@
 // half is needed: what the run sees is what reading in turn would give.
 #pragma once
 
-#include <pthread.h>
 #include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
 
 #include "convert/ConversionTypes.h"
+#include "convert/TransferThread.h"
 
 // Identifies a file through links: device and inode.
 struct FileIdentity {
@@ -98,10 +98,7 @@ private:
     // One read into bytes: its count, 0 at the end, -1 for an error.
     [[nodiscard]] ssize_t ReadInto(char* bytes, std::size_t count) const;
     void StartReadAhead();
-    // Waits for the read ahead and gives its result (none asked: -2).
-    ssize_t TakeReadAhead();
-    void StopReader();
-    static void* ReaderMain(void* self);
+    static ssize_t ReadAhead(const void* self, char* bytes, std::size_t count);
 
     int m_descriptor = -1;
     std::int64_t m_size = 0;
@@ -121,13 +118,7 @@ private:
     char* m_halves[2];
     int m_half = 0;
 
-    // Shared with the reader thread, under m_lock.
-    pthread_mutex_t m_lock = PTHREAD_MUTEX_INITIALIZER;
-    pthread_cond_t m_changed = PTHREAD_COND_INITIALIZER;
-    pthread_t m_reader{};
-    bool m_readerRunning = false;
-    bool m_stopping = false;
-    bool m_aheadAsked = false;
-    bool m_aheadDone = false;
-    ssize_t m_aheadGot = 0;
+    // Reads the other half while this one is converted; its result is
+    // taken (-2: none asked) before that half is used.
+    TransferThread m_reader;
 };

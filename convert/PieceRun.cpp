@@ -125,8 +125,6 @@ public:
     void ReportProgress(const ProgressStatusInfo& /*report*/) override {}
 };
 
-enum class PieceState : std::uint8_t { Free, Queued, Done };
-
 struct Piece {
     // Filled by the run's thread.
     char* bytes = nullptr;
@@ -147,7 +145,7 @@ struct Piece {
     ConversionProgress progress;
     RowState end;
     bool mergeable = false;
-    PieceState state = PieceState::Free;
+    bool done = false;  // converted by a helper, not yet taken
 };
 
 constexpr int MostPieces = MostHelpers + 2;
@@ -286,7 +284,7 @@ void* PieceRun::HelperMain(void* self) {
         pthread_mutex_unlock(&run.m_lock);
         run.ConvertPiece(helper, piece);
         pthread_mutex_lock(&run.m_lock);
-        piece.state = PieceState::Done;
+        piece.done = true;
         pthread_cond_broadcast(&run.m_done);
     }
     pthread_mutex_unlock(&run.m_lock);
@@ -457,7 +455,7 @@ void PieceRun::QueueFreePieces(std::int64_t taken) {
         piece.assumed.groupOpen = 0;
         if (!Fill(piece, m_filled == 0)) return;
         pthread_mutex_lock(&m_lock);
-        piece.state = PieceState::Queued;
+        piece.done = false;
         ++m_filled;
         pthread_cond_signal(&m_queued);
         pthread_mutex_unlock(&m_lock);
@@ -479,11 +477,10 @@ ConversionResult PieceRun::Run() {
             result = ConvertHere(piece, 0, piece.start.afterLineEnd);
         } else {
             pthread_mutex_lock(&m_lock);
-            while (piece.state != PieceState::Done) pthread_cond_wait(&m_done, &m_lock);
+            while (!piece.done) pthread_cond_wait(&m_done, &m_lock);
             pthread_mutex_unlock(&m_lock);
             result = Take(piece);
         }
-        piece.state = PieceState::Free;
         if (result != ConversionResult::EndOfInput) break;
         if (!Report()) {
             result = ConversionResult::Canceled;

@@ -12,11 +12,11 @@ bool ConversionStatusLine::IsA(const char* className) const {
     return className != nullptr && strcasecmp(className, "ConversionStatusLine") == 0;
 }
 
-void SkipCounts::AddCount(SkipReason reason, const char* type, int typeLength, std::int64_t count) {
-    total += count;
-    byReason[static_cast<int>(reason)] += count;
+void SkipCounts::Add(SkipReason reason, const char* type, int typeLength) {
+    ++total;
+    ++byReason[static_cast<int>(reason)];
     if (reason != SkipReason::AccountType && reason != SkipReason::ItemType) return;
-    AddToType(reason, type, typeLength, count);
+    AddToType(reason, type, typeLength, 1);
 }
 
 void SkipCounts::AddToType(SkipReason reason, const char* type, int typeLength, std::int64_t count) {

@@ -47,8 +47,7 @@ struct SkipCounts {
     SkippedType types[CountedSkipTypes];
     int typeCount = 0;
 
-    void Add(SkipReason reason, const char* type, int typeLength) { AddCount(reason, type, typeLength, 1); }
-    void AddCount(SkipReason reason, const char* type, int typeLength, std::int64_t count);
+    void Add(SkipReason reason, const char* type, int typeLength);
     // True when some types found no entry of their own.
     bool HasOthers() const { return typeCount == CountedSkipTypes && types[CountedSkipTypes - 1].others; }
     // Adds counts taken apart, as if each had been added here in turn;

@@ -7,25 +7,16 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
-
-// Below this a buffer is not split: a small output is one write at Close.
-constexpr std::size_t SmallestHalf = 4096;
-
-}  // namespace
-
-TextOutput::TextOutput(char* buffer, std::size_t size) : m_buffer(buffer), m_capacity(size) {
-    const bool split = size >= 2 * SmallestHalf;
-    if (split) m_capacity = size / 2;
-    m_halves[0] = buffer;
-    m_halves[1] = split ? buffer + m_capacity : nullptr;
+TextOutput::TextOutput(char* buffer, std::size_t size) : m_buffer(buffer), m_writer(&WriteBehind, this) {
+    const BufferHalves split = SplitInHalves(buffer, size);
+    m_capacity = split.capacity;
+    m_halves[0] = split.halves[0];
+    m_halves[1] = split.halves[1];
 }
 
 TextOutput::~TextOutput() {
     if (m_descriptor >= 0) (void)Close();
-    StopWriter();
-    pthread_cond_destroy(&m_changed);
-    pthread_mutex_destroy(&m_lock);
+    m_writer.Stop();
 }
 
 int TextOutput::Open(const char* path, const FileIdentity& input) {
@@ -45,7 +36,6 @@ int TextOutput::Open(const char* path, const FileIdentity& input) {
     }
     m_descriptor = descriptor;
     m_failed = false;
-    m_writerFailed = false;
     m_lines = 0;
     m_used = 0;
     return 1;
@@ -133,47 +123,16 @@ bool TextOutput::WriteAll(const char* bytes, std::size_t count) const {
     return true;
 }
 
-void* TextOutput::WriterMain(void* self) {
-    auto& output = *static_cast<TextOutput*>(self);
-    pthread_mutex_lock(&output.m_lock);
-    for (;;) {
-        while (output.m_handed == nullptr && !output.m_stopping) pthread_cond_wait(&output.m_changed, &output.m_lock);
-        if (output.m_handed == nullptr) break;
-        const char* bytes = output.m_handed;
-        const std::size_t count = output.m_handedCount;
-        const bool failed = output.m_writerFailed;
-        pthread_mutex_unlock(&output.m_lock);
-        const bool wrote = !failed && output.WriteAll(bytes, count);
-        pthread_mutex_lock(&output.m_lock);
-        if (!wrote) output.m_writerFailed = true;
-        output.m_handed = nullptr;
-        pthread_cond_broadcast(&output.m_changed);
-    }
-    pthread_mutex_unlock(&output.m_lock);
-    return nullptr;
+ssize_t TextOutput::WriteBehind(const void* self, char* bytes, std::size_t count) {
+    return static_cast<const TextOutput*>(self)->WriteAll(bytes, count) ? static_cast<ssize_t>(count) : -1;
 }
 
 void TextOutput::WaitForWriter() {
-    if (!m_writerRunning) return;
-    pthread_mutex_lock(&m_lock);
-    while (m_handed != nullptr) pthread_cond_wait(&m_changed, &m_lock);
-    if (m_writerFailed) m_failed = true;
-    pthread_mutex_unlock(&m_lock);
+    if (m_writer.Take() == -1) m_failed = true;
 }
 
-void TextOutput::StopWriter() {
-    if (!m_writerRunning) return;
-    pthread_mutex_lock(&m_lock);
-    m_stopping = true;
-    pthread_cond_broadcast(&m_changed);
-    pthread_mutex_unlock(&m_lock);
-    pthread_join(m_writer, nullptr);
-    m_writerRunning = false;
-    m_stopping = false;
-}
-
-// A full half goes to the writer (started at the first one; without a
-// thread, or with an unsplit buffer, it is written here).
+// A full half goes to the writer, which starts at the first one; without
+// a thread, or with an unsplit buffer, it is written here.
 void TextOutput::Flush() {
     if (m_used == 0 || m_failed) {
         m_used = 0;
@@ -183,26 +142,20 @@ void TextOutput::Flush() {
         m_failed = true;
         return;
     }
-    if (m_halves[1] != nullptr && !m_writerRunning) {
-        m_writerRunning = pthread_create(&m_writer, nullptr, WriterMain, this) == 0;
+    if (m_halves[1] != nullptr) {
+        WaitForWriter();
+        if (m_failed) {
+            m_used = 0;
+            return;
+        }
+        if (m_writer.Ask(m_buffer, m_used)) {
+            m_half ^= 1;
+            m_buffer = m_halves[m_half];
+            m_used = 0;
+            return;
+        }
     }
-    if (!m_writerRunning) {
-        if (!WriteAll(m_buffer, m_used)) m_failed = true;
-        m_used = 0;
-        return;
-    }
-    WaitForWriter();
-    if (m_failed) {
-        m_used = 0;
-        return;
-    }
-    pthread_mutex_lock(&m_lock);
-    m_handed = m_buffer;
-    m_handedCount = m_used;
-    pthread_cond_broadcast(&m_changed);
-    pthread_mutex_unlock(&m_lock);
-    m_half ^= 1;
-    m_buffer = m_halves[m_half];
+    if (!WriteAll(m_buffer, m_used)) m_failed = true;
     m_used = 0;
 }
 
@@ -214,7 +167,7 @@ int TextOutput::Close() {
         if (!m_failed && !WriteAll(m_buffer, m_used)) m_failed = true;
     }
     WaitForWriter();
-    StopWriter();
+    m_writer.Stop();
     m_used = 0;
     if (::close(m_descriptor) != 0) m_failed = true;
     m_descriptor = -1;

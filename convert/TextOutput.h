@@ -8,12 +8,11 @@
 // failed write is seen at the next hand-over, or at the latest by Close.
 #pragma once
 
-#include <pthread.h>
-
 #include <cstddef>
 #include <cstdint>
 
 #include "convert/IifInput.h"
+#include "convert/TransferThread.h"
 
 class TextOutput {
 public:
@@ -38,7 +37,6 @@ public:
     // converted apart: past Room, the output fails.
     void OpenMemory();
     std::size_t Room() const { return m_capacity - m_used; }
-    const char* Bytes() const { return m_buffer; }
     std::size_t Used() const { return m_used; }
     // Text already in the file's form (CR LF line ends) holding lines lines.
     void WriteConverted(const char* bytes, std::size_t count, std::int64_t lines);
@@ -51,8 +49,7 @@ private:
     void Flush();
     // Waits until the writer has written what it was handed.
     void WaitForWriter();
-    void StopWriter();
-    static void* WriterMain(void* self);
+    static ssize_t WriteBehind(const void* self, char* bytes, std::size_t count);
     [[nodiscard]] bool WriteAll(const char* bytes, std::size_t count) const;
 
     int m_descriptor = -1;
@@ -65,13 +62,6 @@ private:
     char* m_halves[2];
     int m_half = 0;
 
-    // Shared with the writer thread, under m_lock.
-    pthread_mutex_t m_lock = PTHREAD_MUTEX_INITIALIZER;
-    pthread_cond_t m_changed = PTHREAD_COND_INITIALIZER;
-    pthread_t m_writer{};
-    bool m_writerRunning = false;
-    bool m_stopping = false;
-    const char* m_handed = nullptr;  // a half waiting to be written, or null
-    std::size_t m_handedCount = 0;
-    bool m_writerFailed = false;
+    // Writes each full half while the run fills the other.
+    TransferThread m_writer;
 };
