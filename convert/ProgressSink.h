@@ -82,6 +82,36 @@ protected:
     ~RecordNotes() = default;
 };
 
+// Why a run failed, or what it could not open: the cause that the line
+// after the result's message names. The first cause set is kept.
+enum class FailureCause : std::int16_t {
+    None = 0,
+    NoMemory,
+    InputOpen,      // error: errno
+    InputRead,      // error: errno
+    InputChanged,   // the export's size or time changed while it was read
+    OutputOpen,     // error: errno
+    OutputWrite,    // error: errno
+    OutputAppeared, // a file of the output's name appeared while the run went on
+    LineTooLong,    // line and length
+    AccountNumbers, // text: the account type that ran out of numbers
+};
+
+struct FailureDetail {
+    FailureCause cause = FailureCause::None;
+    int error = 0;
+    std::int64_t line = 0;
+    std::int64_t length = 0;
+    char text[64] = {};
+
+    // Keeps the first cause: later ones follow from it.
+    void Set(FailureCause why, int errorNumber = 0) {
+        if (cause != FailureCause::None) return;
+        cause = why;
+        error = errorNumber;
+    }
+};
+
 // Kept current by the driver so that a sink can show how far a run is
 // without the reports carrying data. Updated before every report and once
 // more when the run ends.
@@ -104,6 +134,8 @@ struct ConversionProgress {
     std::int16_t movedByName = 0;
     // Row 2 was an HDR row (of whatever product).
     std::int16_t exportHeaderRow = 0;
+    // Set when the run ends Failed or OpenFailed.
+    FailureDetail failure;
 };
 
 class ProgressSink {
