@@ -5,14 +5,13 @@
 
 #include <cstdio>
 
+#include "support/stop.h"
 #include "support/text.h"
 #include "support/ticks.h"
 
 namespace {
 
-volatile sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) { g_interrupted = 1; }
+void OnStop(int signalNumber) { RequestStop(signalNumber); }
 
 // A few updates a second are plenty for a person to follow.
 constexpr std::uint32_t RedrawMilliseconds = 200;
@@ -21,16 +20,19 @@ double Megabytes(std::int64_t bytes) { return static_cast<double>(bytes) / (1024
 
 }  // namespace
 
+// Without SA_RESTART, so that an open or read that blocks (a FIFO with
+// no writer, a silent pipe) returns and the stop is seen.
 void TerminalSink::InstallInterruptHandler() {
     struct sigaction action {};
-    action.sa_handler = OnInterrupt;
+    action.sa_handler = OnStop;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    action.sa_flags = SA_RESETHAND;
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 void TerminalSink::ReportProgress(const ProgressStatusInfo& /*report*/) {
-    if (g_interrupted != 0) cancelRequested = 1;
+    if (StopRequested()) cancelRequested = 1;
     if (m_display != ProgressDisplay::Shown) return;
     const std::uint32_t now = TickCount();
     if (m_drawn && now - m_lastDraw < RedrawMilliseconds) return;

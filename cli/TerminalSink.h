@@ -17,7 +17,8 @@ public:
     // Removes the progress line, if one was drawn.
     void ClearLine();
 
-    // Installs the Ctrl-C handler; a second Ctrl-C ends the program at once.
+    // Installs the handlers of Ctrl-C and SIGTERM, which cancel the run; a
+    // second one ends the program at once.
     static void InstallInterruptHandler();
 
 private:

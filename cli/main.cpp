@@ -1,5 +1,6 @@
 // listxfr-convert [options] LIST INPUT OUTPUT: one conversion from a
 // terminal; with the list all, every list the file holds into a folder.
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,10 +14,14 @@
 
 #include "cli/TerminalSink.h"
 #include "cli/messages.h"
+#include "cli/run_files.h"
 #include "convert/ConversionReport.h"
 #include "convert/ConversionTypes.h"
+#include "convert/FailureText.h"
 #include "convert/ListKinds.h"
 #include "convert/engine.h"
+#include "support/NewFile.h"
+#include "support/stop.h"
 #include "support/text.h"
 
 namespace {
@@ -36,6 +41,8 @@ struct Options {
 };
 
 constexpr const char* AllLists = "all";
+// OUTPUT that names standard output.
+constexpr const char* StandardStream = "-";
 
 std::vector<std::string> ListNames() {
     std::vector<std::string> names;
@@ -73,7 +80,8 @@ void AddAccountOption(CLI::App& app, const char* name, std::string& value, char 
 void BuildCommandLine(CLI::App& app, Options& options) {
     app.add_option("LIST", options.list, ListNamesText())->required()->check(CLI::IsMember(ListNames()));
     app.add_option("INPUT", options.input, "the IIF export to read")->required();
-    app.add_option("OUTPUT", options.output, "the import file to write (with all: the folder to write into)")
+    app.add_option("OUTPUT", options.output,
+                   "the import file to write, - for standard output (with all: the folder to write into)")
         ->required();
     app.add_flag("--job-cards", options.jobCards, "customers: create cards for jobs (default: skip jobs)");
     AddAccountOption(app, "--asset-account", options.assetAccount, '1',
@@ -131,15 +139,37 @@ void ReportLosses(const TerminalSink& sink, ListKind kind, const std::string& ou
     }
 }
 
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// The file and cause of a failure, after its message; on stderr always.
+void ReportFailure(const ConversionProgress& progress, const std::string& input, const std::string& output) {
+    const bool exists = output != StandardStream && Exists(output);
+    const std::string text = FailureText(progress.failure, input.c_str(), output.c_str(), exists);
+    if (!text.empty()) std::fprintf(stderr, "listxfr-convert: %s\n", text.c_str());
+}
+
+std::string OutputName(const std::string& output) {
+    return output == StandardStream ? std::string("standard output") : output;
+}
+
 void Report(ConversionResult result, ListKind kind, const TerminalSink& sink, const Options& options) {
     char message[512];
     FormatResultMessage(result, kind, message, sizeof message);
     FILE* stream = IsConvertedResult(result) ? stdout : stderr;
+    // Lines of the output itself may be on stdout.
+    if (options.output == StandardStream) stream = stderr;
     std::fprintf(stream, "%s\n", message);
-    ReportLosses(sink, kind, options.output);
+    if (result == ConversionResult::Failed || result == ConversionResult::OpenFailed) {
+        ReportFailure(sink.progress, options.input, options.output);
+        return;
+    }
+    ReportLosses(sink, kind, OutputName(options.output));
     if (options.quiet || sink.progress.outputOpened == 0) return;
     std::fprintf(stream, "%lld lines written to %s (%lld records).\n",
-                 static_cast<long long>(sink.progress.linesWritten), options.output.c_str(),
+                 static_cast<long long>(sink.progress.linesWritten), OutputName(options.output).c_str(),
                  static_cast<long long>(sink.progress.recordsWritten));
 }
 
@@ -149,50 +179,75 @@ bool RefuseExisting(const std::string& path, const Options& options) {
     return true;
 }
 
-// The report kept open for one run; Failed when it cannot be written.
-struct ReportFile {
-    std::FILE* file = nullptr;
-    ~ReportFile() {
-        if (file != nullptr) std::fclose(file);
-    }
-};
+Placing PlacingFor(const Options& options) {
+    return options.force ? Placing::ReplaceExisting : Placing::KeepExisting;
+}
 
-// One list into output: the engine's result, with the sink's counts.
-ConversionResult RunList(const ListKindInfo& info, const Options& options, const std::string& output,
-                         const std::string& reportPath, TerminalSink& sink) {
+// The run itself, with the request's settings from the options.
+ConversionResult RunEngine(const ListKindInfo& info, const Options& options, const std::string& output,
+                           TerminalSink& sink) {
     ConversionRequest request;
     ConversionResult result = SetRequestPaths(request, options.input.c_str(), output.c_str());
     if (result != ConversionResult::Converted) return result;
     request.jobCards = options.jobCards ? 1 : 0;
     request.readByPosition = options.positional ? 1 : 0;
+    request.keepExisting = options.force ? 0 : 1;
+    request.toStandardOutput = output == StandardStream ? 1 : 0;
     CopyText(request.assetAccount, RequestAccountSize, options.assetAccount.c_str());
     CopyText(request.incomeAccount, RequestAccountSize, options.incomeAccount.c_str());
     CopyText(request.costAccount, RequestAccountSize, options.costAccount.c_str());
-    if (reportPath.empty()) return CreateAndRunConverter(info.kind, request, sink);
+    return CreateAndRunConverter(info.kind, request, sink);
+}
 
-    ReportFile report;
-    report.file = std::fopen(reportPath.c_str(), "w");
-    if (report.file == nullptr) {
+// The report is written beside its path and put there only when the
+// output was: a failed run leaves neither.
+ConversionResult RunWithReport(const ListKindInfo& info, const Options& options, const std::string& output,
+                               const std::string& reportPath, TerminalSink& sink) {
+    NewFile report;
+    const int copy = report.Create(reportPath.c_str()) == 1 ? ::dup(report.Descriptor()) : -1;
+    std::FILE* file = copy >= 0 ? ::fdopen(copy, "w") : nullptr;
+    if (file == nullptr) {
         std::fprintf(stderr, "listxfr-convert: cannot write the report %s: %s\n", reportPath.c_str(),
                      std::strerror(errno));
+        if (copy >= 0) ::close(copy);
         return ConversionResult::OpenFailed;
     }
-    ReportWriter writer(report.file);
+    ReportWriter writer(file);
     sink.notes = &writer;
-    result = CreateAndRunConverter(info.kind, request, sink);
+    ConversionResult result = RunEngine(info, options, output, sink);
     sink.notes = nullptr;
-    const bool written = writer.Good() && std::fclose(report.file) == 0;
-    report.file = nullptr;
-    // A run that wrote no output has nothing to report on.
-    if (sink.progress.outputOpened == 0) {
-        std::remove(reportPath.c_str());
-        return result;
-    }
-    if (!written) {
-        std::fprintf(stderr, "listxfr-convert: the report %s could not be written\n", reportPath.c_str());
+    const bool written = writer.Good() && std::fflush(file) == 0;
+    std::fclose(file);
+    // A run that put no output in place has nothing to report on.
+    if (sink.progress.outputOpened == 0 || result == ConversionResult::Failed) return result;
+    if (!written || report.Place(PlacingFor(options)) != 1) {
+        std::fprintf(stderr, "listxfr-convert: the report %s could not be written: %s\n", reportPath.c_str(),
+                     std::strerror(written ? errno : EIO));
         if (IsConvertedResult(result)) result = ConversionResult::Failed;
     }
     return result;
+}
+
+// One list into output: the engine's result, with the sink's counts.
+ConversionResult RunList(const ListKindInfo& info, const Options& options, const std::string& output,
+                         const std::string& reportPath, TerminalSink& sink) {
+    if (reportPath.empty()) return RunEngine(info, options, output, sink);
+    return RunWithReport(info, options, output, reportPath, sink);
+}
+
+// Exits 7 when two files of the run are one, or one to be written is no
+// regular file, before anything is opened for writing.
+bool RefuseRunFiles(const std::vector<RunFile>& files) {
+    const std::string problem = CheckRunFiles(files);
+    if (problem.empty()) return false;
+    std::fprintf(stderr, "listxfr-convert: %s\n", problem.c_str());
+    return true;
+}
+
+// A stop by SIGTERM ends with its own status, as a shell reports it.
+int ExitStatusOfRun(ConversionResult result) {
+    if (result == ConversionResult::Canceled && StopSignal() == SIGTERM) return ExitTerminated;
+    return ExitStatusOf(result);
 }
 
 ProgressDisplay DisplayFor(const Options& options) {
@@ -202,13 +257,16 @@ ProgressDisplay DisplayFor(const Options& options) {
 int Convert(const Options& options) {
     const ListKindInfo* info = FindListKind(options.list.c_str());
     if (info == nullptr) return ExitUsage;
-    if (RefuseExisting(options.output, options)) return ExitUsage;
+    if (options.output != StandardStream && RefuseExisting(options.output, options)) return ExitUsage;
     if (!options.report.empty() && RefuseExisting(options.report, options)) return ExitUsage;
+    std::vector<RunFile> files = {{options.input, "the export", false}, {options.output, "the output", true}};
+    if (!options.report.empty()) files.push_back({options.report, "the report", true});
+    if (RefuseRunFiles(files)) return ExitStatusOf(ConversionResult::OpenFailed);
     TerminalSink sink(DisplayFor(options));
     const ConversionResult result = RunList(*info, options, options.output, options.report, sink);
     sink.ClearLine();
     Report(result, info->kind, sink, options);
-    return ExitStatusOf(result);
+    return ExitStatusOfRun(result);
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
@@ -242,12 +300,17 @@ int ConvertAll(const Options& options) {
         return ExitUsage;
     }
     // Nothing is written unless every file may be.
+    std::vector<RunFile> files = {{options.input, "the export", false}};
     for (int i = 0; i < ListKindCount; ++i) {
         const ListKindInfo& info = AllListKinds()[i];
-        if (RefuseExisting(JoinPath(options.output, info.defaultFile), options)) return ExitUsage;
+        const std::string output = JoinPath(options.output, info.defaultFile);
+        if (RefuseExisting(output, options)) return ExitUsage;
+        files.push_back({output, "the output", true});
         const std::string report = ListReportPath(options, info);
         if (!report.empty() && RefuseExisting(report, options)) return ExitUsage;
+        if (!report.empty()) files.push_back({report, "the report", true});
     }
+    if (RefuseRunFiles(files)) return ExitStatusOf(ConversionResult::OpenFailed);
     int status = ExitConverted;
     int held = 0;
     bool exportHeader = false;
@@ -260,8 +323,9 @@ int ConvertAll(const Options& options) {
         const ConversionProgress& progress = sink.progress;
         exportHeader = exportHeader || progress.exportHeaderRow != 0;
         if (result == ConversionResult::Canceled) {
-            std::printf("%s: canceled.\n", info.displayName);
-            return ExitStatusOf(result);
+            std::printf("%s: canceled; %lld lines written to %s.\n", info.displayName,
+                        static_cast<long long>(progress.linesWritten), output.c_str());
+            return ExitStatusOfRun(result);
         }
         if (NotInFile(result, progress)) {
             std::printf("%s: not in the file.\n", info.displayName);
@@ -276,7 +340,9 @@ int ConvertAll(const Options& options) {
         }
         char message[512];
         FormatResultMessage(result, info.kind, message, sizeof message);
-        std::printf("%s: failed: %s\n", info.displayName, message);
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: failed: %s\n", info.displayName, message);
+        ReportFailure(progress, options.input, output);
         if (status == ExitConverted) status = ExitStatusOf(result);
     }
     if (held > 0) return status;

@@ -11,6 +11,7 @@ constexpr int ExitConverted = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 64;
 constexpr int ExitCanceled = 130;
+constexpr int ExitTerminated = 143;  // canceled by SIGTERM
 
 // The result's message into destination (size bytes); kind names the list
 // in the missing-list message.

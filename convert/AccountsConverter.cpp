@@ -59,7 +59,12 @@ ConversionResult AccountsConverter::MakeAccountNumber(const char* type, char* de
         char number[32];
         std::snprintf(number, sizeof number, "%s%.2d", AccountTypes[i].prefix, typeCounters[i]);
         ++typeCounters[i];
-        if (std::strlen(number) >= AccountNumberSize) return ConversionResult::Failed;
+        if (std::strlen(number) >= AccountNumberSize) {
+            FailureDetail& failure = sink.progress.failure;
+            failure.Set(FailureCause::AccountNumbers);
+            if (failure.cause == FailureCause::AccountNumbers) CopyText(failure.text, sizeof failure.text, type);
+            return ConversionResult::Failed;
+        }
         CopyText(destination, AccountNumberSize, number);
         return ConversionResult::Converted;
     }

@@ -40,6 +40,11 @@ struct ConversionRequest {
     // 1: the fixed rows and positions only (no search, no column names, no
     // quote, group or CR line-end rules), for results as older runs gave.
     std::int16_t readByPosition;
+    // 1: a file of the output's name that exists when the run ends (made
+    // by another run meanwhile) is kept and the run fails; 0 replaces it.
+    std::int16_t keepExisting;
+    // 1: the lines go to standard output; outputPath only names it.
+    std::int16_t toStandardOutput;
 };
 
 // "Accounts", "Customers", ...; null for a kind outside the six.

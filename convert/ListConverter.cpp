@@ -7,6 +7,7 @@
 WorkBuffers* ListConverter::Buffers() {
     if (m_buffers == nullptr) {
         m_buffers = static_cast<WorkBuffers*>(AllocZeroed(static_cast<std::int32_t>(sizeof(WorkBuffers))));
+        if (m_buffers == nullptr) sink.progress.failure.Set(FailureCause::NoMemory);
     }
     return m_buffers;
 }

@@ -91,6 +91,8 @@ enum class FailureCause : std::int16_t {
     InputRead,      // error: errno
     InputChanged,   // the export's size or time changed while it was read
     OutputOpen,     // error: errno
+    OutputIsInput,  // the output names the input, also through a link
+    OutputNotFile,  // the output is a folder, a device or a pipe
     OutputWrite,    // error: errno
     OutputAppeared, // a file of the output's name appeared while the run went on
     LineTooLong,    // line and length

@@ -15,30 +15,51 @@ TextOutput::TextOutput(char* buffer, std::size_t size) : m_buffer(buffer), m_wri
 }
 
 TextOutput::~TextOutput() {
-    if (m_descriptor >= 0) (void)Close();
+    if (m_descriptor >= 0) Abandon();
     m_writer.Stop();
 }
 
-int TextOutput::Open(const char* path, const FileIdentity& input) {
+void TextOutput::Fail(FailureCause cause, int error) {
+    m_failed = true;
+    if (m_cause != FailureCause::None) return;
+    m_cause = cause;
+    m_error = error;
+}
+
+int TextOutput::Open(const char* path, const FileIdentity& input, Placing placing) {
     if (m_descriptor >= 0 || path == nullptr || path[0] == '\0') return 0;
-    // Not O_TRUNC: the file must be known not to be the input first.
-    const int descriptor = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (descriptor < 0) return 0;
+    m_cause = FailureCause::None;
+    m_error = 0;
     struct stat info {};
-    if (::fstat(descriptor, &info) != 0 ||
-        (input.known && info.st_dev == input.device && info.st_ino == input.inode)) {
-        ::close(descriptor);
+    if (::stat(path, &info) == 0) {
+        if (input.known && info.st_dev == input.device && info.st_ino == input.inode) {
+            Fail(FailureCause::OutputIsInput, 0);
+            return 0;
+        }
+        // A device, a pipe or a folder cannot take a file's place.
+        if (!S_ISREG(info.st_mode)) {
+            Fail(FailureCause::OutputNotFile, S_ISDIR(info.st_mode) ? EISDIR : 0);
+            return 0;
+        }
+    }
+    if (m_file.Create(path) != 1) {
+        Fail(FailureCause::OutputOpen, errno);
         return 0;
     }
-    if (S_ISREG(info.st_mode) && info.st_size != 0 && ::ftruncate(descriptor, 0) != 0) {
-        ::close(descriptor);
-        return 0;
-    }
-    m_descriptor = descriptor;
+    m_descriptor = m_file.Descriptor();
+    m_placing = placing;
     m_failed = false;
     m_lines = 0;
     m_used = 0;
     return 1;
+}
+
+void TextOutput::OpenStandardOutput() {
+    m_descriptor = STDOUT_FILENO;
+    m_standardOutput = true;
+    m_failed = false;
+    m_lines = 0;
+    m_used = 0;
 }
 
 void TextOutput::OpenMemory() {
@@ -108,7 +129,7 @@ void TextOutput::Put(const char* bytes, std::size_t count) {
     }
 }
 
-bool TextOutput::WriteAll(const char* bytes, std::size_t count) const {
+bool TextOutput::WriteAll(const char* bytes, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
         const ssize_t wrote = ::write(m_descriptor, bytes + done, count - done);
@@ -117,6 +138,7 @@ bool TextOutput::WriteAll(const char* bytes, std::size_t count) const {
         } else if (wrote < 0 && errno == EINTR) {
             continue;
         } else {
+            m_writeError.store(wrote < 0 ? errno : ENOSPC);
             return false;
         }
     }
@@ -124,11 +146,13 @@ bool TextOutput::WriteAll(const char* bytes, std::size_t count) const {
 }
 
 ssize_t TextOutput::WriteBehind(const void* self, char* bytes, std::size_t count) {
-    return static_cast<const TextOutput*>(self)->WriteAll(bytes, count) ? static_cast<ssize_t>(count) : -1;
+    // Only the write error is shared, and it is atomic.
+    auto* output = const_cast<TextOutput*>(static_cast<const TextOutput*>(self));
+    return output->WriteAll(bytes, count) ? static_cast<ssize_t>(count) : -1;
 }
 
 void TextOutput::WaitForWriter() {
-    if (m_writer.Take() == -1) m_failed = true;
+    if (m_writer.Take() == -1) Fail(FailureCause::OutputWrite, m_writeError.load());
 }
 
 // A full half goes to the writer, which starts at the first one; without
@@ -139,7 +163,7 @@ void TextOutput::Flush() {
         return;
     }
     if (m_memory) {
-        m_failed = true;
+        Fail(FailureCause::OutputWrite, ENOSPC);
         return;
     }
     if (m_halves[1] != nullptr) {
@@ -155,21 +179,44 @@ void TextOutput::Flush() {
             return;
         }
     }
-    if (!WriteAll(m_buffer, m_used)) m_failed = true;
+    if (!WriteAll(m_buffer, m_used)) Fail(FailureCause::OutputWrite, m_writeError.load());
+    m_used = 0;
+}
+
+// What is buffered is written and the writer ends; the descriptor stays.
+void TextOutput::EndWriting() {
+    if (!m_failed && m_used > 0) {
+        // The last part is written here, after what the writer holds.
+        WaitForWriter();
+        if (!m_failed && !WriteAll(m_buffer, m_used)) Fail(FailureCause::OutputWrite, m_writeError.load());
+    }
+    WaitForWriter();
+    m_writer.Stop();
     m_used = 0;
 }
 
 int TextOutput::Close() {
     if (m_descriptor < 0) return 0;
-    if (!m_failed && m_used > 0) {
-        // The last part is written here, after what the writer holds.
-        WaitForWriter();
-        if (!m_failed && !WriteAll(m_buffer, m_used)) m_failed = true;
+    EndWriting();
+    m_descriptor = -1;
+    if (m_standardOutput) return m_failed ? 0 : 1;
+    if (m_failed) {
+        m_file.Discard();
+        return 0;
     }
-    WaitForWriter();
+    if (m_file.Place(m_placing) != 1) {
+        Fail(errno == EEXIST ? FailureCause::OutputAppeared : FailureCause::OutputWrite, errno);
+        return 0;
+    }
+    return 1;
+}
+
+void TextOutput::Abandon() {
+    if (m_descriptor < 0) return;
+    // The writer may still hold a half: it ends before the file goes.
+    (void)m_writer.Take();
     m_writer.Stop();
     m_used = 0;
-    if (::close(m_descriptor) != 0) m_failed = true;
     m_descriptor = -1;
-    return m_failed ? 0 : 1;
+    if (!m_standardOutput) m_file.Discard();
 }

@@ -101,8 +101,45 @@ ConversionResult FindList(ListConverter& converter, IifInput& input) {
 
 namespace {
 
+// How the run's output is written, from its request.
+struct OutputChoice {
+    Placing placing = Placing::ReplaceExisting;
+    bool standardOutput = false;
+};
+
+bool OpenOutput(TextOutput& output, const char* path, const FileIdentity& input, FailureDetail& failure,
+                const OutputChoice& choice) {
+    if (choice.standardOutput) {
+        output.OpenStandardOutput();
+        return true;
+    }
+    if (output.Open(path, input, choice.placing) == 1) return true;
+    failure.Set(output.Cause(), output.Error());
+    return false;
+}
+
+// A run that failed leaves no file; one converted or canceled puts its
+// file in place whole, and only then counts its lines as written.
+ConversionResult FinishOutput(TextOutput& output, ConversionResult result, ConversionProgress& progress) {
+    if (result == ConversionResult::Failed) {
+        if (output.HasFailed()) progress.failure.Set(output.Cause(), output.Error());
+        output.Abandon();
+        progress.linesWritten = 0;
+        progress.recordsWritten = 0;
+        return result;
+    }
+    if (output.Close() != 1) {
+        progress.failure.Set(output.Cause(), output.Error());
+        progress.linesWritten = 0;
+        progress.recordsWritten = 0;
+        return ConversionResult::Failed;
+    }
+    progress.linesWritten = output.LinesWritten();
+    return result;
+}
+
 ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* helpers, const RunTuning& tuning,
-                                const char* inputPath, const char* outputPath) {
+                                const char* inputPath, const char* outputPath, const OutputChoice& choice) {
     // A path cut to fit would name another file.
     if (!FitsRequestPath(inputPath) || !FitsRequestPath(outputPath)) {
         return ConversionResult::OpenFailed;
@@ -110,7 +147,10 @@ ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* help
     ProgressSink& sink = converter.sink;
     sink.progress = ConversionProgress{};
     StreamBuffers buffers;
-    if (buffers.input == nullptr) return ConversionResult::Failed;
+    if (buffers.input == nullptr) {
+        sink.progress.failure.Set(FailureCause::NoMemory);
+        return ConversionResult::Failed;
+    }
     IifInput input(buffers.input, StreamBufferSize);
     if (input.Open(inputPath) != 1) return ConversionResult::OpenFailed;
     const bool byNames = converter.readByPosition == 0;
@@ -124,13 +164,11 @@ ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* help
     }
 
     TextOutput output(buffers.output, StreamBufferSize);
-    if (output.Open(outputPath, input.Identity()) != 1) return ConversionResult::OpenFailed;
+    if (!OpenOutput(output, outputPath, input.Identity(), sink.progress.failure, choice)) return ConversionResult::OpenFailed;
     sink.progress.outputOpened = 1;
     result = ConvertLines(converter, helpers, tuning, input, output);
-    // A run whose output did not reach the disk has not converted anything.
-    if (output.Close() != 1) result = ConversionResult::Failed;
     sink.progress.inputOffset = input.Position();
-    sink.progress.linesWritten = output.LinesWritten();
+    result = FinishOutput(output, result, sink.progress);
     return result;
 }
 
@@ -141,11 +179,17 @@ ConversionResult RunRequest(ListConverter& converter, HelperConverters* helpers,
     converter.readByPosition = request.readByPosition != 0 ? 1 : 0;
     const char* input = request.inputPath;
     const char* output = request.outputPath;
-    if (converter.sink.notes == nullptr) return RunWithHelpers(converter, helpers, tuning, input, output);
+    OutputChoice choice;
+    choice.placing = request.keepExisting != 0 ? Placing::KeepExisting : Placing::ReplaceExisting;
+    choice.standardOutput = request.toStandardOutput != 0;
+    if (converter.sink.notes == nullptr) return RunWithHelpers(converter, helpers, tuning, input, output, choice);
     auto* log = static_cast<CutLog*>(AllocZeroed(static_cast<std::int32_t>(sizeof(CutLog))));
-    if (log == nullptr) return ConversionResult::Failed;
+    if (log == nullptr) {
+        converter.sink.progress.failure.Set(FailureCause::NoMemory);
+        return ConversionResult::Failed;
+    }
     converter.cutLog = log;
-    const ConversionResult result = RunWithHelpers(converter, helpers, tuning, input, output);
+    const ConversionResult result = RunWithHelpers(converter, helpers, tuning, input, output, choice);
     converter.cutLog = nullptr;
     FreeZeroed(log);
     return result;
@@ -164,7 +208,7 @@ ConversionResult RunKind(ProgressSink& sink, const ConversionRequest& request, c
 }  // namespace
 
 ConversionResult RunConverter(ListConverter& converter, const char* inputPath, const char* outputPath) {
-    return RunWithHelpers(converter, nullptr, RunTuning{}, inputPath, outputPath);
+    return RunWithHelpers(converter, nullptr, RunTuning{}, inputPath, outputPath, OutputChoice{});
 }
 
 ConversionResult CreateAndRunConverter(ListKind kind, const ConversionRequest& request, ProgressSink& sink,
