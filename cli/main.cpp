@@ -240,7 +240,9 @@ ConversionResult RunList(const ListKindInfo& info, const Options& options, const
 bool RefuseRunFiles(const std::vector<RunFile>& files) {
     const std::string problem = CheckRunFiles(files);
     if (problem.empty()) return false;
-    std::fprintf(stderr, "listxfr-convert: %s\n", problem.c_str());
+    char message[512];
+    FormatResultMessage(ConversionResult::OpenFailed, ListKind::Accounts, message, sizeof message);
+    std::fprintf(stderr, "%s\nlistxfr-convert: %s\n", message, problem.c_str());
     return true;
 }
 

@@ -128,7 +128,8 @@ Outcome RunOne(ListKind kind, std::int16_t jobCards, bool positional, const std:
         default: Require(false, "a run over a readable file ends with Failed, ListMissing, NotExportFile or EndOfInput");
     }
     const bool exists = ::access(output.c_str(), F_OK) == 0;
-    Require(exists == (sink.progress.outputOpened == 1), "an output exists exactly when the run created it");
+    Require(exists == (sink.progress.outputOpened == 1 && result != ConversionResult::Failed),
+            "an output exists exactly when the run created it and did not fail");
     Require(exists || result != ConversionResult::EndOfInput, "a run that ends as converted has written its file");
     if (!exists) return {result, {}, false};
     Require(result != ConversionResult::ListMissing && result != ConversionResult::NotExportFile,

@@ -35,9 +35,10 @@ std::string NameOf(const std::string& path) {
 
 std::string ProcPath(int descriptor) { return "/proc/self/fd/" + std::to_string(descriptor); }
 
-// A hidden name beside path that no file has yet is found by trying.
+// A hidden name beside path that no file has yet is found by trying. The
+// name's start keeps it recognisable; all of it might not fit.
 std::string HiddenPattern(const std::string& folder, const std::string& name) {
-    return folder + "/." + name + ".listxfr-XXXXXX";
+    return folder + "/." + name.substr(0, 64) + ".listxfr-XXXXXX";
 }
 
 }  // namespace

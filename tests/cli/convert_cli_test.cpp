@@ -1,93 +1,18 @@
 // listxfr-convert from the outside: exit status, messages, what it writes
 // and what it refuses to touch.
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "cli_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-void WriteWholeFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-}
-
-const std::string Header = "!HDR\tPROD\tVER\nHDR\tQuickBooks\tVersion 4.0\n";
-
-class CliTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_folder = fs::temp_directory_path() /
-                   ("listxfr-cli-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
-    std::string Path(const char* name) const { return (m_folder / name).string(); }
-
-    // Starts the converter with stdout and stderr into files.
-    pid_t Start(const std::vector<std::string>& arguments) {
-        std::vector<std::string> all = {LISTXFR_CONVERT_PATH};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& argument : all) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, Path("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, Path("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t child = -1;
-        EXPECT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        return child;
-    }
-
-    Outcome Finish(pid_t child) {
-        Outcome run;
-        int status = 0;
-        EXPECT_EQ(::waitpid(child, &status, 0), child);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-        run.out = ReadWholeFile(Path("stdout"));
-        run.err = ReadWholeFile(Path("stderr"));
-        return run;
-    }
-
-    Outcome Convert(const std::vector<std::string>& arguments) { return Finish(Start(arguments)); }
-
-    fs::path m_folder;
-};
 
 TEST_F(CliTest, ExitStatusAndMessagePerResult) {
     WriteWholeFile(Path("accounts.iif"), Header + "!ACCNT\nACCNT\tChecking\t\t\tBANK\t10.00\n");
@@ -176,12 +101,19 @@ TEST_F(CliTest, ExistingOutputNeedsForce) {
 }
 
 TEST_F(CliTest, FailedWriteIsNoSuccess) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
-    WriteWholeFile(Path("accounts.iif"), Header + "!ACCNT\nACCNT\tChecking\t\t\tBANK\t10.00\n");
-    const Outcome run = Convert({"--force", "accounts", Path("accounts.iif"), "/dev/full"});
+    std::string rows;
+    for (int i = 0; i < 200; ++i) rows += "ACCNT\tChecking " + std::to_string(i) + "\t\t\tBANK\t10.00\n";
+    WriteWholeFile(Path("accounts.iif"), Header + "!ACCNT\n" + rows);
+    // Room for the messages, not for the output.
+    const Outcome run = ConvertLimited({"accounts", Path("accounts.iif"), Path("out.txt")}, 1024);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("The Utility was unable to convert the export file."), std::string::npos);
+    EXPECT_NE(run.err.find("The Utility was unable to convert the export file.\n"
+                           "listxfr-convert: Cannot write " + Path("out.txt") + ": File too large; nothing was written to " +
+                           Path("out.txt") + ".\n"),
+              std::string::npos)
+        << run.err;
     EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(Path("out.txt")));
 }
 
 TEST_F(CliTest, OptionsReachTheConverters) {

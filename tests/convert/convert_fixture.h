@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -39,3 +40,19 @@ protected:
 
 // The two header rows of an export of the given product and version.
 std::string ExportHeader(const char* product, const char* version);
+
+// Lets files grow to at most a number of bytes, like a file system that
+// fills up: writes past it fail with EFBIG. For the life of the object.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool Applied() const { return m_applied; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_applied = false;
+};

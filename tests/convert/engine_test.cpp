@@ -46,6 +46,12 @@ std::string CustomerLine(const std::string& name) { return name + std::string(22
 class EngineTest : public ScratchTest {
 protected:
     bool OutputExists() const { return fs::exists(Path("out.txt")); }
+    // Files in the scratch folder: no new file may be left behind.
+    int FolderEntries() const {
+        int count = 0;
+        for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(m_folder)) ++count;
+        return count;
+    }
     std::string Output() const { return ReadWholeFile(Path("out.txt")); }
 };
 
@@ -252,24 +258,95 @@ TEST_F(EngineTest, CountsTheValuesCutToTheirColumns) {
     }
 }
 
-TEST_F(EngineTest, OverLongRowEndsWithFailedAndKeepsWhatWasWritten) {
-    RecordingSink sink;
-    const std::string fits = "CUST\t" + std::string(8186, 'a') + "\n";
+// A failed run leaves no output, and an earlier file of that name as it
+// was: what it wrote looked like a finished import file.
+TEST_F(EngineTest, FailedRunsLeaveNoOutputAndAnEarlierOneAsItWas) {
+    std::string accounts;
+    for (int i = 0; i < 1001; ++i) accounts += "ACCNT\tBank " + std::to_string(i) + "\t\t\tBANK\t0.00\n";
     const std::string tooLong = "CUST\t" + std::string(8187, 'b') + "\n";
-    EXPECT_EQ(Convert(ListKind::Customers, PlainHeader() + "!CUST\n" + fits + tooLong + Customers(1), sink),
-              ConversionResult::Failed);
-    EXPECT_EQ(Output(), CustomerHeader + CustomerLine(std::string(31, 'a')));
+    struct Case {
+        const char* name;
+        ListKind kind;
+        std::string input;
+        FailureCause cause;
+    } cases[] = {
+        {"a row too long", ListKind::Customers, PlainHeader() + "!CUST\n" + Customers(3) + tooLong + Customers(1),
+         FailureCause::LineTooLong},
+        {"the thousandth account of a type", ListKind::Accounts, PlainHeader() + "!ACCNT\n" + accounts,
+         FailureCause::AccountNumbers},
+    };
+    for (const Case& c : cases) {
+        for (const bool earlier : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (earlier ? ", over an earlier file" : ""));
+            fs::remove(Path("out.txt"));
+            if (earlier) WriteWholeFile(Path("out.txt"), "earlier\r\n");
+            RecordingSink sink;
+            EXPECT_EQ(Convert(c.kind, c.input, sink), ConversionResult::Failed);
+            EXPECT_EQ(sink.progress.failure.cause, c.cause);
+            EXPECT_EQ(sink.progress.linesWritten, 0);
+            EXPECT_EQ(OutputExists(), earlier);
+            if (earlier) EXPECT_EQ(Output(), "earlier\r\n");
+            EXPECT_EQ(FolderEntries(), earlier ? 2 : 1) << "only the input (and the earlier output) is left";
+        }
+    }
 }
 
-TEST_F(EngineTest, ThousandthAccountOfATypeFails) {
+TEST_F(EngineTest, AccountTypeThatRunsOutIsNamed) {
     std::string rows;
     for (int i = 0; i < 1001; ++i) rows += "ACCNT\tBank " + std::to_string(i) + "\t\t\tBANK\t0.00\n";
     RecordingSink sink;
     EXPECT_EQ(Convert(ListKind::Accounts, PlainHeader() + "!ACCNT\n" + rows, sink), ConversionResult::Failed);
-    const std::string output = Output();
-    EXPECT_NE(output.find("1-13999\tBank 999\t"), std::string::npos);
-    EXPECT_EQ(output.find("Bank 1000"), std::string::npos);
-    EXPECT_EQ(sink.progress.recordsWritten, 1000);
+    EXPECT_STREQ(sink.progress.failure.text, "BANK");
+    // 999 numbers fit: the thousandth ends the run.
+    rows.resize(rows.rfind("ACCNT\tBank 999\t"));
+    RecordingSink fits;
+    EXPECT_EQ(Convert(ListKind::Accounts, PlainHeader() + "!ACCNT\n" + rows, fits), ConversionResult::EndOfInput);
+    EXPECT_NE(Output().find("1-13998\tBank 998\t"), std::string::npos);
+}
+
+// A sink that makes a file of the output's name at its first report, as a
+// second run writing the same new output would.
+class RivalSink : public RecordingSink {
+public:
+    explicit RivalSink(fs::path path) : m_path(std::move(path)) {}
+    void ReportProgress(const ProgressStatusInfo& report) override {
+        if (reports == 0) WriteWholeFile(m_path, "the other run\r\n");
+        RecordingSink::ReportProgress(report);
+    }
+
+private:
+    fs::path m_path;
+};
+
+TEST_F(EngineTest, AFileThatAppearsMeanwhileIsKeptUnlessReplacing) {
+    WriteWholeFile(Path("in.iif"), PlainHeader() + "!CUST\n" + Customers(3));
+    ConversionRequest request;
+    ASSERT_EQ(SetRequestPaths(request, Path("in.iif").c_str(), Path("out.txt").c_str()),
+              ConversionResult::Converted);
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "keeping" : "replacing");
+        fs::remove(Path("out.txt"));
+        request.keepExisting = keep ? 1 : 0;
+        RivalSink sink(Path("out.txt"));
+        const ConversionResult result = CreateAndRunConverter(ListKind::Customers, request, sink);
+        EXPECT_EQ(result, keep ? ConversionResult::Failed : ConversionResult::EndOfInput);
+        EXPECT_EQ(sink.progress.failure.cause, keep ? FailureCause::OutputAppeared : FailureCause::None);
+        EXPECT_EQ(Output(), keep ? "the other run\r\n" : CustomerHeader + CustomerLine("C1") + CustomerLine("C2") +
+                                                            CustomerLine("C3"));
+        EXPECT_EQ(FolderEntries(), 2);
+    }
+}
+
+// Replacing a file keeps who may read it.
+TEST_F(EngineTest, AReplacedFileKeepsItsPermissions) {
+    WriteWholeFile(Path("out.txt"), "earlier\r\n");
+    fs::permissions(Path("out.txt"), fs::perms::owner_read | fs::perms::owner_write);
+    RecordingSink sink;
+    EXPECT_EQ(Convert(ListKind::Customers, PlainHeader() + "!CUST\n" + Customers(1), sink),
+              ConversionResult::EndOfInput);
+    EXPECT_EQ(fs::status(Path("out.txt")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Output(), CustomerHeader + CustomerLine("C1"));
 }
 
 TEST_F(EngineTest, UnknownKindTouchesNoFile) {
@@ -301,6 +378,7 @@ TEST_F(EngineTest, FilesThatCannotBeOpened) {
         {"input is a folder", Path("folder"), Path("out.txt")},
         {"output in a missing folder", Path("in.iif"), Path("none") / "out.txt"},
         {"output is a folder", Path("in.iif"), Path("folder")},
+        {"output is a device", Path("in.iif"), "/dev/null"},
         {"output is the input", Path("in.iif"), Path("in.iif")},
         {"output is a hard link to the input", Path("in.iif"), Path("hard.iif")},
         {"output is a symbolic link to the input", Path("in.iif"), Path("soft.iif")},
@@ -334,13 +412,23 @@ TEST_F(EngineTest, PathsThatDoNotFitAreRefused) {
     EXPECT_EQ(std::string(request.outputPath), longest);
 }
 
-TEST_F(EngineTest, FailedWriteEndsWithFailed) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+// A file size limit makes the disk full at a chosen byte, as a full file
+// system does, without touching the machine's disks.
+TEST_F(EngineTest, FailedWriteEndsWithFailedAndLeavesNothing) {
     WriteWholeFile(Path("in.iif"), PlainHeader() + "!ACCNT\nACCNT\tBank\t\t\tBANK\t1.00\n");
     RecordingSink sink;
     AccountsConverter converter(sink);
-    EXPECT_EQ(RunConverter(converter, Path("in.iif").c_str(), "/dev/full"), ConversionResult::Failed);
-    EXPECT_EQ(sink.progress.outputOpened, 1);
+    {
+        const FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.Applied());
+        EXPECT_EQ(RunConverter(converter, Path("in.iif").c_str(), Path("out.txt").c_str()),
+                  ConversionResult::Failed);
+    }
+    EXPECT_EQ(sink.progress.failure.cause, FailureCause::OutputWrite);
+    EXPECT_EQ(sink.progress.failure.error, EFBIG);
+    EXPECT_EQ(sink.progress.linesWritten, 0);
+    EXPECT_FALSE(OutputExists());
+    EXPECT_EQ(FolderEntries(), 1);
 }
 
 TEST_F(EngineTest, RefusedMemoryEndsWithFailed) {

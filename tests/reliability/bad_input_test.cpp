@@ -153,7 +153,7 @@ std::vector<Case> Cases() {
          ConvertedText, 2, "L\t\tBill\t"},
         {"a row of 8192 characters after a record", "customers",
          CustomersExport("CUST\tAnn\nCUST\t" + std::string(8187, 'x') + "\nCUST\tBob\n"), "in.iif", "out.txt",
-         false, false, 1, FailedText, 2},
+         false, false, 1, FailedText, NoOutput},
         {"a folder as input", "customers", "", "folder", "out.txt", false, false, 7, OpenFailedText, NoOutput},
         {"an input without read permission", "customers", CustomersExport("CUST\tAnn\n"), "locked.iif",
          "out.txt", false, true, 7, OpenFailedText, NoOutput},

@@ -166,13 +166,19 @@ TEST_F(FaultInjectionTest, OutputThatCannotGrowEndsWithFailed) {
     }
 }
 
-TEST_F(FaultInjectionTest, FullDeviceEndsWithFailedForEveryList) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this machine";
+// A full disk under the column header already: no list leaves a file.
+TEST_F(FaultInjectionTest, FullDiskEndsWithFailedForEveryList) {
     for (const ListSample& sample : ListSamples) {
         SCOPED_TRACE(sample.name);
         WriteWholeFile(Path("in.iif"), SampleExport(sample.kind, 5));
         QuietSink sink;
-        EXPECT_EQ(ConvertFile(sample, Path("in.iif"), "/dev/full", sink), ConversionResult::Failed);
+        {
+            FileSizeLimit limit(40);
+            ASSERT_TRUE(limit.Applied());
+            EXPECT_EQ(ConvertFile(sample, Path("in.iif"), Path("out.txt"), sink), ConversionResult::Failed);
+        }
+        EXPECT_EQ(sink.progress.failure.cause, FailureCause::OutputWrite);
+        EXPECT_FALSE(fs::exists(Path("out.txt")));
     }
 }
 
