@@ -1,5 +1,7 @@
 #include "app/conversion.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -93,7 +95,11 @@ ConversionRun RunConversion(ListKind kind, const ConversionRequest& request) {
     WaitWindowSink sink;
     sink.notes = BeginKeptReport();
     ConversionRun run;
-    run.result = CreateAndRunConverter(kind, request, sink);
+    // A file that was there when it was chosen was agreed to be replaced;
+    // one that another program makes meanwhile was not.
+    ConversionRequest chosen = request;
+    chosen.keepExisting = ::access(request.outputPath, F_OK) == 0 ? 0 : 1;
+    run.result = CreateAndRunConverter(kind, chosen, sink);
     EndKeptReport();
     sink.notes = nullptr;
     sink.CloseWaitWindow();

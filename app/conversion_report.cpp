@@ -12,6 +12,7 @@
 #include "convert/ConversionReport.h"
 #include "app/mainscreen.h"
 #include "screen/messagebox.h"
+#include "support/NewFile.h"
 #include "support/text.h"
 
 namespace {
@@ -70,22 +71,22 @@ bool Exists(const char* path) {
 }
 
 // Copies the kept report to path, never over an existing file.
+// Written beside path and put there whole, never over a file that
+// appeared meanwhile.
 bool SaveKeptReport(const char* path) {
     if (g_report.file == nullptr || std::fflush(g_report.file) != 0) return false;
-    std::FILE* target = std::fopen(path, "wx");
-    if (target == nullptr) return false;
+    NewFile target;
+    if (target.Create(path) != 1) return false;
     std::rewind(g_report.file);
     char block[65536];
     bool good = true;
     std::size_t got = 0;
     while (good && (got = std::fread(block, 1, sizeof block, g_report.file)) > 0) {
-        good = std::fwrite(block, 1, got, target) == got;
+        good = WriteAll(target.Descriptor(), block, got);
     }
     good = good && !std::ferror(g_report.file);
-    if (std::fclose(target) != 0) good = false;
-    if (!good) std::remove(path);
     std::fseek(g_report.file, 0, SEEK_END);
-    return good;
+    return good && target.Place(Placing::KeepExisting) == 1;
 }
 
 void ShowNote(std::uint16_t flags, const char* text) {

@@ -1,9 +1,12 @@
 #include "app/mainscreen.h"
 
+#include <sys/stat.h>
+
 #include "app/string_ids.h"
 #include "app/conversion.h"
 #include "app/conversion_report.h"
 #include "app/options.h"
+#include "convert/FailureText.h"
 #include "convert/ListKinds.h"
 #include "app/outputcheck.h"
 #include "app/shell.h"
@@ -151,6 +154,14 @@ void ShowCanceledKeepingLines() {
     static_cast<void>(ScrMessageBox(MsgNote, text));
 }
 
+// The file and cause of a failure, for the line under its message.
+std::string FailureCauseText(ConversionResult result, const ConversionProgress& progress, const Press& press) {
+    if (result != ConversionResult::Failed && result != ConversionResult::OpenFailed) return {};
+    struct stat info {};
+    const bool exists = ::stat(press.outputPath, &info) == 0;
+    return FailureText(progress.failure, press.inputPath, press.outputPath, exists);
+}
+
 void TellConversion(ListKind kind, const Press& press, ConversionResult result) {
     if (g_conversionDone == nullptr) return;
     ConversionRequest choices{};
@@ -201,7 +212,7 @@ std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord, ScrWord
     if (result == ConversionResult::EndOfInput && ShowConvertedWithCounts(progress, press.outputPath)) {
         return 0;
     }
-    ShowConversionResult(result, ListDisplayName(list->kind));
+    ShowConversionResult(result, ListDisplayName(list->kind), FailureCauseText(result, progress, press));
     return 0;
 }
 
@@ -227,9 +238,10 @@ void NoteResultShown(const char* text) {
     if (g_resultShown != nullptr) g_resultShown(text);
 }
 
-void ShowConversionResult(ConversionResult result, const char* displayName) {
-    char text[ResultTextSize];
-    static_cast<void>(ScrFormatStringId(text, sizeof text, ResultTextId(result), displayName));
-    if (g_resultShown != nullptr) g_resultShown(text);
-    static_cast<void>(ScrMessageBox(MsgNote, text));
+void ShowConversionResult(ConversionResult result, const char* displayName, const std::string& cause) {
+    char first[ResultTextSize];
+    static_cast<void>(ScrFormatStringId(first, sizeof first, ResultTextId(result), displayName));
+    const std::string text = cause.empty() ? std::string(first) : std::string(first) + "\n" + cause;
+    if (g_resultShown != nullptr) g_resultShown(text.c_str());
+    static_cast<void>(ScrMessageBox(MsgNote, text.c_str()));
 }

@@ -2,6 +2,8 @@
 // conversion and its result message. Owned by the application.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "convert/ConversionTypes.h"
@@ -22,8 +24,9 @@ void NameListButtons(Screen* screen);
 // chosen file can be written and is not the file at exportPath.
 [[nodiscard]] bool ChooseOutputFile(const char* defaultName, char* directory, char* name,
                                     const char* exportPath = nullptr);
-// The "Note" message of the result; displayName fills the missing-list text.
-void ShowConversionResult(ConversionResult result, const char* displayName);
+// The "Note" message of the result; displayName fills the missing-list
+// text. A failure's file and cause, when given, follow on a second line.
+void ShowConversionResult(ConversionResult result, const char* displayName, const std::string& cause = {});
 // After a conversion: tells, in a second note, how many values the import
 // format's column widths cut and where the first is. Nothing when none.
 // Hands a shown note's text to the result hook.

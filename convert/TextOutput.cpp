@@ -130,19 +130,9 @@ void TextOutput::Put(const char* bytes, std::size_t count) {
 }
 
 bool TextOutput::WriteAll(const char* bytes, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t wrote = ::write(m_descriptor, bytes + done, count - done);
-        if (wrote > 0) {
-            done += static_cast<std::size_t>(wrote);
-        } else if (wrote < 0 && errno == EINTR) {
-            continue;
-        } else {
-            m_writeError.store(wrote < 0 ? errno : ENOSPC);
-            return false;
-        }
-    }
-    return true;
+    if (::WriteAll(m_descriptor, bytes, count)) return true;
+    m_writeError.store(errno);
+    return false;
 }
 
 ssize_t TextOutput::WriteBehind(const void* self, char* bytes, std::size_t count) {

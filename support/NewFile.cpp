@@ -43,6 +43,22 @@ std::string HiddenPattern(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
+bool WriteAll(int descriptor, const char* bytes, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t wrote = ::write(descriptor, bytes + done, count - done);
+        if (wrote > 0) {
+            done += static_cast<std::size_t>(wrote);
+        } else if (wrote < 0 && errno == EINTR) {
+            continue;
+        } else {
+            if (wrote == 0) errno = ENOSPC;
+            return false;
+        }
+    }
+    return true;
+}
+
 int NewFile::Create(const char* path) {
     Discard();
     if (path == nullptr || path[0] == '\0') {

@@ -7,7 +7,12 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
+
+// Writes all count bytes to descriptor, through interruptions and short
+// writes; false with errno set when it cannot (ENOSPC for a write of 0).
+[[nodiscard]] bool WriteAll(int descriptor, const char* bytes, std::size_t count);
 
 enum class Placing {
     KeepExisting,     // refuse (EEXIST) a file that appeared meanwhile
