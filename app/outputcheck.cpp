@@ -5,6 +5,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -88,5 +90,11 @@ int CheckOutputFile(const char* outputPath, const char* exportPath, char* messag
         input.st_ino == output.st_ino) {
         return Refuse(message, size, ExportChosenText, outputPath);
     }
-    return CheckExisting(outputPath, output, message, size);
+    if (CheckExisting(outputPath, output, message, size) == 0) return 0;
+    // The new file is made beside the one it replaces (the file a link
+    // names), so that folder must take it.
+    char resolved[PATH_MAX];
+    if (realpath(outputPath, resolved) == nullptr) return CheckFolder(outputPath, message, size);
+    if (CheckFolder(resolved, message, size) == 0) return Refuse(message, size, FolderNotWritableText, outputPath);
+    return 1;
 }

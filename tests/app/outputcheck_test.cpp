@@ -135,6 +135,10 @@ TEST_F(OutputCheckTest, FoldersAndFilesWithoutWriteRightsAreRefused) {
     const std::string kept = m_folder + "/kept.txt";
     std::ofstream(kept) << "kept";
     ASSERT_EQ(chmod(kept.c_str(), 0444), 0);
+    // Writable itself, but its replacement is made in a folder that is not.
+    const std::string inLocked = locked + "/old.txt";
+    std::ofstream(inLocked) << "old";
+    ASSERT_EQ(chmod(inLocked.c_str(), 0666), 0);
     if (geteuid() == 0) {
         ASSERT_EQ(chmod(m_folder.c_str(), 0755), 0);
     } else {
@@ -145,7 +149,9 @@ TEST_F(OutputCheckTest, FoldersAndFilesWithoutWriteRightsAreRefused) {
     const auto checks = [&] {
         const Checked folder = Check(locked + "/out.txt", m_export);
         const Checked file = Check(kept, m_export);
-        return folder.taken == 0 && folder.message == expectedFolder && file.taken == 0 && file.message == expectedFile;
+        const Checked old = Check(inLocked, m_export);
+        return folder.taken == 0 && folder.message == expectedFolder && file.taken == 0 && file.message == expectedFile &&
+               old.taken == 0 && old.message == inLocked + " cannot be created: you may not write in its folder.";
     };
     if (geteuid() != 0) {
         EXPECT_TRUE(checks());
