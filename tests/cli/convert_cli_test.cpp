@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/ProgressSink.h"
+
 extern char** environ;
 
 namespace {
@@ -288,6 +290,27 @@ TEST_F(CliTest, ReportHoldsEverySkippedRecordAndCutValue) {
     run = Convert({"--report", Path("missing/report.txt"), "customers", Path("in.iif"), Path("other.txt")});
     EXPECT_EQ(run.status, 7);
     EXPECT_NE(run.err.find("cannot write the report"), std::string::npos);
+}
+
+// The summary names a skipped type as read, and says when it keeps only
+// the beginning of a longer one; the report has every type whole.
+TEST_F(CliTest, SummaryShowsWholeTypes) {
+    const std::string longType = "T" + std::string(79, 'X');
+    WriteWholeFile(Path("accounts.iif"), Header + "!ACCNT\tNAME\tREFNUM\tTIMESTAMP\tACCNTTYPE\n" +
+                                             "ACCNT\tLabor\t1\t0\tMISC_LABOR_INCOME\nACCNT\tOdd\t2\t0\t" + longType + "\n");
+    Outcome run = Convert({"--report", Path("report.txt"), "accounts", Path("accounts.iif"), Path("accounts.txt")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("1 account of type MISC_LABOR_INCOME, 1 of type " +
+                           longType.substr(0, SkipTypeTextSize - 1) + "... (80 characters)."),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(ReadWholeFile(Path("report.txt")).find("\t" + longType + "\n"), std::string::npos);
+
+    WriteWholeFile(Path("items.iif"), Header + "!INVITEM\tNAME\tREFNUM\tTIMESTAMP\tINVITEMTYPE\n" +
+                                          "INVITEM\tDelivery\t1\t0\tOTHERCHARGEITEM\n");
+    run = Convert({"items", Path("items.iif"), Path("items.txt")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("1 item of type OTHERCHARGEITEM."), std::string::npos) << run.err;
 }
 
 TEST_F(CliTest, AllConvertsEveryListTheFileHolds) {
