@@ -39,6 +39,21 @@ bool IsConvertedItemType(FieldText type) {
     return BeginsWith(type, "INVENTORY", 9) || BeginsWith(type, "PART", 4) || BeginsWith(type, "SERV", 4);
 }
 
+// ITEMNO: the part after the last colon of the name's first 41
+// characters (taken into a 14-byte destination), or those 41 when that is
+// empty; a report of its cut has the rest of the field too.
+struct ItemNumber {
+    FieldText written;
+    FieldText asRead;
+};
+ItemNumber ItemNumberOf(FieldText wholeName) {
+    const FieldText name = FirstCharacters(wholeName, ItemNameRead);
+    const FieldText last = LastNamePart(name);
+    const FieldText written = last.IsEmpty() ? name : last;
+    const int start = static_cast<int>(written.text - name.text);
+    return {written, {wholeName.text + start, wholeName.length - start, 0}};
+}
+
 }  // namespace
 
 ItemsConverter::ItemsConverter(ProgressSink& progressSink, const ConversionRequest& request)
@@ -103,9 +118,7 @@ FieldText CleanAmount(FieldText amount, char* destination, int mostInteger) {
 
 ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, int size) {
     FieldReader fields(*this, line);
-    // The name's last part is taken from its first 41 characters.
-    const FieldText wholeName = fields.Text(2, WholeField);
-    const FieldText name = FirstCharacters(wholeName, ItemNameRead);
+    const FieldText name = fields.Text(2, WholeField);
     const FieldText type = fields.Text(5, WholeField);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
     if (!IsConvertedItemType(type)) {
@@ -126,17 +139,12 @@ ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, i
     const FieldText reorder = fields.Text(18 + shift, WholeField);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
 
-    // The part after the last colon, taken into a 14-byte destination; the
-    // whole name when that is empty.
-    const FieldText last = LastNamePart(name);
-    const FieldText itemNumber = last.IsEmpty() ? name : last;
-    const int start = static_cast<int>(itemNumber.text - name.text);
-    const FieldText itemNumberAsRead{wholeName.text + start, wholeName.length - start, 0};
+    const ItemNumber itemNumber = ItemNumberOf(name);
     char minimum[CleanNumberSize];
     char sellPrice[CleanNumberSize];
 
     OutputLine out(output, size, cutLog);
-    out.Column(itemNumber, 13, itemNumberAsRead);
+    out.Column(itemNumber.written, 13, itemNumber.asRead);
     out.Column(description, 30);
     out.Column(isBought ? Flag("B") : FieldText{}, 3);
     out.Column(isSold ? Flag("S") : FieldText{}, 3);
