@@ -59,7 +59,9 @@ void AddTypes(std::string& parts, const SkipCounts& skipped, SkipReason reason, 
     for (int i = 0; i < skipped.typeCount; ++i) {
         const SkippedType& type = skipped.types[i];
         if (type.reason != reason) continue;
-        const std::string name = type.others ? Text(OtherTypesText) : type.text[0] == '\0' ? Text(NoTypeText) : type.text;
+        const std::string name = type.others             ? Text(OtherTypesText)
+                                 : type.text[0] == '\0' ? Text(NoTypeText)
+                                 : std::string(type.text) + (type.IsCut() ? "..." : "");  // whole in the report
         AddPart(parts, Formatted(first ? firstId : MoreTypeText, name.c_str(), static_cast<long long>(type.count)));
         first = false;
     }

@@ -79,6 +79,8 @@ void AppendTypes(std::string& text, const SkipCounts& skipped, SkipReason reason
             text += " of no type";
         } else {
             text += std::string(" of type ") + type.text;
+            // A type longer than the room kept says so; the report has it whole.
+            if (type.IsCut()) text += "... (" + std::to_string(type.length) + " characters)";
         }
         first = false;
     }

@@ -88,19 +88,33 @@ bool ConvertBalance(char* destination, const char* balance, const char* type) {
     return std::strlen(kept) < BalanceSize;
 }
 
+namespace {
+
+// Reads a field whole, keeping its first size - 1 characters terminated in
+// destination, as the rules read it; the whole text is for a report.
+FieldText TakeWhole(FieldReader& fields, int position, char* destination, int size) {
+    const FieldText whole = fields.Text(position, FieldBufferSize - 1);
+    const int kept = whole.length < size - 1 ? whole.length : size - 1;
+    if (kept > 0) CopyBytes(destination, whole.text, static_cast<std::size_t>(kept));
+    destination[kept > 0 ? kept : 0] = '\0';
+    return whole;
+}
+
+}  // namespace
+
 ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output, int size) {
     char name[124];
     char type[16];
     char balance[16];
     FieldReader fields(*this, line);
-    const bool nameCut = fields.Take(2, name, sizeof name);
-    fields.Take(5, type, sizeof type);
-    const bool balanceCut = fields.Take(6, balance, sizeof balance);
+    const FieldText wholeName = TakeWhole(fields, 2, name, sizeof name);
+    const FieldText wholeType = TakeWhole(fields, 5, type, sizeof type);
+    const FieldText wholeBalance = TakeWhole(fields, 6, balance, sizeof balance);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
 
     char number[AccountNumberSize];
     ConversionResult result = MakeAccountNumber(type, number);
-    if (result == ConversionResult::Skipped) return Skip(SkipReason::AccountType, fields.Text(5, sizeof type - 1));
+    if (result == ConversionResult::Skipped) return Skip(SkipReason::AccountType, wholeType);
     if (result != ConversionResult::Converted) return result;
     // A sub-account written with its parents is named by its last part.
     char shortName[30] = "";
@@ -108,13 +122,15 @@ ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output
     if (result == ConversionResult::Skipped) return Skip(SkipReason::EmptyName);
     if (result != ConversionResult::Converted) return result;
 
-    // The part written, as above: the last component, or the whole name.
+    // The part written, as above: the last component, or the whole name;
+    // passed with the rest of the field, so that a report shows all of it.
     const char* colon = std::strrchr(name, ':');
-    const char* written = colon != nullptr && colon[1] != '\0' ? colon + 1 : name;
-    // Passed whole, so that the column's cut is what a report shows.
-    const FieldText writtenName{written, static_cast<int>(std::strlen(written)), nameCut ? 1 : 0};
+    const int start = colon != nullptr && colon[1] != '\0' ? static_cast<int>(colon + 1 - name) : 0;
+    const bool nameCut = wholeName.cut || wholeName.length >= static_cast<int>(sizeof name);
+    const FieldText writtenName{wholeName.text + start, wholeName.length - start, nameCut ? 1 : 0};
 
     char converted[BalanceSize];
+    const bool balanceCut = wholeBalance.cut || wholeBalance.length >= BalanceSize;
     const bool balanceFits = ConvertBalance(converted, balance, type);
     const bool checks = std::strcmp(type, "BANK") == 0 || std::strcmp(type, "CCARD") == 0;
 
@@ -122,7 +138,7 @@ ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output
     out.Column(number, 7);
     out.Column(writtenName, 29);
     out.Column("", 1);
-    out.Column(TerminatedText(converted, balanceCut || !balanceFits), 15);
+    out.Column(TerminatedText(converted, balanceCut || !balanceFits), 15, wholeBalance);
     out.Column(checks ? "C" : "", 1);
     out.Column("", 0);
     out.End();

@@ -29,28 +29,26 @@ ConversionResult CustomersConverter::ConvertRecord(const char* line, char* outpu
     if (!job.IsEmpty() && jobCards != 1) return Skip(SkipReason::Job, name);
     FieldText billing[AddressLines];
     FieldText shipping[AddressLines];
-    for (int i = 0; i < AddressLines; ++i) billing[i] = fields.Text(5 + i, AddressWidth);
-    for (int i = 0; i < AddressLines; ++i) shipping[i] = fields.Text(10 + i, AddressWidth);
-    const FieldText phone1 = fields.Text(15, PhoneWidth);
-    const FieldText phone2 = fields.Text(16, PhoneWidth);
-    const FieldText fax = fields.Text(17, PhoneWidth);
-    const FieldText contact = fields.Text(18 + shift, ContactWidth);
-    const FieldText notes = fields.Text(27 + shift, NotesRead);
+    for (int i = 0; i < AddressLines; ++i) billing[i] = fields.Text(5 + i, WholeField);
+    for (int i = 0; i < AddressLines; ++i) shipping[i] = fields.Text(10 + i, WholeField);
+    const FieldText phone1 = fields.Text(15, WholeField);
+    const FieldText phone2 = fields.Text(16, WholeField);
+    const FieldText fax = fields.Text(17, WholeField);
+    const FieldText contact = fields.Text(18 + shift, WholeField);
+    const FieldText notes = fields.Text(27 + shift, WholeField);
     // Read from a non-Pro export only where its header row names it.
-    const FieldText salutation = fields.Text(28 + shift, SalutationWidth);
+    const FieldText salutation = fields.Text(28 + shift, WholeField);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
 
     // The job's own name was taken into a 32-byte destination.
     const FieldText cardName = job.IsEmpty() ? name : FieldText{job.text, job.length < 31 ? job.length : 31, job.cut || job.length > 31};
 
-    char billingFourth[JoinedLineSize];
-    char shippingFourth[JoinedLineSize];
     OutputLine out(output, size, cutLog);
     out.Column(cardName, NameWidth);
     out.EmptyColumns(1);
-    WriteAddressLines(out, billing, JoinWhenPresent(billingFourth, billing[3], billing[4]));
+    WriteAddressLines(out, billing, AddressJoin::WhenPresent, *Buffers());
     out.EmptyColumns(3);
-    WriteAddressLines(out, shipping, JoinWhenPresent(shippingFourth, shipping[3], shipping[4]));
+    WriteAddressLines(out, shipping, AddressJoin::WhenPresent, *Buffers());
     out.EmptyColumns(3);
     WritePhones(out, phone1, phone2, fax);
     out.EmptyColumns(1);

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int PersonNameRead = 25;
 constexpr int PersonNameWidth = 15;
 
 }  // namespace
@@ -28,23 +27,30 @@ ConversionResult EmployeesConverter::ConvertRecord(const char* line, char* outpu
     // Version 5 inserts one field after the second phone.
     const int shift = isVersion5 == 1 ? 1 : 0;
     FieldReader fields(*this, line);
-    // The full name (field 2) and the middle initial are not written.
+    // The full name is read whole so that a cut of it shows all of it; the
+    // middle initial is not written.
+    const FieldText fullName = readByPosition == 0 ? fields.Text(2, WholeField) : FieldText{};
     FieldText address[AddressLines];
-    for (int i = 0; i < AddressLines; ++i) address[i] = fields.Text(6 + i, AddressWidth);
-    const FieldText phone1 = fields.Text(12, PhoneWidth);
-    const FieldText phone2 = fields.Text(13, PhoneWidth);
-    const FieldText notes = fields.Text(14 + shift, NotesRead);
-    const FieldText firstName = fields.Text(15 + shift, PersonNameRead);
-    const FieldText lastName = fields.Text(17 + shift, PersonNameRead);
+    for (int i = 0; i < AddressLines; ++i) address[i] = fields.Text(6 + i, WholeField);
+    const FieldText phone1 = fields.Text(12, WholeField);
+    const FieldText phone2 = fields.Text(13, WholeField);
+    const FieldText notes = fields.Text(14 + shift, WholeField);
+    const FieldText firstName = fields.Text(15 + shift, WholeField);
+    FieldText lastName = fields.Text(17 + shift, WholeField);
     // Read from a non-Pro export only where its header row names it.
-    const FieldText salutation = fields.Text(18 + shift, SalutationWidth);
+    const FieldText salutation = fields.Text(18 + shift, WholeField);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
+    // Exports that write only the full name would give a card without a
+    // name; by the fixed rules it is written as it stands.
+    if (readByPosition == 0 && firstName.IsEmpty() && lastName.IsEmpty()) {
+        if (fullName.IsEmpty()) return Skip(SkipReason::EmptyName);
+        lastName = fullName;
+    }
 
-    char fourth[JoinedLineSize];
     OutputLine out(output, size, cutLog);
     out.Column(lastName, PersonNameWidth);
     out.Column(firstName, PersonNameWidth);
-    WriteAddressLines(out, address, JoinAlways(fourth, address[3], address[4]));
+    WriteAddressLines(out, address, AddressJoin::Always, *Buffers());
     out.EmptyColumns(3);
     out.Column(phone1, PhoneWidth);
     out.Column(phone2, PhoneWidth);

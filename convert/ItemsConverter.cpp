@@ -12,10 +12,9 @@ namespace {
 
 // Read widths; sizes hold the terminator too.
 constexpr int ItemNameRead = 41;
-constexpr int ItemTypeSize = 12;
-constexpr int DescriptionRead = 255;
-constexpr int AccountFieldRead = 31;
-constexpr int TaxableSize = 4;
+// Values copied or compared as they stand are read whole: a column cuts
+// them, and a report of the cut or of a skipped type shows all of it.
+constexpr int WholeField = FieldBufferSize - 1;
 
 bool BeginsWith(FieldText text, const char* prefix, int count) {
     return text.length >= count && std::memcmp(text.text, prefix, static_cast<std::size_t>(count)) == 0;
@@ -38,6 +37,21 @@ constexpr FieldText Flag(const char* letter) { return {letter, 1, 0}; }
 
 bool IsConvertedItemType(FieldText type) {
     return BeginsWith(type, "INVENTORY", 9) || BeginsWith(type, "PART", 4) || BeginsWith(type, "SERV", 4);
+}
+
+// ITEMNO: the part after the last colon of the name's first 41
+// characters (taken into a 14-byte destination), or those 41 when that is
+// empty; a report of its cut has the rest of the field too.
+struct ItemNumber {
+    FieldText written;
+    FieldText asRead;
+};
+ItemNumber ItemNumberOf(FieldText wholeName) {
+    const FieldText name = FirstCharacters(wholeName, ItemNameRead);
+    const FieldText last = LastNamePart(name);
+    const FieldText written = last.IsEmpty() ? name : last;
+    const int start = static_cast<int>(written.text - name.text);
+    return {written, {wholeName.text + start, wholeName.length - start, 0}};
 }
 
 }  // namespace
@@ -97,15 +111,15 @@ FieldText CleanAmount(FieldText amount, char* destination, int mostInteger) {
     }
     const int stored = keep < CleanNumberSize - 1 ? keep : CleanNumberSize - 1;
     std::memcpy(destination, cleaned, static_cast<std::size_t>(stored));
-    bool cut = amount.cut != 0;
+    bool cut = amount.cut != 0 || amount.length > AmountRead;
     for (int i = stored; i < cleanLength && !cut; ++i) cut = cleaned[i] != '0';
     return {destination, stored, cut ? 1 : 0};
 }
 
 ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, int size) {
     FieldReader fields(*this, line);
-    const FieldText name = fields.Text(2, ItemNameRead);
-    const FieldText type = fields.Text(5, ItemTypeSize - 1);
+    const FieldText name = fields.Text(2, WholeField);
+    const FieldText type = fields.Text(5, WholeField);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
     if (!IsConvertedItemType(type)) {
         // The rows up to the group's end row list its members, each an
@@ -116,24 +130,21 @@ ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, i
 
     // Version 5 inserts two fields after the third account field.
     const int shift = isVersion5 == 1 ? 2 : 0;
-    const FieldText description = fields.Text(6, DescriptionRead);
-    const bool isSold = !fields.Text(8, AccountFieldRead).IsEmpty();
-    const bool isHeld = !fields.Text(9, AccountFieldRead).IsEmpty();
-    const bool isBought = !fields.Text(10, AccountFieldRead).IsEmpty();
-    const FieldText price = fields.Text(11 + shift, AmountRead);
-    const FieldText taxable = fields.Text(13 + shift, TaxableSize - 1);
-    const FieldText reorder = fields.Text(18 + shift, AmountRead);
+    const FieldText description = fields.Text(6, WholeField);
+    const bool isSold = !fields.Text(8, WholeField).IsEmpty();
+    const bool isHeld = !fields.Text(9, WholeField).IsEmpty();
+    const bool isBought = !fields.Text(10, WholeField).IsEmpty();
+    const FieldText price = fields.Text(11 + shift, WholeField);
+    const FieldText taxable = fields.Text(13 + shift, WholeField);
+    const FieldText reorder = fields.Text(18 + shift, WholeField);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
 
-    // The part after the last colon, taken into a 14-byte destination; the
-    // whole name when that is empty.
-    const FieldText last = LastNamePart(name);
-    const FieldText itemNumber = last.IsEmpty() ? name : last;
+    const ItemNumber itemNumber = ItemNumberOf(name);
     char minimum[CleanNumberSize];
     char sellPrice[CleanNumberSize];
 
     OutputLine out(output, size, cutLog);
-    out.Column(itemNumber, 13);
+    out.Column(itemNumber.written, 13, itemNumber.asRead);
     out.Column(description, 30);
     out.Column(isBought ? Flag("B") : FieldText{}, 3);
     out.Column(isSold ? Flag("S") : FieldText{}, 3);
@@ -142,8 +153,8 @@ ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, i
     out.Column(isSold ? incomeText : FieldText{}, AccountWidth);
     out.Column(isBought ? costText : FieldText{}, AccountWidth);
     out.EmptyColumns(6);
-    out.Column(CleanAmount(reorder, minimum, 7), 19);
-    out.Column(CleanAmount(price, sellPrice, 11), 19);
+    out.Column(CleanAmount(reorder, minimum, 7), 19, reorder);
+    out.Column(CleanAmount(price, sellPrice, 11), 19, price);
     out.EmptyColumns(1);
     out.Column(isSold ? Flag("T") : FieldText{}, 3);
     out.Column(Is(taxable, "Y", 1) ? Flag("Y") : FieldText{}, 3);

@@ -47,6 +47,9 @@ constexpr int LineBufferSize = 8192;    // a line holds at most 8191 characters
 constexpr int OutputBufferSize = 8192;  // one converted line
 constexpr int FieldBufferSize = 5116;   // at most 5115 characters of a field
 
+// Two whole fields and a space.
+constexpr int JoinedAsReadSize = 2 * FieldBufferSize;
+
 // Room for every field of one line without its quotes, each terminated.
 constexpr int UnquotedBufferSize = 2 * LineBufferSize;
 
@@ -67,6 +70,8 @@ struct WorkBuffers {
     char field[FieldBufferSize];
     char unquoted[UnquotedBufferSize];
     FieldIndex index;
+    // Two address lines whole and joined, for the report of a cut.
+    char joined[JoinedAsReadSize];
 };
 
 class ListConverter {

@@ -31,8 +31,9 @@ constexpr ListColumn VendorColumns[] = {
     {"FAXNUM", 15, 15, 1, false}, {"NOTEPAD", 20, 20, 1, false}, {"SALUTATION", 22, 22, 0, true},
 };
 
+// NAME stands in for the last name of a card that has neither name.
 constexpr ListColumn EmployeeColumns[] = {
-    {"ADDR1", 6, 6, 0, false},      {"ADDR2", 7, 7, 0, false},    {"ADDR3", 8, 8, 0, false},
+    {"NAME", 2, 2, 0, false},       {"ADDR1", 6, 6, 0, false},      {"ADDR2", 7, 7, 0, false},    {"ADDR3", 8, 8, 0, false},
     {"ADDR4", 9, 9, 0, false},      {"ADDR5", 10, 10, 0, false},  {"PHONE1", 12, 12, 0, false},
     {"PHONE2", 13, 13, 0, false},   {"NOTEPAD", 14, 15, 0, false}, {"FIRSTNAME", 15, 16, 0, false},
     {"MIDINIT", 16, 17, 0, false},  {"LASTNAME", 17, 18, 0, false}, {"SALUTATION", 18, 19, 0, true},

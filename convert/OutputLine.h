@@ -26,6 +26,12 @@ struct CutLog {
     void Add(int column, FieldText value);
 };
 
+// The first width characters of value, cut when it held more.
+inline FieldText FirstCharacters(FieldText value, int width) {
+    if (value.length <= width) return value;
+    return {value.text, width, 1};
+}
+
 // Appends a column to the length characters of buffer (size bytes), the
 // separator first when asked, keeping size - 1 characters at most; returns
 // the new length. OutputLine's path for a line near the end of its buffer.
@@ -49,9 +55,13 @@ public:
         }
         Column(FieldText{value, count, value != nullptr && value[count] != '\0'}, width);
     }
-    void Column(FieldText value, int width) {
+    void Column(FieldText value, int width) { Column(value, width, value); }
+    // A value made from what was read (a cleaned number, a joined line, a
+    // value read shorter than its field): a cut notes asRead, the text the
+    // export holds.
+    void Column(FieldText value, int width, FieldText asRead) {
         const int count = value.length < width ? value.length : width;
-        if (value.cut || value.length > width) [[unlikely]] NoteCut(value);
+        if (value.cut || value.length > width) [[unlikely]] NoteCut(asRead);
         ++m_column;
         if (count < 0 || m_length + 1 + count >= m_size) {
             m_length = AppendCutColumn(m_buffer, m_size, m_length, m_separator != 0, value.text, count);

@@ -20,12 +20,12 @@ void SkipCounts::Add(SkipReason reason, const char* type, int typeLength) {
 }
 
 void SkipCounts::AddToType(SkipReason reason, const char* type, int typeLength, std::int64_t count) {
-    if (typeLength >= SkipTypeTextSize) typeLength = SkipTypeTextSize - 1;
+    // Only the kept beginning of type is read: Merge passes an entry's text.
+    const int kept = typeLength < SkipTypeTextSize ? typeLength : SkipTypeTextSize - 1;
     for (int i = 0; i < typeCount; ++i) {
         SkippedType& entry = types[i];
-        if (entry.reason == reason && !entry.others &&
-            static_cast<int>(std::strlen(entry.text)) == typeLength &&
-            std::memcmp(entry.text, type, static_cast<std::size_t>(typeLength)) == 0) {
+        if (entry.reason == reason && !entry.others && entry.length == typeLength &&
+            std::memcmp(entry.text, type, static_cast<std::size_t>(kept)) == 0) {
             entry.count += count;
             return;
         }
@@ -33,8 +33,9 @@ void SkipCounts::AddToType(SkipReason reason, const char* type, int typeLength, 
     // The last entry counts every type that finds no room of its own.
     SkippedType& entry = types[typeCount < CountedSkipTypes - 1 ? typeCount : CountedSkipTypes - 1];
     if (typeCount < CountedSkipTypes - 1) {
-        std::memcpy(entry.text, type, static_cast<std::size_t>(typeLength));
-        entry.text[typeLength] = '\0';
+        std::memcpy(entry.text, type, static_cast<std::size_t>(kept));
+        entry.text[kept] = '\0';
+        entry.length = typeLength;
     } else {
         entry.others = true;
         entry.text[0] = '\0';
@@ -49,7 +50,7 @@ void SkipCounts::Merge(const SkipCounts& other) {
     // them in turn keeps that order here too.
     for (int i = 0; i < other.typeCount; ++i) {
         const SkippedType& entry = other.types[i];
-        AddToType(entry.reason, entry.text, static_cast<int>(std::strlen(entry.text)), entry.count);
+        AddToType(entry.reason, entry.text, entry.length, entry.count);
     }
     total += other.total;
     for (int reason = 0; reason < SkipReasonCount; ++reason) byReason[reason] += other.byReason[reason];

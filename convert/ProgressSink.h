@@ -31,14 +31,19 @@ enum class SkipReason : std::int16_t {
 constexpr int SkipReasonCount = 7;
 
 // Skipped records counted per type text, for the two reasons that have
-// one; types past the table's room are counted under an empty text.
-constexpr int SkipTypeTextSize = 16;
+// one; types past the table's room are counted under an empty text. A
+// type longer than its room keeps its beginning and its whole length, so
+// that a message can say it was cut; the report has it whole.
+constexpr int SkipTypeTextSize = 64;
 constexpr int CountedSkipTypes = 16;
 struct SkippedType {
     SkipReason reason = SkipReason::None;
     char text[SkipTypeTextSize] = {};
     bool others = false;  // the types that found no entry of their own
+    int length = 0;       // of the type as read
     std::int64_t count = 0;
+
+    bool IsCut() const { return length >= SkipTypeTextSize; }
 };
 
 struct SkipCounts {

@@ -19,24 +19,25 @@ ConversionResult VendorsConverter::ConvertRecord(const char* line, char* output,
     // Pro exports carry one more field right after the contact.
     const int shift = isPro == 1 ? 1 : 0;
     FieldReader fields(*this, line);
-    // The name is read with 41 characters and written with 31.
-    const FieldText name = fields.Text(2, NameSize - 1);
+    const FieldText name = fields.Text(2, WholeField);
+    if (fields.Status() != ConversionResult::Converted) return fields.Status();
+    // A card without a name cannot be imported; the fixed rules write it.
+    if (readByPosition == 0 && name.IsEmpty()) return Skip(SkipReason::EmptyName);
     FieldText address[AddressLines];
-    for (int i = 0; i < AddressLines; ++i) address[i] = fields.Text(6 + i, AddressWidth);
-    const FieldText contact = fields.Text(12, ContactWidth);
-    const FieldText phone1 = fields.Text(13 + shift, PhoneWidth);
-    const FieldText phone2 = fields.Text(14 + shift, PhoneWidth);
-    const FieldText fax = fields.Text(15 + shift, PhoneWidth);
-    const FieldText notes = fields.Text(20 + shift, NotesRead);
+    for (int i = 0; i < AddressLines; ++i) address[i] = fields.Text(6 + i, WholeField);
+    const FieldText contact = fields.Text(12, WholeField);
+    const FieldText phone1 = fields.Text(13 + shift, WholeField);
+    const FieldText phone2 = fields.Text(14 + shift, WholeField);
+    const FieldText fax = fields.Text(15 + shift, WholeField);
+    const FieldText notes = fields.Text(20 + shift, WholeField);
     // Read from a non-Pro export only where its header row names it.
-    const FieldText salutation = fields.Text(22, SalutationWidth);
+    const FieldText salutation = fields.Text(22, WholeField);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
 
-    char fourth[JoinedLineSize];
     OutputLine out(output, size, cutLog);
     out.Column(name, NameWidth);
     out.EmptyColumns(1);
-    WriteAddressLines(out, address, JoinWhenPresent(fourth, address[3], address[4]));
+    WriteAddressLines(out, address, AddressJoin::WhenPresent, *Buffers());
     out.EmptyColumns(10);
     WritePhones(out, phone1, phone2, fax);
     out.EmptyColumns(1);

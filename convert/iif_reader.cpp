@@ -208,7 +208,8 @@ FieldText ColumnName(const char* header, int column) {
     return {header, static_cast<int>(end - header), 0};
 }
 
-constexpr int NoteValueSize = 512;
+// A value of a note is a whole field at most.
+constexpr int NoteValueSize = FieldBufferSize;
 
 // The record's name for a note: its NAME, or the field where it stands.
 FieldText NoteName(ListConverter& converter, const char* line) {

@@ -49,6 +49,7 @@ struct Flags {
     std::int16_t isPro = 0;
     std::int16_t isVersion5 = 0;
     std::int16_t jobCards = 0;
+    std::int16_t readByPosition = 0;
 };
 
 // Converts one row; "Skipped" or "Failed" stands for those results.
@@ -63,6 +64,7 @@ std::string ConvertOne(ListKind kind, Flags flags, const std::string& row) {
         converter.isPro = flags.isPro;
         converter.isVersion5 = flags.isVersion5;
         converter.headerChecked = 1;
+        converter.readByPosition = flags.readByPosition;
         const ConversionResult result = converter.ConvertRecord(row.c_str(), output, OutputBufferSize);
         if (result == ConversionResult::Skipped) return std::string("Skipped");
         if (result != ConversionResult::Converted) return std::string("Failed");
@@ -98,6 +100,7 @@ const Flags Pro{1, 0, 0};
 const Flags Version5{0, 1, 0};
 const Flags ProVersion5{1, 1, 0};
 const Flags Jobs{0, 0, 1};
+const Flags Positional{0, 0, 0, 1};
 
 const std::string Notes300 = std::string(250, 'n') + std::string(50, 'm');
 const std::string Long6000(6000, 'L');
@@ -157,7 +160,7 @@ TEST(VendorsConverter, ConvertsRecords) {
         {"version 5 moves nothing", Version5, Row("VEND", full),
          Columns(23, {{1, "Acme:East"}, {3, "A1"}, {4, "A2"}, {5, "A3"}, {6, "A4 A5"}, {17, "F13"},
                       {18, "F14"}, {19, "F15"}, {22, "Contact"}, {23, "N20"}})},
-        {"empty name converts too", Plain, Row("VEND", {}), Columns(23, {})},
+        {"empty name converts by position", Positional, Row("VEND", {}), Columns(23, {})},
         {"name read with 41, written with 31", Plain, Row("VEND", {{2, std::string(50, 'v')}}),
          Columns(23, {{1, std::string(31, 'v')}})},
     });
@@ -177,9 +180,11 @@ TEST(EmployeesConverter, ConvertsRecords) {
         {"version 5 inserts a field after the phones", ProVersion5, Row("EMP", full),
          Columns(15, {{1, "Sal18"}, {2, "M"}, {3, "A1"}, {4, "A2"}, {5, "A3"}, {6, "Apt 4 City"},
                       {10, "P1"}, {11, "P2"}, {14, "Sal19"}, {15, "First15"}})},
-        {"always joined: trailing space", Plain, Row("EMP", {{9, "Apt 4"}}), Columns(15, {{6, "Apt 4 "}})},
-        {"always joined: leading space", Plain, Row("EMP", {{10, "City"}}), Columns(15, {{6, " City"}})},
-        {"row ends after field 13", Plain, Row("EMP", {{12, "P1"}, {13, "P2"}}),
+        {"always joined: trailing space", Plain, Row("EMP", {{9, "Apt 4"}, {17, "L"}}),
+         Columns(15, {{1, "L"}, {6, "Apt 4 "}})},
+        {"always joined: leading space", Plain, Row("EMP", {{10, "City"}, {17, "L"}}),
+         Columns(15, {{1, "L"}, {6, " City"}})},
+        {"row ends after field 13, by position", Positional, Row("EMP", {{12, "P1"}, {13, "P2"}}),
          Columns(15, {{6, " "}, {10, "P1"}, {11, "P2"}})},
         {"names written with 15", Plain, Row("EMP", {{15, std::string(25, 'f')}, {17, std::string(30, 'l')}}),
          Columns(15, {{1, std::string(15, 'l')}, {2, std::string(15, 'f')}, {6, " "}})},
@@ -198,6 +203,83 @@ TEST(OtherNamesConverter, ConvertsRecords) {
                       {12, "FX"}, {14, "Sir"}, {15, "Notes"}})},
         {"always joined", Plain, Row("OTHERNAME", {{2, "X"}}), Columns(15, {{1, "X"}, {6, " "}})},
     });
+}
+
+// Outside the fixed rules a card needs a name: an employee without first
+// and last name takes the full name as last name, and a card whose name
+// columns stay empty is skipped. By position every row converts.
+TEST(NameListConverters, CardsWithoutAName) {
+    struct NameCase {
+        const char* name;
+        ListKind kind;
+        Flags flags;
+        std::string row;
+        std::string expected;
+    } cases[] = {
+        {"employee named by NAME alone", ListKind::Employees, Plain, Row("EMP", {{2, "John Smith"}, {12, "P1"}}),
+         Columns(15, {{1, "John Smith"}, {6, " "}, {10, "P1"}})},
+        {"the full name cut to the last name's width", ListKind::Employees, Plain,
+         Row("EMP", {{2, "Maria-Theresa von Habsburg"}}), Columns(15, {{1, "Maria-Theresa v"}, {6, " "}})},
+        {"the full name by position is not written", ListKind::Employees, Positional,
+         Row("EMP", {{2, "John Smith"}, {12, "P1"}}), Columns(15, {{6, " "}, {10, "P1"}})},
+        {"a first name alone keeps the last name empty", ListKind::Employees, Plain,
+         Row("EMP", {{2, "Cher"}, {15, "Cher"}}), Columns(15, {{2, "Cher"}, {6, " "}})},
+        {"a last name alone is kept", ListKind::Employees, Plain, Row("EMP", {{2, "Bono"}, {17, "Hewson"}}),
+         Columns(15, {{1, "Hewson"}, {6, " "}})},
+        {"employee without any name", ListKind::Employees, Plain, Row("EMP", {{12, "P1"}}), "Skipped"},
+        {"employee whose name is only quotes", ListKind::Employees, Plain, Row("EMP", {{2, "\"\""}, {12, "P1"}}),
+         "Skipped"},
+        {"vendor without a name", ListKind::Vendors, Plain, Row("VEND", {{13, "P1"}}), "Skipped"},
+        {"vendor without a name, Pro version 5", ListKind::Vendors, ProVersion5, Row("VEND", {{14, "P1"}}),
+         "Skipped"},
+        {"vendor without a name by position", ListKind::Vendors, Positional, Row("VEND", {{13, "P1"}}),
+         Columns(23, {{17, "P1"}})},
+        {"other name without a name", ListKind::OtherNames, Plain, Row("OTHERNAME", {{10, "P1"}}), "Skipped"},
+        {"other name without a name by position", ListKind::OtherNames, Positional,
+         Row("OTHERNAME", {{10, "P1"}}), Columns(15, {{6, " "}, {10, "P1"}})},
+        {"a blank name is a name", ListKind::OtherNames, Plain, Row("OTHERNAME", {{2, " "}}),
+         Columns(15, {{1, " "}, {6, " "}})},
+        {"customer without a name, either way", ListKind::Customers, Positional, Row("CUST", {{5, "B1"}}),
+         "Skipped"},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ConvertOne(c.kind, c.flags, c.row), c.expected);
+    }
+}
+
+// Skipped types are counted by their whole text; one longer than the room
+// keeps its beginning and its length, so that no message cuts it silently.
+TEST(SkipCounts, TypesAreCountedWhole) {
+    const std::string longType = "T_VERY_LONG_ACCOUNT_TYPE_VERY_LONG_ACCOUNT_TYPE_VERY_LONG_ACCOUNT_TYPE";
+    const std::string longer = longType + "_2";
+    auto add = [](SkipCounts& counts, const std::string& type) {
+        counts.Add(SkipReason::AccountType, type.c_str(), static_cast<int>(type.size()));
+    };
+    SkipCounts counts;
+    add(counts, "MISC_LABOR_INCOME");
+    add(counts, longType);
+    add(counts, "MISC_LABOR_INCOME");
+    ASSERT_EQ(counts.typeCount, 2);
+    EXPECT_STREQ(counts.types[0].text, "MISC_LABOR_INCOME");
+    EXPECT_EQ(counts.types[0].count, 2);
+    EXPECT_FALSE(counts.types[0].IsCut());
+    EXPECT_EQ(std::string(counts.types[1].text), longType.substr(0, SkipTypeTextSize - 1));
+    EXPECT_EQ(counts.types[1].length, static_cast<int>(longType.size()));
+    EXPECT_TRUE(counts.types[1].IsCut());
+
+    // Two long types that share their kept beginning stay apart by their
+    // lengths, also when counts taken apart are merged.
+    SkipCounts apart;
+    add(apart, longer);
+    add(apart, longType);
+    SkipCounts merged = counts;
+    merged.Merge(apart);
+    merged.Merge(apart);
+    ASSERT_EQ(merged.typeCount, 3);
+    EXPECT_EQ(merged.types[1].count, 3);
+    EXPECT_EQ(merged.types[2].count, 2);
+    EXPECT_EQ(merged.types[2].length, static_cast<int>(longer.size()));
 }
 
 TEST(ItemsConverter, ConvertsRecords) {

@@ -62,26 +62,31 @@ TEST_F(EngineTest, ConvertsFixturesByteForByte) {
         std::int16_t jobCards;
         const char* input;
         const char* expected;
+        const char* expectedByNames = nullptr;  // when it differs
     } cases[] = {
         {"accounts, CR LF, older export", ListKind::Accounts, 0, "accounts_older.iif", "accounts_older.expected"},
         {"customers, Pro version 5", ListKind::Customers, 0, "customers_pro_v5.iif", "customers_pro_v5.expected"},
         {"customers with job cards", ListKind::Customers, 1, "customers_pro_v5.iif",
          "customers_pro_v5_jobs.expected"},
         {"vendors, Pro", ListKind::Vendors, 0, "vendors_pro.iif", "vendors_pro.expected"},
-        {"employees, Pro", ListKind::Employees, 0, "employees_pro.iif", "employees_pro.expected"},
+        // The short row has no first or last name: by names its full name is its last.
+        {"employees, Pro", ListKind::Employees, 0, "employees_pro.iif", "employees_pro.expected",
+         "employees_pro_by_names.expected"},
         {"other names, Pro", ListKind::OtherNames, 0, "othernames_pro.iif", "othernames_pro.expected"},
         {"items, version 5, last row without line end", ListKind::Items, 0, "items_v5.iif",
          "items_v5.expected"},
     };
     // Their header rows name their columns where the fixed positions read
-    // them, so reading by names gives the same bytes.
+    // them, so reading by names gives the same bytes, but for rows the fixed
+    // rules leave without a name.
     for (const Case& c : cases) {
         for (const bool positional : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (positional ? ", positional" : ", by names"));
             RecordingSink sink;
             EXPECT_EQ(Convert(c.kind, ReadWholeFile(DataFile(c.input)), sink, c.jobCards, positional),
                       ConversionResult::EndOfInput);
-            EXPECT_EQ(Output(), ReadWholeFile(DataFile(c.expected)));
+            const char* expected = !positional && c.expectedByNames != nullptr ? c.expectedByNames : c.expected;
+            EXPECT_EQ(Output(), ReadWholeFile(DataFile(expected)));
             EXPECT_TRUE(sink.allWereStatusLines);
         }
     }

@@ -1,10 +1,12 @@
 // Reading by column names: where the list is found, the column map of each
 // header row, the value rules of today's exports and what is counted as
 // not converted, against the fixed rules kept under readByPosition.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "convert/ConversionReport.h"
 #include "convert/ListKinds.h"
 #include "convert_fixture.h"
 
@@ -77,9 +79,10 @@ std::string OldLayoutExport(const ListKindInfo& info, bool isPro, bool isVersion
         text += info.recordTag;
         for (int i = 2; i <= Fields; ++i) {
             const int from = source[i];
-            std::string value = from == 0 ? "junk" : "v" + std::to_string(row) + "f" + std::to_string(from);
+            std::string value = "junk";
+            if (from != 0) value = std::string("v").append(std::to_string(row)).append("f").append(std::to_string(from));
             if (from == 5) value = types[row - 1];   // account and item types
-            if (from == 2 && row == 4) value = "Parent:Sub " + value;
+            if (from == 2 && row == 4) value = std::string("Parent:Sub ").append(value);
             text += "\t" + value;
         }
         text += "\n";
@@ -270,6 +273,89 @@ TEST_F(NamesTest, CarriageReturnLineEnds) {
     // By position the CR bytes are dropped: one row, no export.
     RecordingSink positional;
     EXPECT_EQ(Convert(ListKind::Customers, cr, positional, 0, true), ConversionResult::NotExportFile);
+}
+
+// The report a run writes, through the writer the --report file uses.
+class ReportText {
+public:
+    ReportText() : m_file(std::tmpfile()), m_writer(m_file) {}
+    ~ReportText() { std::fclose(m_file); }
+    ReportText(const ReportText&) = delete;
+    ReportText& operator=(const ReportText&) = delete;
+    RecordNotes* Notes() { return &m_writer; }
+    std::string Text() {
+        std::fflush(m_file);
+        std::rewind(m_file);
+        std::string text;
+        char block[4096];
+        std::size_t got = 0;
+        while ((got = std::fread(block, 1, sizeof block, m_file)) > 0) text.append(block, got);
+        return text;
+    }
+
+private:
+    std::FILE* m_file;
+    ReportWriter m_writer;
+};
+
+const std::string ReportHead = "LINE\tNAME\tWHAT\tVALUE\n";
+const std::string LongAccountType = "T_VERY_LONG_ACCOUNT_TYPE_VERY_LONG_ACCOUNT_TYPE_VERY_LONG_ACCOUNT_TYPE";
+const std::string Washers = "WasherWasherWasherWasherWasherWasherWasherWasher";
+
+// Cards without a name, and values longer than the converters read: the
+// output by names and by position, the records skipped for an empty name,
+// and the report with every value whole.
+TEST_F(NamesTest, CardsWithoutANameAndWholeValuesInTheReport) {
+    struct Case {
+        const char* name;
+        ListKind kind;
+        const char* fixture;      // in data/, with .iif
+        const char* byPosition;   // the expected output by position, when not the same
+        std::int64_t emptyNames;
+        std::vector<std::string> report;  // lines after its column line
+    } cases[] = {
+        {"employees whose header row names NAME alone", ListKind::Employees, "employees_name_only",
+         "employees_name_only_positional", 1,
+         {"5\tMaria-Theresa von Habsburg\tcut: LASTNAME\tMaria-Theresa von Habsburg", "6\t\tskipped: empty name\t"}},
+        {"employees with NAME and empty names under a full header row", ListKind::Employees, "employees_full_header",
+         "employees_full_header_positional", 1, {"6\t\tskipped: empty name\t"}},
+        {"vendors without a name", ListKind::Vendors, "vendors_empty_name", "vendors_empty_name_positional", 2,
+         {"5\t\tskipped: empty name\t", "6\t\tskipped: empty name\t",
+          "7\tQuoted notes\tcut: NOTES\tSaid call first " + std::string(420, 'x')}},
+        {"other names without a name", ListKind::OtherNames, "othernames_empty_name",
+         "othernames_empty_name_positional", 1,
+         {"5\t\tskipped: empty name\t",
+          "6\tLong lines\tcut: ADDR1LINE4\t" + std::string(50, '4') + " " + std::string(50, '5')}},
+        {"account types longer than 15 characters", ListKind::Accounts, "accounts_long_type", nullptr, 0,
+         {"5\tLabor\tskipped: account type without a number\tMISC_LABOR_INCOME",
+          "6\tOdd\tskipped: account type without a number\t" + LongAccountType,
+          "7\tLabor 2\tskipped: account type without a number\tMISC_LABOR_INCOME",
+          "8\tSales\tcut: BALANCE\t12345678901234567890",
+          "9\tLedger:" + std::string(125, 'N') + "\tcut: NAME\t" + std::string(125, 'N')}},
+        {"item types longer than 11 characters", ListKind::Items, "items_long_type", nullptr, 0,
+         {"4\tDelivery\tskipped: item type not converted\tOTHERCHARGEITEM",
+          "5\tBolt\tcut: SELLPRICE\t$123,456,789,012.00", "6\tHardware:" + Washers + "\tcut: ITEMNO\t" + Washers,
+          "7\tFreight\tskipped: item type not converted\tOTHERCHARGEITEM"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = ReadWholeFile(DataFile((std::string(c.fixture) + ".iif").c_str()));
+        RecordingSink sink;
+        ReportText report;
+        sink.notes = report.Notes();
+        ASSERT_EQ(Convert(c.kind, input, sink), ConversionResult::EndOfInput);
+        EXPECT_EQ(Output(), ReadWholeFile(DataFile((std::string(c.fixture) + ".expected").c_str())));
+        EXPECT_EQ(sink.progress.skipped.byReason[static_cast<int>(SkipReason::EmptyName)], c.emptyNames);
+        std::string expected = ReportHead;
+        for (const std::string& line : c.report) expected.append(line).append("\n");
+        EXPECT_EQ(report.Text(), expected);
+
+        const std::string byPosition = std::string(c.byPosition != nullptr ? c.byPosition : c.fixture) + ".expected";
+        RecordingSink positional;
+        ASSERT_EQ(Convert(c.kind, input, positional, 0, true), ConversionResult::EndOfInput);
+        EXPECT_EQ(Output(), ReadWholeFile(DataFile(byPosition.c_str())));
+        EXPECT_EQ(positional.progress.skipped.byReason[static_cast<int>(SkipReason::EmptyName)], 0);
+    }
 }
 
 TEST_F(NamesTest, GroupMembersAreSkippedWhereTheFileDeclaresGroupEnds) {
