@@ -15,6 +15,7 @@
 #include "cli/messages.h"
 #include "convert/ConversionReport.h"
 #include "convert/ConversionTypes.h"
+#include "convert/ExportFile.h"
 #include "convert/ListKinds.h"
 #include "convert/engine.h"
 #include "support/text.h"
@@ -72,7 +73,7 @@ void AddAccountOption(CLI::App& app, const char* name, std::string& value, char 
 
 void BuildCommandLine(CLI::App& app, Options& options) {
     app.add_option("LIST", options.list, ListNamesText())->required()->check(CLI::IsMember(ListNames()));
-    app.add_option("INPUT", options.input, "the IIF export to read")->required();
+    app.add_option("INPUT", options.input, "the IIF export to read (-: standard input)")->required();
     app.add_option("OUTPUT", options.output, "the import file to write (with all: the folder to write into)")
         ->required();
     app.add_flag("--job-cards", options.jobCards, "customers: create cards for jobs (default: skip jobs)");
@@ -158,8 +159,8 @@ struct ReportFile {
 };
 
 // One list into output: the engine's result, with the sink's counts.
-ConversionResult RunList(const ListKindInfo& info, const Options& options, const std::string& output,
-                         const std::string& reportPath, TerminalSink& sink) {
+ConversionResult RunList(const ListKindInfo& info, const Options& options, const ExportFile& input,
+                         const std::string& output, const std::string& reportPath, TerminalSink& sink) {
     ConversionRequest request;
     ConversionResult result = SetRequestPaths(request, options.input.c_str(), output.c_str());
     if (result != ConversionResult::Converted) return result;
@@ -168,7 +169,7 @@ ConversionResult RunList(const ListKindInfo& info, const Options& options, const
     CopyText(request.assetAccount, RequestAccountSize, options.assetAccount.c_str());
     CopyText(request.incomeAccount, RequestAccountSize, options.incomeAccount.c_str());
     CopyText(request.costAccount, RequestAccountSize, options.costAccount.c_str());
-    if (reportPath.empty()) return CreateAndRunConverter(info.kind, request, sink);
+    if (reportPath.empty()) return CreateAndRunConverter(info.kind, request, input, sink);
 
     ReportFile report;
     report.file = std::fopen(reportPath.c_str(), "w");
@@ -179,7 +180,7 @@ ConversionResult RunList(const ListKindInfo& info, const Options& options, const
     }
     ReportWriter writer(report.file);
     sink.notes = &writer;
-    result = CreateAndRunConverter(info.kind, request, sink);
+    result = CreateAndRunConverter(info.kind, request, input, sink);
     sink.notes = nullptr;
     const bool written = writer.Good() && std::fclose(report.file) == 0;
     report.file = nullptr;
@@ -195,6 +196,17 @@ ConversionResult RunList(const ListKindInfo& info, const Options& options, const
     return result;
 }
 
+// The input, opened once for every list of the run (and copied once where
+// it can be read only once); "-" is standard input. A path the request
+// cannot hold is not opened: each run refuses it.
+void OpenInput(const Options& options, ExportFile& input) {
+    if (options.input == "-") {
+        (void)input.OpenStandardInput();
+    } else if (options.input.size() < static_cast<std::size_t>(RequestPathSize)) {
+        (void)input.Open(options.input.c_str());
+    }
+}
+
 ProgressDisplay DisplayFor(const Options& options) {
     return !options.quiet && ::isatty(STDERR_FILENO) ? ProgressDisplay::Shown : ProgressDisplay::Hidden;
 }
@@ -204,8 +216,10 @@ int Convert(const Options& options) {
     if (info == nullptr) return ExitUsage;
     if (RefuseExisting(options.output, options)) return ExitUsage;
     if (!options.report.empty() && RefuseExisting(options.report, options)) return ExitUsage;
+    ExportFile input;
+    OpenInput(options, input);
     TerminalSink sink(DisplayFor(options));
-    const ConversionResult result = RunList(*info, options, options.output, options.report, sink);
+    const ConversionResult result = RunList(*info, options, input, options.output, options.report, sink);
     sink.ClearLine();
     Report(result, info->kind, sink, options);
     return ExitStatusOf(result);
@@ -248,6 +262,8 @@ int ConvertAll(const Options& options) {
         const std::string report = ListReportPath(options, info);
         if (!report.empty() && RefuseExisting(report, options)) return ExitUsage;
     }
+    ExportFile input;
+    OpenInput(options, input);
     int status = ExitConverted;
     int held = 0;
     bool exportHeader = false;
@@ -255,7 +271,7 @@ int ConvertAll(const Options& options) {
         const ListKindInfo& info = AllListKinds()[i];
         const std::string output = JoinPath(options.output, info.defaultFile);
         TerminalSink sink(DisplayFor(options));
-        const ConversionResult result = RunList(info, options, output, ListReportPath(options, info), sink);
+        const ConversionResult result = RunList(info, options, input, output, ListReportPath(options, info), sink);
         sink.ClearLine();
         const ConversionProgress& progress = sink.progress;
         exportHeader = exportHeader || progress.exportHeaderRow != 0;
