@@ -262,7 +262,11 @@ TEST_F(InputFaultsTest, ReadErrorNamesItsCause) {
 // makes then leave; its exit status, -1 when it did not exit.
 int StatusOfChild(const std::function<int()>& body) {
     const pid_t child = ::fork();
-    if (child == 0) std::_Exit(body());
+    if (child == 0) {
+        // A child that waits on for good is ended, and fails the test.
+        ::alarm(30);
+        std::_Exit(body());
+    }
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
