@@ -26,7 +26,7 @@ using CopyBuffer = std::unique_ptr<char, FreeCopyBuffer>;
 
 // An unnamed file in $TMPDIR or /tmp; where the file system has none, a
 // named one, removed as soon as it is open.
-int CreateTemporary() {
+[[nodiscard]] int CreateTemporary() {
     const char* folder = std::getenv("TMPDIR");
     if (folder == nullptr || folder[0] == '\0') folder = "/tmp";
     const int unnamed = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
@@ -45,7 +45,7 @@ int CreateTemporary() {
 // Failed (errno set) for an error. A FIFO without a writer yet, or a pipe
 // that is silent, is waited for here rather than in a read, so that a stop
 // is seen whether or not a signal broke the wait.
-ConversionResult WaitReadable(int source) {
+[[nodiscard]] ConversionResult WaitReadable(int source) {
     for (;;) {
         if (StopRequested()) return ConversionResult::Canceled;
         pollfd wait{source, POLLIN, 0};
@@ -55,7 +55,7 @@ ConversionResult WaitReadable(int source) {
     }
 }
 
-bool WriteAll(int descriptor, const char* bytes, std::size_t count) {
+[[nodiscard]] bool WriteAll(int descriptor, const char* bytes, std::size_t count) {
     while (count > 0) {
         const ssize_t wrote = ::write(descriptor, bytes, count);
         if (wrote < 0 && errno == EINTR) continue;
@@ -70,7 +70,7 @@ bool WriteAll(int descriptor, const char* bytes, std::size_t count) {
 }
 
 // Reads source to its end into copy. The cause of a failure is in errno.
-ConversionResult CopyAll(int source, int copy, char* buffer) {
+[[nodiscard]] ConversionResult CopyAll(int source, int copy, char* buffer) {
     for (;;) {
         const ConversionResult waited = WaitReadable(source);
         if (waited != ConversionResult::Converted) return waited;

@@ -111,7 +111,7 @@ void NoteInputFault(const IifInput& input, ProgressSink& sink) {
 
 // The run's input from the export's first byte; a failed open gives its
 // result and cause to every run over it.
-ConversionResult StartInput(IifInput& input, const ExportFile& file, ProgressSink& sink) {
+[[nodiscard]] ConversionResult StartInput(IifInput& input, const ExportFile& file, ProgressSink& sink) {
     if (file.OpenResult() != ConversionResult::Converted) {
         sink.progress.failure = file.OpenFailure();
         return file.OpenResult();
