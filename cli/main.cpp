@@ -17,6 +17,7 @@
 #include "cli/run_files.h"
 #include "convert/ConversionReport.h"
 #include "convert/ConversionTypes.h"
+#include "convert/ExportFile.h"
 #include "convert/FailureText.h"
 #include "convert/ListKinds.h"
 #include "convert/engine.h"
@@ -79,7 +80,7 @@ void AddAccountOption(CLI::App& app, const char* name, std::string& value, char 
 
 void BuildCommandLine(CLI::App& app, Options& options) {
     app.add_option("LIST", options.list, ListNamesText())->required()->check(CLI::IsMember(ListNames()));
-    app.add_option("INPUT", options.input, "the IIF export to read")->required();
+    app.add_option("INPUT", options.input, "the IIF export to read (-: standard input)")->required();
     app.add_option("OUTPUT", options.output,
                    "the import file to write, - for standard output (with all: the folder to write into)")
         ->required();
@@ -184,8 +185,8 @@ Placing PlacingFor(const Options& options) {
 }
 
 // The run itself, with the request's settings from the options.
-ConversionResult RunEngine(const ListKindInfo& info, const Options& options, const std::string& output,
-                           TerminalSink& sink) {
+ConversionResult RunEngine(const ListKindInfo& info, const Options& options, const ExportFile& input,
+                           const std::string& output, TerminalSink& sink) {
     ConversionRequest request;
     ConversionResult result = SetRequestPaths(request, options.input.c_str(), output.c_str());
     if (result != ConversionResult::Converted) return result;
@@ -196,13 +197,13 @@ ConversionResult RunEngine(const ListKindInfo& info, const Options& options, con
     CopyText(request.assetAccount, RequestAccountSize, options.assetAccount.c_str());
     CopyText(request.incomeAccount, RequestAccountSize, options.incomeAccount.c_str());
     CopyText(request.costAccount, RequestAccountSize, options.costAccount.c_str());
-    return CreateAndRunConverter(info.kind, request, sink);
+    return CreateAndRunConverter(info.kind, request, input, sink);
 }
 
 // The report is written beside its path and put there only when the
 // output was: a failed run leaves neither.
-ConversionResult RunWithReport(const ListKindInfo& info, const Options& options, const std::string& output,
-                               const std::string& reportPath, TerminalSink& sink) {
+ConversionResult RunWithReport(const ListKindInfo& info, const Options& options, const ExportFile& input,
+                               const std::string& output, const std::string& reportPath, TerminalSink& sink) {
     NewFile report;
     const int copy = report.Create(reportPath.c_str()) == 1 ? ::dup(report.Descriptor()) : -1;
     std::FILE* file = copy >= 0 ? ::fdopen(copy, "w") : nullptr;
@@ -214,7 +215,7 @@ ConversionResult RunWithReport(const ListKindInfo& info, const Options& options,
     }
     ReportWriter writer(file);
     sink.notes = &writer;
-    ConversionResult result = RunEngine(info, options, output, sink);
+    ConversionResult result = RunEngine(info, options, input, output, sink);
     sink.notes = nullptr;
     const bool written = writer.Good() && std::fflush(file) == 0;
     std::fclose(file);
@@ -229,10 +230,21 @@ ConversionResult RunWithReport(const ListKindInfo& info, const Options& options,
 }
 
 // One list into output: the engine's result, with the sink's counts.
-ConversionResult RunList(const ListKindInfo& info, const Options& options, const std::string& output,
-                         const std::string& reportPath, TerminalSink& sink) {
-    if (reportPath.empty()) return RunEngine(info, options, output, sink);
-    return RunWithReport(info, options, output, reportPath, sink);
+ConversionResult RunList(const ListKindInfo& info, const Options& options, const ExportFile& input,
+                         const std::string& output, const std::string& reportPath, TerminalSink& sink) {
+    if (reportPath.empty()) return RunEngine(info, options, input, output, sink);
+    return RunWithReport(info, options, input, output, reportPath, sink);
+}
+
+// The input, opened once for every list of the run (and copied once where
+// it can be read only once); "-" is standard input. A path the request
+// cannot hold is not opened: each run refuses it.
+void OpenInput(const Options& options, ExportFile& input) {
+    if (options.input == "-") {
+        (void)input.OpenStandardInput();
+    } else if (options.input.size() < static_cast<std::size_t>(RequestPathSize)) {
+        (void)input.Open(options.input.c_str());
+    }
 }
 
 // Exits 7 when two files of the run are one, or one to be written is no
@@ -264,8 +276,10 @@ int Convert(const Options& options) {
     std::vector<RunFile> files = {{options.input, "the export", false}, {options.output, "the output", true}};
     if (!options.report.empty()) files.push_back({options.report, "the report", true});
     if (RefuseRunFiles(files)) return ExitStatusOf(ConversionResult::OpenFailed);
+    ExportFile input;
+    OpenInput(options, input);
     TerminalSink sink(DisplayFor(options));
-    const ConversionResult result = RunList(*info, options, options.output, options.report, sink);
+    const ConversionResult result = RunList(*info, options, input, options.output, options.report, sink);
     sink.ClearLine();
     Report(result, info->kind, sink, options);
     return ExitStatusOfRun(result);
@@ -313,6 +327,8 @@ int ConvertAll(const Options& options) {
         if (!report.empty()) files.push_back({report, "the report", true});
     }
     if (RefuseRunFiles(files)) return ExitStatusOf(ConversionResult::OpenFailed);
+    ExportFile input;
+    OpenInput(options, input);
     int status = ExitConverted;
     int held = 0;
     bool exportHeader = false;
@@ -320,7 +336,7 @@ int ConvertAll(const Options& options) {
         const ListKindInfo& info = AllListKinds()[i];
         const std::string output = JoinPath(options.output, info.defaultFile);
         TerminalSink sink(DisplayFor(options));
-        const ConversionResult result = RunList(info, options, output, ListReportPath(options, info), sink);
+        const ConversionResult result = RunList(info, options, input, output, ListReportPath(options, info), sink);
         sink.ClearLine();
         const ConversionProgress& progress = sink.progress;
         exportHeader = exportHeader || progress.exportHeaderRow != 0;

@@ -84,6 +84,17 @@ const PlainTextCopier CopyPlainText = ChoosePlainTextCopier();
 
 }  // namespace
 
+FileFacts FactsOf(const struct stat& info) {
+    FileFacts facts;
+    facts.identity = FileIdentity{info.st_dev, info.st_ino, true};
+    facts.regular = S_ISREG(info.st_mode);
+    if (!facts.regular) return facts;
+    facts.size = static_cast<std::int64_t>(info.st_size);
+    facts.modifiedSeconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    facts.modifiedNanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    return facts;
+}
+
 IifInput::IifInput(char* buffer, std::size_t size) : m_buffer(buffer), m_reader(&ReadAhead, this) {
     const BufferHalves split = SplitInHalves(buffer, size);
     m_capacity = split.capacity;
@@ -114,21 +125,30 @@ void IifInput::Attach(int descriptor) {
     Close();
     m_descriptor = descriptor;
     struct stat info {};
-    if (::fstat(descriptor, &info) == 0) {
-        m_identity = FileIdentity{info.st_dev, info.st_ino, true};
-        m_size = S_ISREG(info.st_mode) ? static_cast<std::int64_t>(info.st_size) : 0;
-    }
+    if (::fstat(descriptor, &info) == 0) m_facts = FactsOf(info);
+}
+
+int IifInput::Use(int descriptor, const FileFacts& facts) {
+    Close();
+    m_descriptor = descriptor;
+    m_ownsDescriptor = false;
+    m_facts = facts;
+    if (::lseek(descriptor, 0, SEEK_SET) == 0) return 1;
+    m_readError = errno;
+    m_failed = true;
+    return 0;
 }
 
 void IifInput::Close() {
     (void)m_reader.Take();
-    if (m_descriptor >= 0) ::close(m_descriptor);
+    if (m_descriptor >= 0 && m_ownsDescriptor) ::close(m_descriptor);
     m_descriptor = -1;
-    m_size = 0;
+    m_ownsDescriptor = true;
+    m_facts = FileFacts{};
     m_bufferOffset = 0;
     m_start = m_end = 0;
-    m_ended = m_failed = false;
-    m_identity = FileIdentity{};
+    m_ended = m_failed = m_changed = false;
+    m_readError = 0;
     m_lineEnds = 0;
     m_lineNumber = 0;
     m_lineEnd = m_allowCarriageReturn ? LineEnd::Undecided : LineEnd::LineFeed;
@@ -139,7 +159,10 @@ ssize_t IifInput::ReadInto(char* bytes, std::size_t count) const {
     for (;;) {
         const ssize_t got = ::read(m_descriptor, bytes, count);
         if (got >= 0) return got;
-        if (errno != EINTR) return -1;
+        if (errno != EINTR) {
+            m_readError = errno;
+            return -1;
+        }
     }
 }
 
@@ -177,19 +200,42 @@ bool IifInput::Refill() {
     }
     if (got == 0) {
         m_ended = true;
+        if (!EndHolds()) m_failed = true;
     } else {
         m_failed = true;
     }
     return false;
 }
 
+// Once, at the end of the file: a file of known size must have given
+// the bytes it held when opened, and still have that size and time.
+bool IifInput::EndHolds() {
+    if (!m_facts.regular) return true;
+    struct stat info {};
+    if (::fstat(m_descriptor, &info) != 0) {
+        m_readError = errno;
+        return false;
+    }
+    const FileFacts now = FactsOf(info);
+    m_changed = m_bufferOffset != m_facts.size || now.size != m_facts.size ||
+                now.modifiedSeconds != m_facts.modifiedSeconds ||
+                now.modifiedNanoseconds != m_facts.modifiedNanoseconds;
+    return !m_changed;
+}
+
 bool IifInput::Rewind() {
     // A read ahead moved the file offset; the seek below sets it again.
     (void)m_reader.Take();
-    if (m_descriptor < 0 || ::lseek(m_descriptor, 0, SEEK_SET) != 0) return false;
+    if (m_descriptor < 0) return false;
+    if (::lseek(m_descriptor, 0, SEEK_SET) != 0) {
+        // A file that cannot be read again is a read error, not an end.
+        m_readError = errno;
+        m_failed = true;
+        return false;
+    }
     m_bufferOffset = 0;
     m_start = m_end = 0;
-    m_ended = m_failed = false;
+    m_ended = m_failed = m_changed = false;
     m_lineEnds = 0;
     m_lineNumber = 0;
     return true;
@@ -206,10 +252,13 @@ ssize_t IifInput::ReadOn(char* destination, std::size_t count) {
             const ssize_t read = ReadInto(destination, count);
             if (read < 0) m_failed = true;
             if (read > 0) m_bufferOffset += read;
-            return read;
+            return read == 0 ? ReadOnEnd() : read;
         }
-        if (got < 0) m_failed = true;
-        if (got <= 0) return got;
+        if (got == 0) return ReadOnEnd();
+        if (got < 0) {
+            m_failed = true;
+            return got;
+        }
         m_half ^= 1;
         m_buffer = m_halves[m_half];
         m_end = static_cast<std::size_t>(got);
@@ -220,6 +269,14 @@ ssize_t IifInput::ReadOn(char* destination, std::size_t count) {
     std::memcpy(destination, m_buffer + m_start, taken);
     m_start += taken;
     return static_cast<ssize_t>(taken);
+}
+
+// The end of a file read on raw: checked as Refill checks it.
+ssize_t IifInput::ReadOnEnd() {
+    m_ended = true;
+    if (EndHolds()) return 0;
+    m_failed = true;
+    return -1;
 }
 
 void IifInput::ReadFromMemory(const char* bytes, std::size_t count, const Piece& start) {

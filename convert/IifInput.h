@@ -10,6 +10,7 @@
 // half is needed: what the run sees is what reading in turn would give.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -24,6 +25,19 @@ struct FileIdentity {
     ino_t inode = 0;
     bool known = false;
 };
+
+// What a file was when it was opened: a run that reaches its end checks
+// that it gave as many bytes and still has the same size and time, so an
+// export cut short or written on while it was read is not taken for whole.
+struct FileFacts {
+    FileIdentity identity;
+    bool regular = false;  // size and time are known
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+};
+// The facts of an fstat or stat.
+FileFacts FactsOf(const struct stat& info);
 
 class IifInput {
 public:
@@ -45,6 +59,9 @@ public:
     [[nodiscard]] int Open(const char* path);
     // Takes over an open descriptor (tests use descriptors that fail).
     void Attach(int descriptor);
+    // Reads a descriptor that stays its owner's, from its first byte, as
+    // the file that facts describe; 0 when it cannot be sought there.
+    [[nodiscard]] int Use(int descriptor, const FileFacts& facts);
     void Close();
 
     // One line into buffer (size bytes), terminated. Converted, EndOfInput
@@ -87,13 +104,20 @@ public:
     std::int64_t LineNumber() const { return m_lineNumber; }
 
     std::int64_t Position() const { return m_bufferOffset + static_cast<std::int64_t>(m_start); }
-    std::int64_t Size() const { return m_size; }
-    const FileIdentity& Identity() const { return m_identity; }
+    std::int64_t Size() const { return m_facts.regular ? m_facts.size : 0; }
+    const FileIdentity& Identity() const { return m_facts.identity; }
+    // Why reading stopped short: a read or seek error (its errno), or a
+    // file that changed while it was read.
+    bool ReadFailed() const { return m_failed; }
+    int ReadError() const { return m_readError; }
+    bool Changed() const { return m_changed; }
 
 private:
     enum class LineEnd : std::uint8_t { Undecided, LineFeed, CarriageReturn };
 
     bool Refill();
+    [[nodiscard]] bool EndHolds();
+    [[nodiscard]] ssize_t ReadOnEnd();
     void SkipRepeatedLineEnd();
     // One read into bytes: its count, 0 at the end, -1 for an error.
     [[nodiscard]] ssize_t ReadInto(char* bytes, std::size_t count) const;
@@ -101,13 +125,16 @@ private:
     static ssize_t ReadAhead(const void* self, char* bytes, std::size_t count);
 
     int m_descriptor = -1;
-    std::int64_t m_size = 0;
+    bool m_ownsDescriptor = true;
+    FileFacts m_facts;
     std::int64_t m_bufferOffset = 0;  // file offset of m_buffer[0]
     std::size_t m_start = 0;
     std::size_t m_end = 0;
     bool m_ended = false;   // end of file or Ctrl-Z seen
     bool m_failed = false;  // a read returned an error
-    FileIdentity m_identity;
+    bool m_changed = false;  // the file was not as opened at its end
+    // Set by the read that failed, on whichever thread read.
+    mutable int m_readError = 0;
     LineEnd m_lineEnd = LineEnd::LineFeed;
     bool m_allowCarriageReturn = false;
     bool m_failsAtEnd = false;  // a piece read out of memory

@@ -6,6 +6,7 @@
 #include "convert/AccountsConverter.h"
 #include "convert/CustomersConverter.h"
 #include "convert/EmployeesConverter.h"
+#include "convert/ExportFile.h"
 #include "convert/IifInput.h"
 #include "convert/ItemsConverter.h"
 #include "convert/OtherNamesConverter.h"
@@ -78,7 +79,9 @@ ConversionResult FindList(ListConverter& converter, IifInput& input) {
     // Another product's HDR row still refuses the file.
     const bool searched = result == ConversionResult::ListMissing ||
                           (result == ConversionResult::NotExportFile && converter.exportHeaderRow == 0);
-    if (!searched || !input.Rewind()) return result;
+    if (!searched) return result;
+    // A file that cannot be read again holds nothing we know of.
+    if (!input.Rewind()) return ConversionResult::Failed;
     if (converter.headerChecked != 1) {
         // Files without HDR rows (the import kit's, other programs') carry
         // no product flags.
@@ -95,6 +98,27 @@ ConversionResult FindList(ListConverter& converter, IifInput& input) {
     // Nothing was converted: what the search counted goes too.
     sink.progress.skipped = SkipCounts{};
     return result;
+}
+
+// Why the input stopped short, when it did.
+void NoteInputFault(const IifInput& input, ProgressSink& sink) {
+    if (input.Changed()) {
+        sink.progress.failure.Set(FailureCause::InputChanged);
+    } else if (input.ReadFailed()) {
+        sink.progress.failure.Set(FailureCause::InputRead, input.ReadError());
+    }
+}
+
+// The run's input from the export's first byte; a failed open gives its
+// result and cause to every run over it.
+[[nodiscard]] ConversionResult StartInput(IifInput& input, const ExportFile& file, ProgressSink& sink) {
+    if (file.OpenResult() != ConversionResult::Converted) {
+        sink.progress.failure = file.OpenFailure();
+        return file.OpenResult();
+    }
+    if (input.Use(file.Descriptor(), file.Facts()) == 1) return ConversionResult::Converted;
+    NoteInputFault(input, sink);
+    return ConversionResult::Failed;
 }
 
 }  // namespace
@@ -138,12 +162,16 @@ ConversionResult FinishOutput(TextOutput& output, ConversionResult result, Conve
     return result;
 }
 
+// Over shared when it is given, else over inputPath opened for this run.
 ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* helpers, const RunTuning& tuning,
-                                const char* inputPath, const char* outputPath, const OutputChoice& choice) {
+                                const char* inputPath, const char* outputPath, const OutputChoice& choice,
+                                const ExportFile* shared) {
     // A path cut to fit would name another file.
     if (!FitsRequestPath(inputPath) || !FitsRequestPath(outputPath)) {
         return ConversionResult::OpenFailed;
     }
+    ExportFile own;
+    if (shared == nullptr) (void)own.Open(inputPath);
     ProgressSink& sink = converter.sink;
     sink.progress = ConversionProgress{};
     StreamBuffers buffers;
@@ -152,13 +180,15 @@ ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* help
         return ConversionResult::Failed;
     }
     IifInput input(buffers.input, StreamBufferSize);
-    if (input.Open(inputPath) != 1) return ConversionResult::OpenFailed;
+    const ConversionResult started = StartInput(input, shared != nullptr ? *shared : own, sink);
+    if (started != ConversionResult::Converted) return started;
     const bool byNames = converter.readByPosition == 0;
     input.AllowCarriageReturnLines(byNames);
     sink.progress.inputSize = input.Size();
 
     ConversionResult result = FindList(converter, input);
     if (result != ConversionResult::Converted) {
+        NoteInputFault(input, sink);
         sink.progress.inputOffset = input.Position();
         return result;
     }
@@ -167,6 +197,7 @@ ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* help
     if (!OpenOutput(output, outputPath, input.Identity(), sink.progress.failure, choice)) return ConversionResult::OpenFailed;
     sink.progress.outputOpened = 1;
     result = ConvertLines(converter, helpers, tuning, input, output);
+    NoteInputFault(input, sink);
     sink.progress.inputOffset = input.Position();
     result = FinishOutput(output, result, sink.progress);
     return result;
@@ -175,21 +206,21 @@ ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* help
 // The request's own settings, then the run. The cut values are kept only
 // while someone takes notes.
 ConversionResult RunRequest(ListConverter& converter, HelperConverters* helpers, const RunTuning& tuning,
-                            const ConversionRequest& request) {
+                            const ConversionRequest& request, const ExportFile* shared) {
     converter.readByPosition = request.readByPosition != 0 ? 1 : 0;
     const char* input = request.inputPath;
     const char* output = request.outputPath;
     OutputChoice choice;
     choice.placing = request.keepExisting != 0 ? Placing::KeepExisting : Placing::ReplaceExisting;
     choice.standardOutput = request.toStandardOutput != 0;
-    if (converter.sink.notes == nullptr) return RunWithHelpers(converter, helpers, tuning, input, output, choice);
+    if (converter.sink.notes == nullptr) return RunWithHelpers(converter, helpers, tuning, input, output, choice, shared);
     auto* log = static_cast<CutLog*>(AllocZeroed(static_cast<std::int32_t>(sizeof(CutLog))));
     if (log == nullptr) {
         converter.sink.progress.failure.Set(FailureCause::NoMemory);
         return ConversionResult::Failed;
     }
     converter.cutLog = log;
-    const ConversionResult result = RunWithHelpers(converter, helpers, tuning, input, output, choice);
+    const ConversionResult result = RunWithHelpers(converter, helpers, tuning, input, output, choice, shared);
     converter.cutLog = nullptr;
     FreeZeroed(log);
     return result;
@@ -197,35 +228,45 @@ ConversionResult RunRequest(ListConverter& converter, HelperConverters* helpers,
 
 // The run's converter, and helpers of the same class and options.
 template <class Converter, class... Options>
-ConversionResult RunKind(ProgressSink& sink, const ConversionRequest& request, const RunTuning& tuning,
-                         const Options&... options) {
+ConversionResult RunKind(ProgressSink& sink, const ConversionRequest& request, const ExportFile* shared,
+                         const RunTuning& tuning, const Options&... options) {
     Converter converter(sink, options...);
     auto build = [&](std::optional<Converter>& slot, ProgressSink& helperSink) { slot.emplace(helperSink, options...); };
     MadeConverters<Converter, decltype(build)> helpers(build);
-    return RunRequest(converter, &helpers, tuning, request);
+    return RunRequest(converter, &helpers, tuning, request, shared);
+}
+
+ConversionResult RunAnyKind(ListKind kind, const ConversionRequest& request, const ExportFile* shared,
+                            ProgressSink& sink, const RunTuning& tuning) {
+    switch (kind) {
+        case ListKind::Accounts:
+            return RunKind<AccountsConverter>(sink, request, shared, tuning);
+        case ListKind::Customers:
+            return RunKind<CustomersConverter>(sink, request, shared, tuning, request.jobCards);
+        case ListKind::Vendors:
+            return RunKind<VendorsConverter>(sink, request, shared, tuning);
+        case ListKind::Employees:
+            return RunKind<EmployeesConverter>(sink, request, shared, tuning);
+        case ListKind::OtherNames:
+            return RunKind<OtherNamesConverter>(sink, request, shared, tuning);
+        case ListKind::Items:
+            return RunKind<ItemsConverter>(sink, request, shared, tuning, request);
+    }
+    return ConversionResult::ListNotConverted;
 }
 
 }  // namespace
 
 ConversionResult RunConverter(ListConverter& converter, const char* inputPath, const char* outputPath) {
-    return RunWithHelpers(converter, nullptr, RunTuning{}, inputPath, outputPath, OutputChoice{});
+    return RunWithHelpers(converter, nullptr, RunTuning{}, inputPath, outputPath, OutputChoice{}, nullptr);
 }
 
 ConversionResult CreateAndRunConverter(ListKind kind, const ConversionRequest& request, ProgressSink& sink,
                                        const RunTuning& tuning) {
-    switch (kind) {
-        case ListKind::Accounts:
-            return RunKind<AccountsConverter>(sink, request, tuning);
-        case ListKind::Customers:
-            return RunKind<CustomersConverter>(sink, request, tuning, request.jobCards);
-        case ListKind::Vendors:
-            return RunKind<VendorsConverter>(sink, request, tuning);
-        case ListKind::Employees:
-            return RunKind<EmployeesConverter>(sink, request, tuning);
-        case ListKind::OtherNames:
-            return RunKind<OtherNamesConverter>(sink, request, tuning);
-        case ListKind::Items:
-            return RunKind<ItemsConverter>(sink, request, tuning, request);
-    }
-    return ConversionResult::ListNotConverted;
+    return RunAnyKind(kind, request, nullptr, sink, tuning);
+}
+
+ConversionResult CreateAndRunConverter(ListKind kind, const ConversionRequest& request, const ExportFile& input,
+                                       ProgressSink& sink, const RunTuning& tuning) {
+    return RunAnyKind(kind, request, &input, sink, tuning);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "convert/ConversionTypes.h"
+#include "convert/ExportFile.h"
 #include "convert/ListConverter.h"
 #include "convert/PieceRun.h"
 #include "convert/ProgressSink.h"
@@ -12,6 +13,12 @@
 // can change (tests); the result is the same either way.
 [[nodiscard]] ConversionResult CreateAndRunConverter(ListKind kind, const ConversionRequest& request,
                                                      ProgressSink& sink, const RunTuning& tuning = RunTuning{});
+
+// The same over an export opened once for several runs, each of which
+// reads it from its first byte; the request's input path is not opened.
+[[nodiscard]] ConversionResult CreateAndRunConverter(ListKind kind, const ConversionRequest& request,
+                                                     const ExportFile& input, ProgressSink& sink,
+                                                     const RunTuning& tuning = RunTuning{});
 
 // Reads inputPath, writes outputPath. Never ends with Converted or Skipped.
 [[nodiscard]] ConversionResult RunConverter(ListConverter& converter, const char* inputPath,

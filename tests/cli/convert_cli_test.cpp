@@ -134,38 +134,6 @@ TEST_F(CliTest, OptionsReachTheConverters) {
     EXPECT_NE(ReadWholeFile(Path("defaults.txt")).find("\t1-4100\t4-1100\t5-5100\t"), std::string::npos);
 }
 
-// The input is a pipe, so the test decides what the converter has seen
-// when Ctrl-C can come: after the first 30 customers, before the other 100.
-TEST_F(CliTest, InterruptCancelsAndLeavesThePartialOutput) {
-    ASSERT_EQ(::mkfifo(Path("in.iif").c_str(), 0600), 0);
-    const pid_t child = Start({"customers", Path("in.iif"), Path("out.txt")});
-    // Opening blocks until the converter opens its end; its handler is in place by then.
-    const int pipe = ::open(Path("in.iif").c_str(), O_WRONLY);
-    ASSERT_GE(pipe, 0);
-    std::string before = Header + "!CUST\n";
-    for (int i = 1; i <= 30; ++i) before += "CUST\tBefore " + std::to_string(i) + "\n";
-    ASSERT_EQ(::write(pipe, before.data(), before.size()), static_cast<ssize_t>(before.size()));
-    ASSERT_EQ(::kill(child, SIGINT), 0);
-    std::string after;
-    for (int i = 1; i <= 100; ++i) after += "CUST\tAfter " + std::to_string(i) + "\n";
-    // The converter may already have stopped reading: a broken pipe is fine.
-    const auto oldHandler = ::signal(SIGPIPE, SIG_IGN);
-    [[maybe_unused]] const ssize_t wrote = ::write(pipe, after.data(), after.size());
-    ::close(pipe);
-    ::signal(SIGPIPE, oldHandler);
-    const Outcome run = Finish(child);
-    EXPECT_EQ(run.status, 130);
-    EXPECT_NE(run.err.find("Conversion has been canceled.\n"), std::string::npos);
-    const std::string output = ReadWholeFile(Path("out.txt"));
-    ASSERT_EQ(output.rfind("COLASTNAME\tFIRSTNAME\t", 0), 0u);
-    EXPECT_EQ(output.substr(output.size() - 2), "\r\n");
-    // Canceled at the first report after the signal, which comes after the
-    // 1st, 26th or 51st line, depending on how far the converter had read.
-    const auto lines = std::count(output.begin(), output.end(), '\n');
-    EXPECT_TRUE(lines == 2 || lines == 27 || lines == 52) << lines;
-    EXPECT_EQ(output.find("After 22\t"), std::string::npos);
-}
-
 }  // namespace
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,33 @@ TEST_F(RunFilesTest, SigtermEndsABlockedOpenAsCtrlCDoes) {
         EXPECT_EQ(run.status, signalNumber == SIGTERM ? 143 : 130);
         EXPECT_NE(run.err.find("Conversion has been canceled."), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(Path("out.txt")));
+    }
+}
+
+// Signalled while its output is being written, a run puts in place the
+// whole lines converted so far, a start of what the whole run writes.
+TEST_F(RunFilesTest, CtrlCAndSigtermKeepTheWholeLinesConverted) {
+    WriteWholeFile(Path("in.iif"), ManyCustomers(64 << 20));
+    ASSERT_EQ(Convert({"-q", "customers", Path("in.iif"), Path("whole.txt")}).status, 0);
+    const std::string whole = ReadWholeFile(Path("whole.txt"));
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signalNumber);
+        fs::remove(Path("out.txt"));
+        const pid_t child = Start({"customers", Path("in.iif"), Path("out.txt")});
+        while (!HoldsUnnamedFile(child, m_folder) && ProcessState(child) != 'Z') ::sched_yield();
+        ::kill(child, signalNumber);
+        const Outcome run = Finish(child);
+        if (run.status == 0) {
+            std::cout << "skipped: the run ended before the signal came\n";
+            continue;
+        }
+        EXPECT_EQ(run.status, signalNumber == SIGTERM ? 143 : 130);
+        EXPECT_NE(run.err.find("Conversion has been canceled.\n"), std::string::npos) << run.err;
+        const std::string output = ReadWholeFile(Path("out.txt"));
+        ASSERT_GE(output.size(), 2u);
+        EXPECT_EQ(output.substr(output.size() - 2), "\r\n");
+        EXPECT_EQ(whole.compare(0, output.size(), output), 0) << "a start of the whole output";
+        EXPECT_LT(output.size(), whole.size());
     }
 }
 
