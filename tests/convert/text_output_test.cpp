@@ -20,7 +20,11 @@ namespace {
 
 // Large enough to be split, small enough that a test crosses many halves.
 constexpr std::size_t SmallBuffer = 16 * 1024;
-const std::size_t SmallHalf = SplitInHalves(nullptr, SmallBuffer).capacity;
+std::size_t HalfBytes(std::size_t size) {
+    std::vector<char> buffer(size);
+    return SplitInHalves(buffer.data(), size).capacity;
+}
+const std::size_t SmallHalf = HalfBytes(SmallBuffer);
 
 std::string AsFileText(const std::string& text) {
     std::string bytes;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "convert/TransferThread.h"
 #include "convert/engine.h"
@@ -135,7 +136,9 @@ ConversionResult ConvertFile(const ListSample& sample, const std::filesystem::pa
 }
 
 std::size_t StreamHalfBytes(std::size_t bufferBytes) {
-    return SplitInHalves(nullptr, bufferBytes != 0 ? bufferBytes : StreamBufferSize).capacity;
+    const std::size_t size = bufferBytes != 0 ? bufferBytes : StreamBufferSize;
+    std::vector<char> buffer(size);
+    return SplitInHalves(buffer.data(), size).capacity;
 }
 
 void ScratchFolderTest::SetUp() {
