@@ -45,6 +45,18 @@ private:
     std::optional<Converter> m_made[MostHelpers];
 };
 
+// Large reads and writes keep the system calls few, and the hand-overs to
+// the reader and writer threads, each a wait and a wake-up, rare: the
+// input's and the output's buffer are each read or written in halves of
+// 512 KB. Fuzzing builds make them small, so that short inputs cross
+// buffer refills too.
+#ifndef LISTXFR_STREAM_BUFFER_SIZE
+#define LISTXFR_STREAM_BUFFER_SIZE (1024 * 1024)
+#endif
+constexpr std::size_t StreamBufferSize = LISTXFR_STREAM_BUFFER_SIZE;
+constexpr std::size_t MostStreamBufferBytes = 1024 * 1024;
+static_assert(StreamBufferSize >= 1 && StreamBufferSize <= MostStreamBufferBytes);
+
 // How a run splits its rows. Tests make the pieces tiny and force the
 // helpers on small files.
 struct RunTuning {
@@ -55,6 +67,9 @@ struct RunTuning {
     // makes helpers stop early and leave the rest of a piece to the run.
     std::size_t outputBytes = 0;
     std::size_t noteBytes = 0;
+    // The size of each stream buffer; 0 or over MostStreamBufferBytes: the
+    // default. Small buffers make small files cross refills and hand-overs.
+    std::size_t streamBufferBytes = 0;
 };
 
 // Converts the rows after the list's header row from where input stands

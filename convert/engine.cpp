@@ -19,23 +19,18 @@
 
 namespace {
 
-// Large reads and writes keep the system calls few, and the hand-overs to
-// the reader and writer threads, each a wait and a wake-up, rare: each
-// buffer is read or written in halves of 512 KB. Both buffers come from
-// the memory service, so a refusal ends the run with Failed. Fuzzing builds
-// make them small, so that short inputs cross buffer refills too.
-#ifndef LISTXFR_STREAM_BUFFER_SIZE
-#define LISTXFR_STREAM_BUFFER_SIZE (1024 * 1024)
-#endif
-constexpr std::size_t StreamBufferSize = LISTXFR_STREAM_BUFFER_SIZE;
-static_assert(StreamBufferSize >= 1 && StreamBufferSize <= 1024 * 1024);
-
+// Both buffers come from the memory service, so a refusal ends the run
+// with Failed.
 struct StreamBuffers {
-    char* block = static_cast<char*>(AllocZeroed(static_cast<std::int32_t>(2 * StreamBufferSize)));
+    explicit StreamBuffers(const RunTuning& tuning)
+        : size(tuning.streamBufferBytes != 0 && tuning.streamBufferBytes <= MostStreamBufferBytes
+                   ? tuning.streamBufferBytes
+                   : StreamBufferSize) {}
+    std::size_t size;
+    char* block = static_cast<char*>(AllocZeroed(static_cast<std::int32_t>(2 * size)));
     char* input = block;
-    char* output = block != nullptr ? block + StreamBufferSize : nullptr;
+    char* output = block != nullptr ? block + size : nullptr;
 
-    StreamBuffers() = default;
     StreamBuffers(const StreamBuffers&) = delete;
     StreamBuffers& operator=(const StreamBuffers&) = delete;
     ~StreamBuffers() { FreeZeroed(block); }
@@ -174,12 +169,12 @@ ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* help
     if (shared == nullptr) (void)own.Open(inputPath);
     ProgressSink& sink = converter.sink;
     sink.progress = ConversionProgress{};
-    StreamBuffers buffers;
+    StreamBuffers buffers(tuning);
     if (buffers.input == nullptr) {
         sink.progress.failure.Set(FailureCause::NoMemory);
         return ConversionResult::Failed;
     }
-    IifInput input(buffers.input, StreamBufferSize);
+    IifInput input(buffers.input, buffers.size);
     const ConversionResult started = StartInput(input, shared != nullptr ? *shared : own, sink);
     if (started != ConversionResult::Converted) return started;
     const bool byNames = converter.readByPosition == 0;
@@ -193,7 +188,7 @@ ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* help
         return result;
     }
 
-    TextOutput output(buffers.output, StreamBufferSize);
+    TextOutput output(buffers.output, buffers.size);
     if (!OpenOutput(output, outputPath, input.Identity(), sink.progress.failure, choice)) return ConversionResult::OpenFailed;
     sink.progress.outputOpened = 1;
     result = ConvertLines(converter, helpers, tuning, input, output);

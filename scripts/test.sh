@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs what is needed, builds everything and runs every test; then the
-# reliability checks: the whole suite again under ASan and UBSan, and a
-# short fuzz run of every target; last, the Debian package, built, checked
-# and installed in a fresh root.
+# reliability checks: the whole suite again under ASan and UBSan, the
+# threaded layers under TSan, and a short fuzz run of every target; last,
+# the Debian package, built, checked and installed in a fresh root.
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -11,6 +11,7 @@ cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 ./scripts/sanitize.sh
+./scripts/sanitize.sh --thread
 # The fuzz targets run side by side; on few cores each gets less time so
 # that the whole run stays short.
 cores=$(nproc)

@@ -15,6 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The stream holds expected; an empty expectation means nothing at all.
+void ExpectStreamHolds(const std::string& stream, const char* expected) {
+    if (expected[0] == '\0') {
+        EXPECT_EQ(stream, "");
+        return;
+    }
+    EXPECT_NE(stream.find(expected), std::string::npos) << stream;
+}
+
 TEST_F(CliTest, ExitStatusAndMessagePerResult) {
     WriteWholeFile(Path("accounts.iif"), Header + "!ACCNT\nACCNT\tChecking\t\t\tBANK\t10.00\n");
     WriteWholeFile(Path("plain.txt"), "hello\nworld\n");
@@ -23,7 +32,7 @@ TEST_F(CliTest, ExitStatusAndMessagePerResult) {
         const char* name;
         std::vector<std::string> arguments;
         int status;
-        const char* out;
+        const char* out;  // empty: nothing on that stream
         const char* err;
     } cases[] = {
         {"converted", {"accounts", Path("accounts.iif"), Path("out.txt")}, 0,
@@ -57,8 +66,8 @@ TEST_F(CliTest, ExitStatusAndMessagePerResult) {
         fs::remove(Path("out.txt"));
         const Outcome run = Convert(c.arguments);
         EXPECT_EQ(run.status, c.status);
-        EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
-        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        ExpectStreamHolds(run.out, c.out);
+        ExpectStreamHolds(run.err, c.err);
         if (c.status != 0) {
             EXPECT_EQ(run.out, "");
             EXPECT_FALSE(fs::exists(Path("out.txt")));

@@ -168,7 +168,9 @@ TEST_F(FullDiskTest, AFullDiskLeavesNothingAndAnEarlierFileAsItWas) {
             << run.err;
         EXPECT_EQ(run.err.find("lines written"), std::string::npos) << run.err;
         EXPECT_EQ(FolderNames(Path("small")), earlier ? std::vector<std::string>{"customer.txt"} : std::vector<std::string>{});
-        if (earlier) EXPECT_EQ(ReadWholeFile(output), "earlier\r\n");
+        if (earlier) {
+            EXPECT_EQ(ReadWholeFile(output), "earlier\r\n");
+        }
     }
 }
 

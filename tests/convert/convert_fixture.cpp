@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 #include <fstream>
 #include <sstream>
@@ -58,6 +60,15 @@ ConversionResult ScratchTest::Convert(ListKind kind, const std::string& input, R
     CopyText(request.incomeAccount, RequestAccountSize, "4-1100");
     CopyText(request.costAccount, RequestAccountSize, "5-5100");
     return CreateAndRunConverter(kind, request, sink);
+}
+
+bool CorpusIsMissing() {
+    if (std::filesystem::is_directory(LISTXFR_CORPUS_DIR)) return false;
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::strcmp(ci, "true") == 0) {
+        ADD_FAILURE() << "the corpus folder " << LISTXFR_CORPUS_DIR << " is absent, and CI needs it";
+    }
+    return true;
 }
 
 std::string ExportHeader(const char* product, const char* version) {

@@ -131,7 +131,7 @@ class CorpusTest : public ScratchTest {};
 
 TEST_F(CorpusTest, EveryListOverEveryExport) {
     const fs::path corpus = LISTXFR_CORPUS_DIR;
-    if (!fs::is_directory(corpus)) GTEST_SKIP() << "corpus folder " << corpus << " is absent";
+    if (CorpusIsMissing()) GTEST_SKIP() << "corpus folder " << corpus << " is absent";
     int files = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
         if (entry.path().extension() != ".iif") continue;
@@ -199,10 +199,14 @@ public:
 
 class CorpusRecordsTest : public ScratchTest {
 protected:
-    // The output of kind over the corpus file, or empty when it is absent.
+    // The output of kind over the corpus file; a file missing from the
+    // folder fails the test.
     std::string ConvertCorpus(const char* file, ListKind kind, RecordingSink& sink) {
         const fs::path path = fs::path(LISTXFR_CORPUS_DIR) / file;
-        if (!fs::exists(path)) return {};
+        if (!fs::exists(path)) {
+            ADD_FAILURE() << path << " is missing from the corpus folder";
+            return {};
+        }
         EXPECT_EQ(Convert(kind, ReadWholeFile(path), sink), End);
         return ReadWholeFile(Path("out.txt"));
     }
@@ -210,7 +214,7 @@ protected:
 
 // Chosen records of the real exports, column by column.
 TEST_F(CorpusRecordsTest, ChosenRecordsOfTheRealExports) {
-    if (!fs::is_directory(LISTXFR_CORPUS_DIR)) GTEST_SKIP() << "corpus folder is absent";
+    if (CorpusIsMissing()) GTEST_SKIP() << "corpus folder " << LISTXFR_CORPUS_DIR << " is absent";
     struct Case {
         const char* file;
         ListKind kind;

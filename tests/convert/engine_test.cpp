@@ -290,7 +290,9 @@ TEST_F(EngineTest, FailedRunsLeaveNoOutputAndAnEarlierOneAsItWas) {
             EXPECT_EQ(sink.progress.failure.cause, c.cause);
             EXPECT_EQ(sink.progress.linesWritten, 0);
             EXPECT_EQ(OutputExists(), earlier);
-            if (earlier) EXPECT_EQ(Output(), "earlier\r\n");
+            if (earlier) {
+                EXPECT_EQ(Output(), "earlier\r\n");
+            }
             EXPECT_EQ(FolderEntries(), earlier ? 2 : 1) << "only the input (and the earlier output) is left";
         }
     }

@@ -213,10 +213,14 @@ TEST_F(PiecesTest, EveryFixtureGivesTheSame) {
 
 TEST_F(PiecesTest, EveryRealExportGivesTheSame) {
     const fs::path corpus = LISTXFR_CORPUS_DIR;
-    if (corpus.empty() || !fs::is_directory(corpus)) GTEST_SKIP() << "no corpus folder";
+    if (CorpusIsMissing()) GTEST_SKIP() << "corpus folder " << corpus << " is absent";
+    int files = 0;
     for (const auto& entry : fs::directory_iterator(corpus)) {
-        if (entry.path().extension() == ".iif") ExpectSameForEveryList(entry.path());
+        if (entry.path().extension() != ".iif") continue;
+        ExpectSameForEveryList(entry.path());
+        ++files;
     }
+    EXPECT_GT(files, 0);
 }
 
 TEST_F(PiecesTest, MessyRowsGiveTheSameWithEveryLineEnd) {

@@ -210,7 +210,7 @@ protected:
     }
 };
 
-void CheckOutput(const Case& c, const fs::path& output, const ProgramRun& run) {
+void CheckOutput(const Case& c, const fs::path& output) {
     if (c.outputLines == OutputExisted) return;
     if (c.outputLines == NoOutput) {
         EXPECT_FALSE(fs::exists(output)) << "an output was left behind";
@@ -224,10 +224,6 @@ void CheckOutput(const Case& c, const fs::path& output, const ProgramRun& run) {
     EXPECT_EQ(lines, c.outputLines);
     if (!c.mustContain.empty()) {
         EXPECT_NE(bytes.find(c.mustContain), std::string::npos);
-    }
-    // An output of a failed run must be reported as not converted.
-    if (c.status != 0) {
-        EXPECT_EQ(run.err.find(ConvertedText), std::string::npos);
     }
 }
 
@@ -257,6 +253,10 @@ TEST_F(BadInputTest, EachEndsWithItsResultAndLeavesTheInputAlone) {
         EXPECT_EQ(run.status, c.status) << "stdout: " << run.out << "\nstderr: " << run.err;
         const std::string& stream = c.status == 0 ? run.out : run.err;
         EXPECT_NE(stream.find(c.message), std::string::npos) << "stdout: " << run.out << "\nstderr: " << run.err;
+        // The success message goes to stdout: a failed run prints nothing there.
+        if (c.status != 0) {
+            EXPECT_EQ(run.out, "") << "a failed run was reported on stdout";
+        }
         if (inputIsFile) {
             fs::permissions(input, fs::perms::owner_read, fs::perm_options::add);
             struct stat after {};
@@ -266,7 +266,7 @@ TEST_F(BadInputTest, EachEndsWithItsResultAndLeavesTheInputAlone) {
             EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
             EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
         }
-        CheckOutput(c, folder / c.outputName, run);
+        CheckOutput(c, folder / c.outputName);
     }
 #endif
 }

@@ -1,10 +1,13 @@
 // Conversions under refused allocations and failing files: each run ends
 // with its failure result, gives back every block, and never leaves an
 // output that looks complete while the result says it is not.
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -115,54 +118,190 @@ private:
     bool m_applied = false;
 };
 
+// Output buffers of the run's size and small ones, and customers enough
+// that each run hands several halves to the writer thread.
+struct OutputBuffer {
+    const char* name;
+    std::size_t bytes;  // 0: the run's own
+};
+const OutputBuffer OutputBuffers[] = {{"the run's buffers", 0}, {"16 KB buffers", 16 * 1024}};
+
+RunTuning WithBuffers(const OutputBuffer& buffer) {
+    RunTuning tuning;
+    tuning.streamBufferBytes = buffer.bytes;
+    return tuning;
+}
+
+// Customers whose output fills more than four halves of the buffer.
+int CustomersForHalves(std::size_t half) { return static_cast<int>(half / 8); }
+
 // A disk that fills after n bytes: the run ends with Failed wherever the
-// write breaks off (in the column header, at a buffer's edge, in the very
-// last byte), and succeeds when the file fits exactly.
+// write breaks off (in the column header, at a hand-over to the writer,
+// inside a half the writer writes, in the very last byte), and succeeds
+// when the file fits exactly.
 TEST_F(FaultInjectionTest, OutputThatCannotGrowEndsWithFailed) {
     const ListSample& sample = ListSamples[1];
-    // More than one 64 KB output buffer, so that writes fail mid-run too.
-    WriteWholeFile(Path("in.iif"), SampleExport(sample.kind, 5000));
-    QuietSink reference;
-    ASSERT_EQ(ConvertFile(sample, Path("in.iif"), Path("expected.txt"), reference),
-              ConversionResult::EndOfInput);
-    const std::string expected = ReadWholeFile(Path("expected.txt"));
-    ASSERT_GT(expected.size(), 2u * 65536u);
-    // Whole lines across the output buffer's edges: the column header and
-    // every customer that is no job.
-    std::int64_t lines = 0;
-    EXPECT_EQ(ImportFileProblem(expected, lines), "");
-    EXPECT_EQ(lines, 1 + 5000 - 5000 / 4);
+    for (const OutputBuffer& buffer : OutputBuffers) {
+        SCOPED_TRACE(buffer.name);
+        const std::size_t half = StreamHalfBytes(buffer.bytes);
+        const int records = CustomersForHalves(half);
+        WriteWholeFile(Path("in.iif"), SampleExport(sample.kind, records));
+        QuietSink reference;
+        ASSERT_EQ(ConvertFile(sample, Path("in.iif"), Path("expected.txt"), reference, WithBuffers(buffer)),
+                  ConversionResult::EndOfInput);
+        const std::string expected = ReadWholeFile(Path("expected.txt"));
+        ASSERT_GT(expected.size(), 4 * half);
+        // Whole lines across the halves' edges: the column header and
+        // every customer that is no job.
+        std::int64_t lines = 0;
+        EXPECT_EQ(ImportFileProblem(expected, lines), "");
+        EXPECT_EQ(lines, 1 + records - records / 4);
 
-    struct Case {
-        const char* name;
-        std::size_t limit;
-        ConversionResult result;
-    } cases[] = {
-        {"nothing fits", 0, ConversionResult::Failed},
-        {"inside the column header", 10, ConversionResult::Failed},
-        {"one buffer exactly", 65536, ConversionResult::Failed},
-        {"one byte past a buffer", 65537, ConversionResult::Failed},
-        {"all but the last byte", expected.size() - 1, ConversionResult::Failed},
-        {"exactly the whole file", expected.size(), ConversionResult::EndOfInput},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove(Path("out.txt"));
-        ConversionResult result = ConversionResult::Converted;
-        {
-            FileSizeLimit limit(c.limit);
-            ASSERT_TRUE(limit.Applied());
+        struct Case {
+            const char* name;
+            std::size_t limit;
+            ConversionResult result;
+        } cases[] = {
+            {"nothing fits", 0, ConversionResult::Failed},
+            {"inside the column header", 10, ConversionResult::Failed},
+            {"one half exactly", half, ConversionResult::Failed},
+            {"one byte past a half", half + 1, ConversionResult::Failed},
+            {"inside the third half", 2 * half + half / 2, ConversionResult::Failed},
+            {"all but the last byte", expected.size() - 1, ConversionResult::Failed},
+            {"exactly the whole file", expected.size(), ConversionResult::EndOfInput},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            fs::remove(Path("out.txt"));
+            ConversionResult result = ConversionResult::Converted;
             QuietSink sink;
-            result = ConvertFile(sample, Path("in.iif"), Path("out.txt"), sink);
+            {
+                FileSizeLimit limit(c.limit);
+                ASSERT_TRUE(limit.Applied());
+                result = ConvertFile(sample, Path("in.iif"), Path("out.txt"), sink, WithBuffers(buffer));
+            }
+            EXPECT_EQ(result, c.result);
+            const std::string output = ReadWholeFile(Path("out.txt"));
+            EXPECT_LE(output.size(), c.limit);
+            if (c.result == ConversionResult::Failed) {
+                EXPECT_EQ(sink.progress.failure.cause, FailureCause::OutputWrite);
+                EXPECT_EQ(sink.progress.failure.error, EFBIG);
+                EXPECT_NE(output, expected);
+            } else {
+                EXPECT_EQ(output, expected);
+            }
         }
-        EXPECT_EQ(result, c.result);
-        const std::string output = ReadWholeFile(Path("out.txt"));
-        EXPECT_LE(output.size(), c.limit);
-        if (c.result == ConversionResult::Failed) {
-            EXPECT_NE(output, expected);
-        } else {
-            EXPECT_EQ(output, expected);
+    }
+}
+
+// A disk that is full for a moment: the one write that passes the limit
+// fails (the kernel sends SIGXFSZ to the thread that made it), and the
+// handler lifts the limit at once, so every later write succeeds. A run
+// that missed the failure would end as converted with bytes missing from
+// the middle of its file.
+class FullForAMoment {
+public:
+    explicit FullForAMoment(rlim_t bytes) {
+        s_failures = 0;
+        s_failedElsewhere = false;
+        s_runThread = ::gettid();
+        ::getrlimit(RLIMIT_FSIZE, &s_lifted);
+        struct sigaction action {};
+        action.sa_handler = &Lift;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGXFSZ, &action, &m_oldAction);
+        rlimit limited = s_lifted;
+        limited.rlim_cur = bytes;
+        m_applied = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FullForAMoment() {
+        ::setrlimit(RLIMIT_FSIZE, &s_lifted);
+        ::sigaction(SIGXFSZ, &m_oldAction, nullptr);
+    }
+    FullForAMoment(const FullForAMoment&) = delete;
+    FullForAMoment& operator=(const FullForAMoment&) = delete;
+    bool Applied() const { return m_applied; }
+    static int Failures() { return s_failures.load(); }
+    // The failed write was made by another thread than the run's: the writer.
+    static bool FailedElsewhere() { return s_failedElsewhere.load(); }
+
+private:
+    static void Lift(int) {
+        ++s_failures;
+        if (::gettid() != s_runThread) s_failedElsewhere = true;
+        ::setrlimit(RLIMIT_FSIZE, &s_lifted);
+    }
+
+    // Read by the handler, which takes no arguments.
+    static inline rlimit s_lifted{};
+    static inline pid_t s_runThread = 0;
+    static inline std::atomic<int> s_failures{0};
+    static inline std::atomic<bool> s_failedElsewhere{false};
+    struct sigaction m_oldAction {};
+    bool m_applied = false;
+};
+
+TEST_F(FaultInjectionTest, AWriteBehindThatFailsOnceFailsTheRun) {
+    const ListSample& sample = ListSamples[1];
+    for (const OutputBuffer& buffer : OutputBuffers) {
+        SCOPED_TRACE(buffer.name);
+        const std::size_t half = StreamHalfBytes(buffer.bytes);
+        WriteWholeFile(Path("in.iif"), SampleExport(sample.kind, CustomersForHalves(half)));
+        struct Case {
+            const char* name;
+            std::size_t limit;
+        } cases[] = {
+            {"inside the second half", half + half / 2},
+            {"at the start of the fourth half", 3 * half},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            QuietSink sink;
+            ConversionResult result = ConversionResult::Converted;
+            {
+                FullForAMoment full(c.limit);
+                ASSERT_TRUE(full.Applied());
+                result = ConvertFile(sample, Path("in.iif"), Path("out.txt"), sink, WithBuffers(buffer));
+            }
+            ASSERT_EQ(FullForAMoment::Failures(), 1) << "the disk was never full";
+            EXPECT_TRUE(FullForAMoment::FailedElsewhere()) << "the failed write was not the writer thread's";
+            EXPECT_EQ(result, ConversionResult::Failed);
+            EXPECT_EQ(sink.progress.failure.cause, FailureCause::OutputWrite);
+            EXPECT_EQ(sink.progress.failure.error, EFBIG);
         }
+    }
+}
+
+// A real full file system, a tmpfs of 1 MB (mounting it needs root), and
+// an output of several MB: the room runs out in a half that the writer
+// thread writes, two halves of the run's buffers in or more.
+class SmallFileSystemTest : public FaultInjectionTest {
+protected:
+    static constexpr std::size_t Room = 1024 * 1024;
+    void SetUp() override {
+        FaultInjectionTest::SetUp();
+        fs::create_directory(Path("small"));
+        const std::string options = "size=" + std::to_string(Room);
+        m_mounted = ::mount("tmpfs", Path("small").c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    void TearDown() override {
+        if (m_mounted) ::umount2(Path("small").c_str(), MNT_DETACH);
+        FaultInjectionTest::TearDown();
+    }
+    bool m_mounted = false;
+};
+
+TEST_F(SmallFileSystemTest, AFullFileSystemFailsTheRunAtAHandOver) {
+    if (!m_mounted) GTEST_SKIP() << "no tmpfs could be mounted here (needs root)";
+    const ListSample& sample = ListSamples[1];
+    WriteWholeFile(Path("in.iif"), SampleExport(sample.kind, CustomersForHalves(StreamHalfBytes())));
+    for (const OutputBuffer& buffer : OutputBuffers) {
+        SCOPED_TRACE(buffer.name);
+        QuietSink sink;
+        EXPECT_EQ(ConvertFile(sample, Path("in.iif"), Path("small") / "out.txt", sink, WithBuffers(buffer)),
+                  ConversionResult::Failed);
+        EXPECT_EQ(sink.progress.failure.cause, FailureCause::OutputWrite);
+        EXPECT_EQ(sink.progress.failure.error, ENOSPC);
     }
 }
 

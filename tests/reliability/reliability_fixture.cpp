@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include "convert/TransferThread.h"
 #include "convert/engine.h"
 #include "support/text.h"
 
@@ -122,7 +124,7 @@ AsUnprivilegedUser::~AsUnprivilegedUser() {
 }
 
 ConversionResult ConvertFile(const ListSample& sample, const std::filesystem::path& input,
-                             const std::filesystem::path& output, ProgressSink& sink) {
+                             const std::filesystem::path& output, ProgressSink& sink, const RunTuning& tuning) {
     ConversionRequest request;
     const ConversionResult paths = SetRequestPaths(request, input.c_str(), output.c_str());
     if (paths != ConversionResult::Converted) return paths;
@@ -130,7 +132,13 @@ ConversionResult ConvertFile(const ListSample& sample, const std::filesystem::pa
     CopyText(request.assetAccount, RequestAccountSize, "1-4100");
     CopyText(request.incomeAccount, RequestAccountSize, "4-1100");
     CopyText(request.costAccount, RequestAccountSize, "5-5100");
-    return CreateAndRunConverter(sample.kind, request, sink);
+    return CreateAndRunConverter(sample.kind, request, sink, tuning);
+}
+
+std::size_t StreamHalfBytes(std::size_t bufferBytes) {
+    const std::size_t size = bufferBytes != 0 ? bufferBytes : StreamBufferSize;
+    std::vector<char> buffer(size);
+    return SplitInHalves(buffer.data(), size).capacity;
 }
 
 void ScratchFolderTest::SetUp() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "convert/ConversionTypes.h"
+#include "convert/PieceRun.h"
 #include "convert/ProgressSink.h"
 
 struct ListSample {
@@ -58,7 +59,13 @@ public:
 
 // Converts input into output with the sample's options.
 ConversionResult ConvertFile(const ListSample& sample, const std::filesystem::path& input,
-                             const std::filesystem::path& output, ProgressSink& sink);
+                             const std::filesystem::path& output, ProgressSink& sink,
+                             const RunTuning& tuning = RunTuning{});
+
+// The bytes of each half of a stream buffer of the given size (0: the
+// run's default): where the input is refilled and the output handed to
+// its writer thread.
+std::size_t StreamHalfBytes(std::size_t bufferBytes = 0);
 
 // A fresh folder per test, removed afterwards (permissions restored first).
 class ScratchFolderTest : public ::testing::Test {
