@@ -94,6 +94,7 @@ ConversionResult FindList(ListConverter& converter, IifInput& input) {
     if (found != ConversionResult::EndOfInput) return found;
     // Nothing was converted: what the search counted goes too.
     sink.progress.skipped = SkipCounts{};
+    sink.progress.bytesChanged = BytesChanged{};
     return result;
 }
 
@@ -114,7 +115,7 @@ ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* help
     IifInput input(buffers.input, StreamBufferSize);
     if (input.Open(inputPath) != 1) return ConversionResult::OpenFailed;
     const bool byNames = converter.readByPosition == 0;
-    input.AllowCarriageReturnLines(byNames);
+    input.SetTextRules(byNames ? TextRules::Tolerant : TextRules::Fixed);
     sink.progress.inputSize = input.Size();
 
     ConversionResult result = FindList(converter, input);
