@@ -139,6 +139,12 @@ void FormatConversionCounts(const ConversionProgress& progress, char* destinatio
         text += Formatted(ValuesCutText, static_cast<long long>(progress.valuesCut),
                           static_cast<long long>(progress.firstCutLine));
     }
+    const BytesChanged& changed = progress.bytesChanged;
+    if (changed.records > 0) {
+        if (!text.empty()) text += "\n";
+        text += Formatted(BytesChangedText, static_cast<long long>(changed.records),
+                          static_cast<long long>(changed.nulAsSpace), static_cast<long long>(changed.controlZDropped));
+    }
     CopyText(destination, size, text.c_str());
 }
 
@@ -166,7 +172,7 @@ bool ReportPathFor(const char* outputPath, char* destination, int size) {
 }
 
 bool ShowConvertedWithCounts(const ConversionProgress& progress, const char* outputPath) {
-    if (progress.skipped.total <= 0 && progress.valuesCut <= 0) return false;
+    if (progress.skipped.total <= 0 && progress.valuesCut <= 0 && progress.bytesChanged.records <= 0) return false;
     char counts[NoteSize] = {};
     FormatConversionCounts(progress, counts, sizeof counts);
     const bool kept = g_report.file != nullptr;

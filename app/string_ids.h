@@ -25,6 +25,7 @@ constexpr int SaveFailedText = 2071;
 constexpr int SavedText = 2072;
 constexpr int NoTypeText = 2073;
 constexpr int OtherTypesText = 2074;
+constexpr int BytesChangedText = 2075;
 constexpr int InvalidAccountText = 2081;
 constexpr int ExportChosenText = 2084;
 constexpr int FolderReadOnlyText = 2085;

@@ -131,6 +131,8 @@ void ReportLosses(const TerminalSink& sink, ListKind kind, const std::string& ou
     if (!found.empty()) std::fprintf(stderr, "listxfr-convert: %s\n", found.c_str());
     const std::string skipped = SkipSummary(progress.skipped);
     if (!skipped.empty()) std::fprintf(stderr, "listxfr-convert: %s\n", skipped.c_str());
+    const std::string changed = ByteChangeSummary(progress.bytesChanged);
+    if (!changed.empty()) std::fprintf(stderr, "listxfr-convert: %s\n", changed.c_str());
     if (progress.valuesCut > 0) {
         const bool one = progress.valuesCut == 1;
         std::fprintf(stderr, "listxfr-convert: %lld %s; the first is on line %lld of %s.\n",
@@ -309,6 +311,17 @@ bool NotInFile(ConversionResult result, const ConversionProgress& progress) {
            (result == ConversionResult::NotExportFile && progress.exportHeaderRow == 0);
 }
 
+// The line of a list converted under all; records with bytes changed
+// only where there are some.
+void PrintConverted(const ListKindInfo& info, const std::string& output, const ConversionProgress& progress) {
+    const std::int64_t changed = progress.bytesChanged.records;
+    const std::string changedText = changed > 0 ? ", " + std::to_string(changed) + " with bytes changed" : "";
+    std::printf("%s: converted into %s: %lld records written, %lld skipped, %lld cut%s.\n", info.displayName,
+                output.c_str(), static_cast<long long>(progress.recordsWritten),
+                static_cast<long long>(progress.skipped.total), static_cast<long long>(progress.valuesCut),
+                changedText.c_str());
+}
+
 int ConvertAll(const Options& options) {
     struct stat folder {};
     if (::stat(options.output.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
@@ -351,9 +364,7 @@ int ConvertAll(const Options& options) {
         }
         ++held;
         if (IsConvertedResult(result)) {
-            std::printf("%s: converted into %s: %lld records written, %lld skipped, %lld cut.\n", info.displayName,
-                        output.c_str(), static_cast<long long>(progress.recordsWritten),
-                        static_cast<long long>(progress.skipped.total), static_cast<long long>(progress.valuesCut));
+            PrintConverted(info, output, progress);
             continue;
         }
         char message[512];

@@ -110,6 +110,17 @@ std::string SkipSummary(const SkipCounts& skipped) {
     return Counted(skipped.total, "record was not converted: ", "records were not converted: ") + parts + ".";
 }
 
+std::string ByteChangeSummary(const BytesChanged& changed) {
+    if (changed.records <= 0) return {};
+    std::string parts;
+    if (changed.nulAsSpace > 0) parts = std::to_string(changed.nulAsSpace) + " with a NUL read as a space";
+    if (changed.controlZDropped > 0) {
+        if (!parts.empty()) parts += ", ";
+        parts += std::to_string(changed.controlZDropped) + " with a Ctrl-Z dropped";
+    }
+    return Counted(changed.records, "record had bytes changed: ", "records had bytes changed: ") + parts + ".";
+}
+
 std::string ListFoundText(const ConversionProgress& progress, ListKind kind) {
     const ListKindInfo* info = FindListKind(kind);
     if (info == nullptr || progress.listLine <= 0) return {};

@@ -26,6 +26,10 @@ int ExitStatusOf(ConversionResult result);
 // 4 items of type GRP, 2 of type DISC, 9 group members."; empty when none.
 std::string SkipSummary(const SkipCounts& skipped);
 
+// "2 records had bytes changed: 1 with a NUL read as a space, 1 with a
+// Ctrl-Z dropped."; empty when none.
+std::string ByteChangeSummary(const BytesChanged& changed);
+
 // Where the list was found, when not at its fixed row or not by its fixed
 // positions: "Customers list read by column names from line 250."; empty
 // otherwise.

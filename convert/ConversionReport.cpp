@@ -17,9 +17,21 @@ const char* SkipReasonText(SkipReason reason) {
     return "skipped";
 }
 
+const char* ByteChangeText(ByteChange change) {
+    switch (change) {
+        case ByteChange::NulAsSpace: return "changed: NUL read as a space";
+        case ByteChange::ControlZDropped: return "changed: Ctrl-Z dropped";
+        case ByteChange::None: break;
+    }
+    return "changed";
+}
+
 void ReportWriter::Note(const RecordNote& note) {
     int written = 0;
-    if (note.reason == SkipReason::None) {
+    if (note.change != ByteChange::None) {
+        written = std::fprintf(m_file, "%lld\t%.*s\t%s\t\n", static_cast<long long>(note.line), note.nameLength,
+                               note.name, ByteChangeText(note.change));
+    } else if (note.reason == SkipReason::None) {
         written = std::fprintf(m_file, "%lld\t%.*s\tcut: %.*s\t%.*s\n", static_cast<long long>(note.line),
                                note.nameLength, note.name, note.columnLength, note.column, note.valueLength,
                                note.value);

@@ -1,5 +1,6 @@
-// The report of what a run did not convert: every skipped record and every
-// cut value, one TAB-separated line each, after a line naming the columns.
+// The report of what a run did not convert: every skipped record, every
+// cut value and every change the reader made to a record, one
+// TAB-separated line each, after a line naming the columns.
 // The command-line converter writes it to the file asked for; the program
 // keeps it aside and saves it only when the user says so.
 #pragma once
@@ -23,3 +24,5 @@ private:
 
 // What happened to a skipped record, as the report says it ("skipped: job").
 const char* SkipReasonText(SkipReason reason);
+// What the reader changed, as the report says it ("changed: Ctrl-Z dropped").
+const char* ByteChangeText(ByteChange change);

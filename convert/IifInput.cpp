@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "convert/kernels.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -18,23 +20,27 @@ namespace {
 
 constexpr char ControlZ = 26;
 
-bool EndsPlainText(char c) { return c == '\n' || c == '\r' || c == ControlZ; }
+// A byte the copier stops at: a line end, Ctrl-Z or NUL.
+bool EndsPlainText(char c) { return c == '\n' || c == '\r' || c == ControlZ || c == '\0'; }
+// A byte that is no text under the tolerant rules.
+bool EndsText(char c) { return c == '\n' || c == '\r' || c == ControlZ; }
 
 #if defined(__SSE2__)
-// Stores sixteen bytes and marks the LF, CR and Ctrl-Z bytes among them.
+// Stores sixteen bytes and marks the LF, CR, Ctrl-Z and NUL bytes among them.
 int StoreAndMarkEnds(char* destination, const char* text) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(destination), block);
     // LF (0x0A) and Ctrl-Z (0x1A) are the only bytes that become 0x1A with bit 4 set.
     const __m128i lineFeedOrControlZ =
         _mm_cmpeq_epi8(_mm_or_si128(block, _mm_set1_epi8(0x10)), _mm_set1_epi8(ControlZ));
-    const __m128i ends = _mm_or_si128(lineFeedOrControlZ, _mm_cmpeq_epi8(block, _mm_set1_epi8('\r')));
-    return _mm_movemask_epi8(ends);
+    const __m128i returnOrNul = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')),
+                                             _mm_cmpeq_epi8(block, _mm_setzero_si128()));
+    return _mm_movemask_epi8(_mm_or_si128(lineFeedOrControlZ, returnOrNul));
 }
 #endif
 
-// Copies text up to its first LF, CR or Ctrl-Z, at most count bytes, and
-// returns how many it copied. One pass, 32 bytes at a time: a row is
+// Copies text up to its first LF, CR, Ctrl-Z or NUL, at most count bytes,
+// and returns how many it copied. One pass, 32 bytes at a time: a row is
 // searched and copied together.
 std::size_t CopyPlainTextNarrow(char* destination, const char* text, std::size_t count) {
     std::size_t done = 0;
@@ -58,11 +64,14 @@ __attribute__((target("avx2,bmi"))) std::size_t CopyPlainTextWide(char* destinat
     const __m256i bit4 = _mm256_set1_epi8(0x10);
     const __m256i controlZ = _mm256_set1_epi8(ControlZ);
     const __m256i carriageReturn = _mm256_set1_epi8('\r');
+    const __m256i nul = _mm256_setzero_si256();
     for (; done + 32 <= count; done += 32) {
         const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + done));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + done), block);
-        const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_or_si256(block, bit4), controlZ),
-                                             _mm256_cmpeq_epi8(block, carriageReturn));
+        const __m256i returnOrNul =
+            _mm256_or_si256(_mm256_cmpeq_epi8(block, carriageReturn), _mm256_cmpeq_epi8(block, nul));
+        const __m256i ends =
+            _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_or_si256(block, bit4), controlZ), returnOrNul);
         const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(ends));
         if (mask != 0) return done + static_cast<std::size_t>(__builtin_ctz(mask));
     }
@@ -74,8 +83,7 @@ using PlainTextCopier = std::size_t (*)(char*, const char*, std::size_t);
 
 PlainTextCopier ChoosePlainTextCopier() {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi")) return CopyPlainTextWide;
+    if (ChosenKernels() == KernelWidth::Wide) return CopyPlainTextWide;
 #endif
     return CopyPlainTextNarrow;
 }
@@ -151,8 +159,9 @@ void IifInput::Close() {
     m_readError = 0;
     m_lineEnds = 0;
     m_lineNumber = 0;
-    m_lineEnd = m_allowCarriageReturn ? LineEnd::Undecided : LineEnd::LineFeed;
     m_failsAtEnd = false;
+    m_textAfterPiece = false;
+    m_lineNul = m_lineControlZ = m_pendingControlZ = false;
 }
 
 ssize_t IifInput::ReadInto(char* bytes, std::size_t count) const {
@@ -238,6 +247,7 @@ bool IifInput::Rewind() {
     m_ended = m_failed = m_changed = false;
     m_lineEnds = 0;
     m_lineNumber = 0;
+    m_pendingControlZ = false;
     return true;
 }
 
@@ -286,24 +296,98 @@ void IifInput::ReadFromMemory(const char* bytes, std::size_t count, const Piece&
     m_bufferOffset = start.offset;
     m_end = count;
     m_lineEnds = start.lineEnds;
-    m_lineEnd = start.carriageReturnLines ? LineEnd::CarriageReturn : LineEnd::LineFeed;
+    m_rules = start.rules;
     m_failsAtEnd = start.failsAtEnd;
-    if (start.afterLineEnd && count > 0 && EndsPlainText(bytes[0])) SkipRepeatedLineEnd();
+    m_textAfterPiece = start.textAfter;
+    if (start.afterLineEnd && count > 0 && EndsText(bytes[0])) SkipRepeatedLineEnd();
+}
+
+bool IifInput::TextFollowsAt(std::int64_t offset) const {
+    char block[4096];
+    for (;;) {
+        const ssize_t got = ::pread(m_descriptor, block, sizeof block, offset);
+        if (got < 0 && errno == EINTR) continue;
+        // FIXME: input that cannot be read at an offset (a pipe) is taken
+        // to go on with text, so that a Ctrl-Z at a buffer's end is told.
+        if (got < 0) return true;
+        if (got == 0) return false;
+        for (ssize_t i = 0; i < got; ++i) {
+            if (!EndsText(block[i])) return true;
+        }
+        offset += got;
+    }
+}
+
+// Whether the text goes on after the line just read: in the buffer, after
+// a piece, or in the file.
+bool IifInput::TextFollows() const {
+    for (std::size_t i = m_start; i < m_end; ++i) {
+        if (!EndsText(m_buffer[i])) return true;
+    }
+    if (m_descriptor < 0) return m_textAfterPiece;
+    if (m_ended) return false;
+    return TextFollowsAt(m_bufferOffset + static_cast<std::int64_t>(m_end));
+}
+
+// Ctrl-Z bytes at m_start (tolerant rules): before a line end they are
+// dropped with it, and true says the line end is next; before text they
+// are left for the line they begin, which tells them. Only where they
+// reach the end of the buffer are they taken, and the next line told.
+bool IifInput::PassControlZ() {
+    for (;;) {
+        std::size_t next = m_start;
+        while (next < m_end && m_buffer[next] == ControlZ) ++next;
+        if (next < m_end) {
+            const bool lineEnd = m_buffer[next] == '\n' || m_buffer[next] == '\r';
+            if (lineEnd) {
+                m_start = next;
+                m_pendingControlZ = false;
+            }
+            return lineEnd;
+        }
+        // A piece's bytes end before text: they stay for the last line.
+        if (m_descriptor < 0) return false;
+        if (next > m_start) m_pendingControlZ = true;
+        m_start = next;
+        if (!Refill()) return false;
+    }
+}
+
+// After a CR (tolerant rules): a LF next, Ctrl-Z bytes aside, is part of
+// the same line end.
+void IifInput::TakeLineFeedAfterReturn() {
+    if (m_start == m_end && !Refill()) return;
+    if (m_buffer[m_start] == ControlZ && !PassControlZ()) return;
+    if (m_buffer[m_start] == '\n') ++m_start;
 }
 
 // Of a line end directly followed by another one, the second goes with
-// the first (the dropped line-end byte in between does not count).
+// the first.
 void IifInput::SkipRepeatedLineEnd() {
-    const char end = m_lineEnd == LineEnd::CarriageReturn ? '\r' : '\n';
-    const char dropped = m_lineEnd == LineEnd::CarriageReturn ? '\n' : '\r';
+    if (m_rules == TextRules::Fixed) {
+        SkipRepeatedFixedLineEnd();
+        return;
+    }
+    if (m_start == m_end && !Refill()) return;
+    if (m_buffer[m_start] == ControlZ && !PassControlZ()) return;
+    const char next = m_buffer[m_start];
+    if (next != '\n' && next != '\r') return;
+    ++m_start;
+    ++m_lineEnds;
+    if (next == '\r') TakeLineFeedAfterReturn();
+}
+
+// Under the fixed rules the CR bytes in between are dropped and do not
+// count.
+void IifInput::SkipRepeatedFixedLineEnd() {
     for (;;) {
         if (m_start == m_end && !Refill()) return;
         const char next = m_buffer[m_start];
-        if (next == dropped) {
+        if (next == '\r') {
             ++m_start;
             continue;
         }
-        if (next == end) {
+        if (next == '\n') {
             ++m_start;
             ++m_lineEnds;
         }
@@ -312,14 +396,77 @@ void IifInput::SkipRepeatedLineEnd() {
     }
 }
 
+// A UTF-8 byte-order mark that opens the file is passed over; bytes that
+// only begin one are the line's first characters.
+void IifInput::SkipByteOrderMark(char* buffer, int& length, std::size_t& failedStart) {
+    static constexpr char Mark[] = "\xEF\xBB\xBF";
+    int matched = 0;
+    while (matched < 3) {
+        if (m_start == m_end) {
+            if (!Refill()) break;
+            failedStart = m_start;
+        }
+        if (m_buffer[m_start] != Mark[matched]) break;
+        ++m_start;
+        ++matched;
+    }
+    if (matched == 3) return;
+    std::memcpy(buffer, Mark, static_cast<std::size_t>(matched));
+    length = matched;
+}
+
+// The byte at m_start that stopped the copier.
+IifInput::Stop IifInput::TakeStopByte(char* buffer, int size, int& length) {
+    const bool fixed = m_rules == TextRules::Fixed;
+    const char next = m_buffer[m_start];
+    if (next == '\n') {
+        ++m_start;
+        ++m_lineEnds;
+        return Stop::LineEnd;
+    }
+    if (next == '\r') {
+        ++m_start;
+        if (!fixed) {
+            TakeLineFeedAfterReturn();
+        } else if (m_start == m_end || m_buffer[m_start] != '\n') {
+            return Stop::Go;  // dropped
+        } else {
+            ++m_start;  // CR LF: the LF ends the line here, as the next look would find it
+        }
+        ++m_lineEnds;
+        return Stop::LineEnd;
+    }
+    if (next == ControlZ) {
+        if (fixed) {
+            m_ended = true;
+            m_start = m_end;
+            return Stop::InputEnd;
+        }
+        ++m_start;
+        if (!m_lineControlZ) m_lengthAtControlZ = length;
+        m_lineControlZ = true;
+        return Stop::Go;
+    }
+    if (next != '\0' || length >= size - 1) return Stop::TooLong;  // a character past size - 1
+    ++m_start;
+    buffer[length++] = fixed ? '\0' : ' ';
+    m_lineNul = m_lineNul || !fixed;
+    return Stop::Go;
+}
+
 ConversionResult IifInput::ReadLine(char* buffer, int size) {
     int length = 0;
-    bool lineEnd = false;
     m_lineNumber = m_lineEnds + 1;
+    m_lineNul = false;
+    m_lineControlZ = m_pendingControlZ;
+    m_lengthAtControlZ = 0;
+    m_pendingControlZ = false;
     // A line that does not fit leaves the input where this fill of the
     // buffer began to hold it.
     std::size_t failedStart = m_start;
-    for (;;) {
+    if (m_rules == TextRules::Tolerant && Position() == 0) SkipByteOrderMark(buffer, length, failedStart);
+    Stop stop = Stop::Go;
+    while (stop == Stop::Go) {
         if (m_start == m_end) {
             if (!Refill()) break;
             failedStart = m_start;
@@ -330,53 +477,22 @@ ConversionResult IifInput::ReadLine(char* buffer, int size) {
             CopyPlainText(buffer + length, m_buffer + m_start, available < room ? available : room);
         length += static_cast<int>(copied);
         m_start += copied;
-        if (m_start == m_end) continue;
-        const char next = m_buffer[m_start];
-        if (next == '\r') {
-            ++m_start;
-            if (m_lineEnd == LineEnd::Undecided) {
-                // The byte after the file's first CR decides.
-                if (m_start == m_end && Refill()) failedStart = m_start;
-                const bool lineFeedNext = m_start < m_end && m_buffer[m_start] == '\n';
-                m_lineEnd = lineFeedNext ? LineEnd::LineFeed : LineEnd::CarriageReturn;
-            }
-            if (m_lineEnd == LineEnd::CarriageReturn) {
-                ++m_lineEnds;
-                lineEnd = true;
-                break;
-            }
-            // CR LF: the LF ends the line here, as the next look would find it.
-            if (m_start < m_end && m_buffer[m_start] == '\n') {
-                ++m_start;
-                ++m_lineEnds;
-                lineEnd = true;
-                break;
-            }
-        } else if (next == '\n') {
-            ++m_start;
-            if (m_lineEnd == LineEnd::CarriageReturn) continue;
-            m_lineEnd = LineEnd::LineFeed;
-            ++m_lineEnds;
-            lineEnd = true;
-            break;
-        } else if (next == ControlZ) {
-            m_ended = true;
-            m_start = m_end;
-            break;
-        } else {
-            buffer[length] = '\0';
-            m_start = failedStart;
-            return ConversionResult::Failed;  // a character past size - 1
-        }
+        if (m_start < m_end) stop = TakeStopByte(buffer, size, length);
     }
     buffer[length] = '\0';
+    if (stop == Stop::TooLong) {
+        m_start = failedStart;
+        return ConversionResult::Failed;
+    }
     if (m_failed) return ConversionResult::Failed;
-    if (!lineEnd) {
+    // A Ctrl-Z with nothing but line ends after it to the end ended the input.
+    if (m_lineControlZ) m_lineControlZ = length > m_lengthAtControlZ || TextFollows();
+    if (stop != Stop::LineEnd) {
         // A last row without a line end is a row all the same.
         return length > 0 ? ConversionResult::Converted : ConversionResult::EndOfInput;
     }
     // Most lines are followed by the next one's first character.
-    if (m_start < m_end && !EndsPlainText(m_buffer[m_start])) return ConversionResult::Converted;
+    if (m_start < m_end && !EndsText(m_buffer[m_start])) return ConversionResult::Converted;
     SkipRepeatedLineEnd();
     return m_failed ? ConversionResult::Failed : ConversionResult::Converted;
 }

@@ -1,8 +1,11 @@
 // The IIF export being read: a file read forward through a fixed buffer,
-// under the text rules of the reader (CR bytes dropped, Ctrl-Z ends the
-// input, rows end at LF). A file whose first line end is a lone CR, as
-// classic Mac exports write, may be read with CR as its line end and LF
-// bytes dropped instead. Owned by the driver for one conversion.
+// under one of two sets of text rules. The fixed rules of old exports: CR
+// bytes dropped, Ctrl-Z ends the input, rows end at LF. The rules for
+// today's files: CR LF, LF and a lone CR each end a row, in any mix; a
+// UTF-8 byte-order mark opening the file is passed over; a NUL byte is
+// read as a space; a Ctrl-Z is dropped, and ends the input only where
+// nothing but line ends and Ctrl-Z bytes follow it (which reads alike).
+// Owned by the driver for one conversion.
 //
 // Once a file fills one half of the buffer, a reader thread reads the next
 // half while the run converts this one, so that copying from the page
@@ -18,6 +21,16 @@
 
 #include "convert/ConversionTypes.h"
 #include "convert/TransferThread.h"
+
+enum class TextRules : std::uint8_t { Fixed, Tolerant };
+
+// What the rules changed in the line last read (tolerant rules only).
+struct LineChanges {
+    bool nulRead = false;          // a NUL read as a space
+    bool controlZDropped = false;  // a Ctrl-Z dropped with text after it
+
+    bool Any() const { return nulRead || controlZDropped; }
+};
 
 // Identifies a file through links: device and inode.
 struct FileIdentity {
@@ -47,13 +60,10 @@ public:
     IifInput(const IifInput&) = delete;
     IifInput& operator=(const IifInput&) = delete;
 
-    // Lets a file whose first line end is a CR not followed by LF be read
-    // with CR line ends; off, CR bytes are always dropped.
-    void AllowCarriageReturnLines(bool allow) {
-        m_allowCarriageReturn = allow;
-        m_lineEnd = allow ? LineEnd::Undecided : LineEnd::LineFeed;
-    }
-    bool CarriageReturnLines() const { return m_lineEnd == LineEnd::CarriageReturn; }
+    // The fixed rules until told otherwise; set before the first line.
+    void SetTextRules(TextRules rules) { m_rules = rules; }
+    TextRules Rules() const { return m_rules; }
+    LineChanges Changes() const { return {m_lineNul, m_lineControlZ}; }
 
     // 1 when the file is open for reading, 0 otherwise (also for a folder).
     [[nodiscard]] int Open(const char* path);
@@ -77,7 +87,7 @@ public:
     // the next byte begins a line and the line ends are known, so that the
     // rest can be read raw.
     [[nodiscard]] bool CanReadOn() const {
-        return m_descriptor >= 0 && !m_ended && !m_failed && m_lineEnd != LineEnd::Undecided;
+        return m_descriptor >= 0 && !m_ended && !m_failed && !m_pendingControlZ;
     }
     // The raw bytes after the last line read: first those the buffer
     // holds, then straight from the file. Their count, 0 at the end, -1 for
@@ -92,7 +102,10 @@ public:
     struct Piece {
         std::int64_t offset = 0;    // of bytes[0] in the file
         std::int64_t lineEnds = 0;  // before the piece
-        bool carriageReturnLines = false;
+        TextRules rules = TextRules::Fixed;
+        // Text (a byte other than CR, LF and Ctrl-Z) follows the piece in
+        // the file, so that a Ctrl-Z in it is dropped rather than its end.
+        bool textAfter = false;
         // The piece follows a line end, so a line end that opens it goes
         // with that one, as it would have in the whole file.
         bool afterLineEnd = false;
@@ -112,13 +125,23 @@ public:
     int ReadError() const { return m_readError; }
     bool Changed() const { return m_changed; }
 
+    // True when a byte other than CR, LF and Ctrl-Z stands at offset or
+    // after it in the file; read at the offset, without moving the input.
+    [[nodiscard]] bool TextFollowsAt(std::int64_t offset) const;
+
 private:
-    enum class LineEnd : std::uint8_t { Undecided, LineFeed, CarriageReturn };
+    enum class Stop : std::uint8_t { Go, LineEnd, InputEnd, TooLong };
 
     bool Refill();
     [[nodiscard]] bool EndHolds();
     [[nodiscard]] ssize_t ReadOnEnd();
+    Stop TakeStopByte(char* buffer, int size, int& length);
+    void SkipByteOrderMark(char* buffer, int& length, std::size_t& failedStart);
+    [[nodiscard]] bool PassControlZ();
+    void TakeLineFeedAfterReturn();
     void SkipRepeatedLineEnd();
+    void SkipRepeatedFixedLineEnd();
+    [[nodiscard]] bool TextFollows() const;
     // One read into bytes: its count, 0 at the end, -1 for an error.
     [[nodiscard]] ssize_t ReadInto(char* bytes, std::size_t count) const;
     void StartReadAhead();
@@ -135,9 +158,16 @@ private:
     bool m_changed = false;  // the file was not as opened at its end
     // Set by the read that failed, on whichever thread read.
     mutable int m_readError = 0;
-    LineEnd m_lineEnd = LineEnd::LineFeed;
-    bool m_allowCarriageReturn = false;
+    TextRules m_rules = TextRules::Fixed;
     bool m_failsAtEnd = false;  // a piece read out of memory
+    bool m_textAfterPiece = false;
+    // The line being read: a NUL read, a Ctrl-Z dropped, and the length
+    // when the first Ctrl-Z was; Ctrl-Z bytes taken before the next line's
+    // text, where they reached the end of the buffer.
+    bool m_lineNul = false;
+    bool m_lineControlZ = false;
+    int m_lengthAtControlZ = 0;
+    bool m_pendingControlZ = false;
     std::int64_t m_lineEnds = 0;  // line-end bytes taken
     std::int64_t m_lineNumber = 0;
     char* m_buffer;  // the half being read

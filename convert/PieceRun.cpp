@@ -47,6 +47,7 @@ public:
         Head head;
         head.line = note.line;
         head.reason = note.reason;
+        head.change = note.change;
         head.nameLength = note.nameLength;
         head.columnLength = note.columnLength;
         head.valueLength = note.valueLength;
@@ -91,6 +92,7 @@ public:
             note.name = name;
             note.nameLength = head.nameLength;
             note.reason = head.reason;
+            note.change = head.change;
             note.column = at;
             note.columnLength = head.columnLength;
             note.value = at + head.columnLength;
@@ -104,6 +106,7 @@ private:
     struct Head {
         std::int64_t line;
         SkipReason reason;
+        ByteChange change;
         bool sameName;
         int nameLength;
         int columnLength;
@@ -150,6 +153,23 @@ struct Piece {
 
 constexpr int MostPieces = MostHelpers + 2;
 
+// Under the tolerant rules, the last whole line end in bytes: a LF, or a
+// CR whose next byte other than Ctrl-Z is known and no LF. Null when
+// there is none.
+const char* LastWholeLineEnd(const char* bytes, std::size_t count) {
+    bool known = false;
+    char after = 0;  // the first byte other than Ctrl-Z after the one looked at
+    for (std::size_t at = count; at > 0; --at) {
+        const char c = bytes[at - 1];
+        if (c == '\n' || (c == '\r' && known && after != '\n')) return bytes + at - 1;
+        if (c != ControlZ) {
+            after = c;
+            known = true;
+        }
+    }
+    return nullptr;
+}
+
 int ProcessorsAvailable() {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -184,6 +204,8 @@ private:
     [[nodiscard]] bool Fill(Piece& piece, bool first);
     [[nodiscard]] bool ReadInto(Piece& piece, std::size_t& used, std::size_t want);
     [[nodiscard]] bool DropDroppedBytes(Piece& piece, std::size_t& used) const;
+    [[nodiscard]] const char* LastCut(const Piece& piece, std::size_t from, std::size_t used) const;
+    [[nodiscard]] bool TextAfterCut(const Piece& piece, std::size_t used) const;
     void QueueFreePieces(std::int64_t taken);
     [[nodiscard]] ConversionResult Take(Piece& piece);
     [[nodiscard]] ConversionResult ConvertHere(const Piece& piece, std::size_t from, bool afterLineEnd);
@@ -201,8 +223,7 @@ private:
     void* m_block = nullptr;
     std::size_t m_goal = 0;      // bytes read per piece
     std::size_t m_capacity = 0;  // of each piece's bytes
-    char m_lineEnd = '\n';
-    char m_dropped = '\r';
+    TextRules m_rules = TextRules::Fixed;
     // The bytes after the last piece's last line end, read on with the next.
     const char* m_tail = nullptr;
     std::size_t m_tailCount = 0;
@@ -265,8 +286,7 @@ bool PieceRun::Prepare(HelperConverters& helpers, int helperCount, const RunTuni
         }
     }
     m_helperCount = helperCount;
-    m_lineEnd = m_input.CarriageReturnLines() ? '\r' : '\n';
-    m_dropped = m_input.CarriageReturnLines() ? '\n' : '\r';
+    m_rules = m_input.Rules();
     m_offset = m_input.Position();
     m_lineEnds = m_input.LineEnds();
     return true;
@@ -322,8 +342,8 @@ void PieceRun::ConvertPiece(Helper& helper, Piece& piece) {
     piece.mergeable = !output.HasFailed() && !piece.notes.Full() && !piece.progress.skipped.HasOthers();
 }
 
-// Reads up to want more bytes; false once the input is done. A Ctrl-Z
-// ends the input where it stands.
+// Reads up to want more bytes; false once the input is done. Under the
+// fixed rules a Ctrl-Z ends the input where it stands.
 bool PieceRun::ReadInto(Piece& piece, std::size_t& used, std::size_t want) {
     const ssize_t got = m_input.ReadOn(piece.bytes + used, want);
     if (got <= 0) {
@@ -331,7 +351,8 @@ bool PieceRun::ReadInto(Piece& piece, std::size_t& used, std::size_t want) {
         m_inputDone = true;
         return false;
     }
-    const auto* stop = static_cast<const char*>(std::memchr(piece.bytes + used, ControlZ, static_cast<std::size_t>(got)));
+    const auto* stop = m_rules != TextRules::Fixed ? nullptr
+                       : static_cast<const char*>(std::memchr(piece.bytes + used, ControlZ, static_cast<std::size_t>(got)));
     m_offset += got;
     if (stop != nullptr) {
         used = static_cast<std::size_t>(stop - piece.bytes);
@@ -344,14 +365,54 @@ bool PieceRun::ReadInto(Piece& piece, std::size_t& used, std::size_t want) {
 
 // A whole piece without a line end holds a line too long to read (false),
 // unless its bytes are mostly ones that reading drops; then only those
-// go, and the line is read on.
+// go, and the line is read on. Of the Ctrl-Z bytes that the tolerant
+// rules drop, the first after each line end stays, which tells the line
+// as all of them would.
 bool PieceRun::DropDroppedBytes(Piece& piece, std::size_t& used) const {
+    const bool fixed = m_rules == TextRules::Fixed;
     std::size_t kept = 0;
+    std::size_t stored = 0;
+    bool controlZKept = false;
     for (std::size_t i = 0; i < used; ++i) {
-        if (piece.bytes[i] != m_dropped) piece.bytes[kept++] = piece.bytes[i];
+        const char c = piece.bytes[i];
+        if (fixed ? c == '\r' : c == ControlZ && controlZKept) continue;
+        if (c == ControlZ) {
+            controlZKept = true;
+        } else {
+            ++stored;
+            controlZKept = controlZKept && c != '\n' && c != '\r';
+        }
+        piece.bytes[kept++] = c;
     }
     used = kept;
-    return kept < static_cast<std::size_t>(LineBufferSize);
+    return stored < static_cast<std::size_t>(LineBufferSize);
+}
+
+// Where a piece may end in the bytes from from on: after the last LF
+// (the fixed rules); under the tolerant rules, after the last line end
+// that text follows, so that no line end is split, every Ctrl-Z of the
+// piece is known to be dropped, and the next piece begins a line. Null
+// when there is none.
+const char* PieceRun::LastCut(const Piece& piece, std::size_t from, std::size_t used) const {
+    const char* bytes = piece.bytes;
+    if (m_rules == TextRules::Fixed) return static_cast<const char*>(memrchr(bytes + from, '\n', used - from));
+    for (std::size_t at = used; at > from && at > 1; --at) {
+        const char c = bytes[at - 1];
+        if (c != '\n' && c != '\r' && c != ControlZ && (bytes[at - 2] == '\n' || bytes[at - 2] == '\r')) {
+            return bytes + at - 2;
+        }
+    }
+    return nullptr;
+}
+
+// Text follows a tolerant piece that ends at a cut: a byte other than a
+// line end or Ctrl-Z, in what was read after it or in the file.
+bool PieceRun::TextAfterCut(const Piece& piece, std::size_t used) const {
+    for (std::size_t at = piece.count; at < used; ++at) {
+        const char c = piece.bytes[at];
+        if (c != '\n' && c != '\r' && c != ControlZ) return true;
+    }
+    return m_input.TextFollowsAt(m_offset);
 }
 
 // The next piece: what the last one left after its last line end, then
@@ -365,7 +426,7 @@ bool PieceRun::Fill(Piece& piece, bool first) {
     m_tail = nullptr;
     m_tailCount = 0;
     piece.start = IifInput::Piece{};
-    piece.start.carriageReturnLines = m_lineEnd == '\r';
+    piece.start.rules = m_rules;
     piece.start.afterLineEnd = !first;
     const char* lastEnd = nullptr;
     std::size_t searched = 0;
@@ -373,13 +434,15 @@ bool PieceRun::Fill(Piece& piece, bool first) {
         const std::size_t want = used < m_goal ? m_goal - used : m_goal;
         const std::size_t room = m_capacity - used;
         const bool more = ReadInto(piece, used, want < room ? want : room);
-        const auto* end = static_cast<const char*>(memrchr(piece.bytes + searched, m_lineEnd, used - searched));
+        const char* end = LastCut(piece, searched, used);
         if (end != nullptr) lastEnd = end;
         searched = used;
         if (!more) break;
         if (lastEnd != nullptr && used >= m_goal) break;
         if (used < m_capacity) continue;
         if (lastEnd != nullptr) break;
+        // Full of line ends that no text follows yet: cut after the last.
+        if (m_rules == TextRules::Tolerant && (lastEnd = LastWholeLineEnd(piece.bytes, used)) != nullptr) break;
         if (!DropDroppedBytes(piece, used)) {
             m_inputDone = true;  // the piece ends the run there
             break;
@@ -392,6 +455,7 @@ bool PieceRun::Fill(Piece& piece, bool first) {
         return used > 0 || m_readFailed;
     }
     piece.count = static_cast<std::size_t>(lastEnd - piece.bytes) + 1;
+    if (m_rules == TextRules::Tolerant) piece.start.textAfter = TextAfterCut(piece, used);
     m_tail = piece.bytes + piece.count;
     m_tailCount = used - piece.count;
     return true;
@@ -423,6 +487,9 @@ ConversionResult PieceRun::Take(Piece& piece) {
     }
     progress.valuesCut += piece.progress.valuesCut;
     progress.skipped.Merge(piece.progress.skipped);
+    progress.bytesChanged.records += piece.progress.bytesChanged.records;
+    progress.bytesChanged.nulAsSpace += piece.progress.bytesChanged.nulAsSpace;
+    progress.bytesChanged.controlZDropped += piece.progress.bytesChanged.controlZDropped;
     if (piece.progress.movedByName != 0) progress.movedByName = 1;
     progress.recordsWritten += piece.records;
     if (m_converter.sink.notes != nullptr) piece.notes.Replay(*m_converter.sink.notes, m_lineEnds);

@@ -63,22 +63,39 @@ private:
     void AddToType(SkipReason reason, const char* type, int typeLength, std::int64_t count);
 };
 
-// One record that was not converted, or one value that was cut, as the
-// driver hands it to a RecordNotes receiver. Texts are not terminated and
-// live only during the call.
+// What the reader changed in a record's row, outside the fixed rules.
+enum class ByteChange : std::int16_t {
+    None = 0,
+    NulAsSpace = 1,       // a NUL byte read as a space
+    ControlZDropped = 2,  // a Ctrl-Z dropped where text followed it
+};
+
+// Records whose row the reader changed: in all, and by change.
+struct BytesChanged {
+    std::int64_t records = 0;
+    std::int64_t nulAsSpace = 0;
+    std::int64_t controlZDropped = 0;
+};
+
+// One record that was not converted, one value that was cut, or one
+// change the reader made to a record's row, as the driver hands it to a
+// RecordNotes receiver. Texts are not terminated and live only during the
+// call.
 struct RecordNote {
     std::int64_t line = 0;       // the input row, from 1
     const char* name = "";       // the record's name as read
     int nameLength = 0;
-    SkipReason reason = SkipReason::None;  // None: a value was cut
+    SkipReason reason = SkipReason::None;  // None: a value was cut, or a change
+    ByteChange change = ByteChange::None;
     const char* column = "";     // the output column that cut it
     int columnLength = 0;
     const char* value = "";      // the value as read
     int valueLength = 0;
 };
 
-// Receives every skipped record and every cut value; only when asked for
-// (a report), so plain runs pay nothing.
+// Receives every skipped record, every cut value and every change the
+// reader made to a record; only when asked for (a report), so plain runs
+// pay nothing.
 class RecordNotes {
 public:
     virtual void Note(const RecordNote& note) = 0;
@@ -133,6 +150,7 @@ struct ConversionProgress {
     std::int64_t valuesCut = 0;
     std::int64_t firstCutLine = 0;
     SkipCounts skipped;
+    BytesChanged bytesChanged;
     // The input row of the list's first header row used, and how it was
     // found: by the search through the file rather than at its fixed row,
     // and whether a header row moved a value away from its fixed field.

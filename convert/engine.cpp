@@ -92,6 +92,7 @@ ConversionResult FindList(ListConverter& converter, IifInput& input) {
     if (found != ConversionResult::EndOfInput) return found;
     // Nothing was converted: what the search counted goes too.
     sink.progress.skipped = SkipCounts{};
+    sink.progress.bytesChanged = BytesChanged{};
     return result;
 }
 
@@ -178,7 +179,7 @@ ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* help
     const ConversionResult started = StartInput(input, shared != nullptr ? *shared : own, sink);
     if (started != ConversionResult::Converted) return started;
     const bool byNames = converter.readByPosition == 0;
-    input.AllowCarriageReturnLines(byNames);
+    input.SetTextRules(byNames ? TextRules::Tolerant : TextRules::Fixed);
     sink.progress.inputSize = input.Size();
 
     ConversionResult result = FindList(converter, input);

@@ -15,6 +15,7 @@
 #include "convert/OutputLine.h"
 #include "convert/TextOutput.h"
 #include "convert/bytes.h"
+#include "convert/kernels.h"
 #include "support/text.h"
 
 namespace {
@@ -141,8 +142,12 @@ ConversionResult FindListSectionRow(ListConverter& converter, IifInput& input, c
     char first[TagFieldSize];
     result = NextIifField(converter, first, TagFieldSize, cursor);
     if (result != ConversionResult::Converted) return result;
-    return std::strncmp(first, tag, std::strlen(tag)) == 0 ? ConversionResult::Converted
-                                                           : ConversionResult::ListMissing;
+    // The old rules take any tag that begins with the list's (!CUSTNAMEDICT
+    // for !CUST); read by names, only the list's own tag counts, and the
+    // search finds the list elsewhere.
+    const bool found = converter.readByPosition != 0 ? std::strncmp(first, tag, std::strlen(tag)) == 0
+                                                     : std::strcmp(first, tag) == 0;
+    return found ? ConversionResult::Converted : ConversionResult::ListMissing;
 }
 
 namespace {
@@ -236,6 +241,31 @@ void CountSkip(ListConverter& converter, IifInput& input, const char* line, Skip
     notes->Note(note);
 }
 
+// A record whose row the reader changed: counted, and told once for each
+// kind of change, after the record's other notes.
+void NoteByteChanges(ListConverter& converter, IifInput& input, const char* line) {
+    const LineChanges changes = input.Changes();
+    BytesChanged& counts = converter.sink.progress.bytesChanged;
+    ++counts.records;
+    counts.nulAsSpace += changes.nulRead ? 1 : 0;
+    counts.controlZDropped += changes.controlZDropped ? 1 : 0;
+    RecordNotes* notes = converter.sink.notes;
+    if (notes == nullptr) return;
+    const FieldText name = NoteName(converter, line);
+    RecordNote note;
+    note.line = input.LineNumber();
+    note.name = name.text;
+    note.nameLength = name.length;
+    if (changes.nulRead) {
+        note.change = ByteChange::NulAsSpace;
+        notes->Note(note);
+    }
+    if (changes.controlZDropped) {
+        note.change = ByteChange::ControlZDropped;
+        notes->Note(note);
+    }
+}
+
 void NoteCuts(ListConverter& converter, IifInput& input, const char* line, const CutLog& log) {
     const FieldText name = NoteName(converter, line);
     for (int i = 0; i < log.count; ++i) {
@@ -315,6 +345,7 @@ ConversionResult SearchListSection(ListConverter& converter, IifInput& input) {
         }
         if (converter.IsRecordTag(tag)) {
             CountSkip(converter, input, buffers->line, SkipReason::AboveHeader, {});
+            if (input.Changes().Any()) NoteByteChanges(converter, input, buffers->line);
         }
     }
 }
@@ -335,6 +366,7 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
     if (converter.readByPosition == 0) {
         if (converter.groupOpen == 1) {
             CountSkip(converter, input, buffers->line, SkipReason::GroupMember, {});
+            if (input.Changes().Any()) NoteByteChanges(converter, input, buffers->line);
             return ConversionResult::Skipped;
         }
     }
@@ -346,6 +378,7 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
     result = converter.ConvertRecord(buffers->line, buffers->output, OutputBufferSize);
     if (result == ConversionResult::Skipped) {
         CountSkip(converter, input, buffers->line, converter.skipReason, converter.skipValue);
+        if (input.Changes().Any()) NoteByteChanges(converter, input, buffers->line);
         return result;
     }
     if (result != ConversionResult::Converted) return result;
@@ -358,6 +391,7 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
             NoteCuts(converter, input, buffers->line, *converter.cutLog);
         }
     }
+    if (input.Changes().Any()) NoteByteChanges(converter, input, buffers->line);
     return output.HasFailed() ? ConversionResult::Failed : ConversionResult::Converted;
 }
 
@@ -388,8 +422,8 @@ namespace {
 constexpr int IndexBlockSize = 64;
 
 // The row indexer in two builds: SSE2, which every x86-64 has, and AVX2
-// with the bit instructions (POPCNT, BMI), chosen once by what the
-// processor has. Both inline one body, so they give the same index.
+// with the bit instructions (POPCNT, BMI), as ChosenKernels says. Both
+// inline one body, so they give the same index.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define LISTXFR_WIDE_INDEX 1
 #define LISTXFR_WIDE_TARGET __attribute__((target("avx2,popcnt,bmi,bmi2")))
@@ -554,11 +588,7 @@ LISTXFR_WIDE_TARGET __attribute__((flatten)) void IndexRowWide(const char* line,
 
 RowIndexer ChooseRowIndexer() {
 #if defined(LISTXFR_WIDE_INDEX)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
-        __builtin_cpu_supports("bmi2")) {
-        return IndexRowWide;
-    }
+    if (ChosenKernels() == KernelWidth::Wide) return IndexRowWide;
 #endif
     return IndexRowNarrow;
 }

@@ -37,6 +37,7 @@ void RemoveScratchFolder() {
     ::unlink((std::string(g_folder) + "/in.iif").c_str());
     ::unlink((std::string(g_folder) + "/plain.iif").c_str());
     ::unlink((std::string(g_folder) + "/mac.iif").c_str());
+    ::unlink((std::string(g_folder) + "/read.iif").c_str());
     ::unlink((std::string(g_folder) + "/out.txt").c_str());
     ::rmdir(g_folder);
 }
@@ -93,6 +94,7 @@ struct Outcome {
     ConversionResult result;
     std::string output;  // empty when no output was created
     bool created;
+    std::int64_t changed;  // records whose row the reader changed
 };
 
 // Tiny pieces on two helpers, so that a piece ends after nearly every line.
@@ -131,7 +133,9 @@ Outcome RunOne(ListKind kind, std::int16_t jobCards, bool positional, const std:
     Require(exists == (sink.progress.outputOpened == 1 && result != ConversionResult::Failed),
             "an output exists exactly when the run created it and did not fail");
     Require(exists || result != ConversionResult::EndOfInput, "a run that ends as converted has written its file");
-    if (!exists) return {result, {}, false};
+    const std::int64_t changed = sink.progress.bytesChanged.records;
+    Require(changed == 0 || !positional, "the fixed rules change no row");
+    if (!exists) return {result, {}, false, changed};
     Require(result != ConversionResult::ListMissing && result != ConversionResult::NotExportFile,
             "header failures come before the output is created");
     std::string bytes = ReadFile(output);
@@ -142,7 +146,7 @@ Outcome RunOne(ListKind kind, std::int16_t jobCards, bool positional, const std:
             "the first cut line is known exactly when values were cut");
     Require(progress.valuesCut == 0 || (progress.firstCutLine > 1 && progress.firstCutLine <= progress.linesWritten),
             "the first cut line is a record line of the file");
-    return {result, std::move(bytes), true};
+    return {result, std::move(bytes), true, changed};
 }
 
 constexpr struct {
@@ -156,7 +160,6 @@ constexpr std::size_t RunCount = sizeof Runs / sizeof Runs[0];
 
 // By the fixed rules the reader drops every CR and stops at the first
 // Ctrl-Z, so the input without them must convert to the very same bytes.
-// Read by names, that holds too unless the first line end is a lone CR.
 std::string WithoutCarriageReturnsAndAfterControlZ(const std::uint8_t* data, std::size_t size) {
     std::string text;
     for (std::size_t i = 0; i < size && data[i] != 26; ++i) {
@@ -165,13 +168,33 @@ std::string WithoutCarriageReturnsAndAfterControlZ(const std::uint8_t* data, std
     return text;
 }
 
-// The first line end is a CR not followed by LF.
-bool StartsWithCarriageReturnLines(const std::uint8_t* data, std::size_t size) {
-    for (std::size_t i = 0; i < size && data[i] != 26; ++i) {
-        if (data[i] == '\n') return false;
-        if (data[i] == '\r') return i + 1 >= size || data[i + 1] != '\n';
+bool EndsText(char c) { return c == '\n' || c == '\r' || c == 26; }
+
+// Read by names, the input as the reader sees it: no byte-order mark,
+// cut at the Ctrl-Z that only line ends and Ctrl-Z bytes follow, no
+// other Ctrl-Z, NUL as a space, and every line end (CR LF, LF, a lone
+// CR) a LF; that must convert to the very same bytes.
+std::string AsReadByNames(const std::uint8_t* data, std::size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    std::size_t end = text.size();
+    for (std::size_t i = text.size(); i > 0 && EndsText(text[i - 1]); --i) {
+        if (text[i - 1] == 26) end = i - 1;
     }
-    return false;
+    std::string read;
+    for (std::size_t i = 0; i < end; ++i) {
+        char c = text[i];
+        if (c == 26) continue;
+        if (c == '\0') c = ' ';
+        if (c == '\r') {
+            std::size_t next = i + 1;
+            while (next < end && text[next] == 26) ++next;
+            if (next < end && text[next] == '\n') i = next;
+            c = '\n';
+        }
+        read += c;
+    }
+    return read;
 }
 
 // A file without CR bytes, its LF bytes made CR, as classic Mac exports
@@ -204,7 +227,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "the input without CR bytes and cut at Ctrl-Z converts the same");
     }
     // Read by names, as a run without --positional does.
-    const bool carriageReturnLines = StartsWithCarriageReturnLines(data, size);
+    const std::string readBytes = AsReadByNames(data, size);
+    const std::string read = std::string(ScratchFolder()) + "/read.iif";
+    Require(WriteFile(read, reinterpret_cast<const std::uint8_t*>(readBytes.data()), readBytes.size()),
+            "the input as read can be written");
     const std::string macBytes = WithCarriageReturnLines(data, size);
     const std::string mac = std::string(ScratchFolder()) + "/mac.iif";
     if (!macBytes.empty()) {
@@ -215,13 +241,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < RunCount; ++i) {
         byNames[i] = RunOne(Runs[i].kind, Runs[i].jobCards, false, input, output);
         const Outcome pieces = RunOne(Runs[i].kind, Runs[i].jobCards, false, input, output, InPieces(size));
-        Require(pieces.result == byNames[i].result && pieces.output == byNames[i].output,
+        Require(pieces.result == byNames[i].result && pieces.output == byNames[i].output &&
+                    pieces.changed == byNames[i].changed,
                 "read by names and converted in pieces, the input converts the same");
-        if (!carriageReturnLines) {
-            const Outcome same = RunOne(Runs[i].kind, Runs[i].jobCards, false, plain, output);
-            Require(same.result == byNames[i].result && same.output == byNames[i].output,
-                    "read by names, the input without CR bytes converts the same");
-        }
+        const Outcome same = RunOne(Runs[i].kind, Runs[i].jobCards, false, read, output);
+        Require(same.result == byNames[i].result && same.output == byNames[i].output,
+                "read by names, the input as the reader sees it converts the same");
+        Require(same.changed == 0, "the input as the reader sees it needs no change");
         if (!macBytes.empty()) {
             const Outcome same = RunOne(Runs[i].kind, Runs[i].jobCards, false, mac, output);
             Require(same.result == byNames[i].result && same.output == byNames[i].output,

@@ -265,3 +265,41 @@ TEST_F(CliTest, AllConvertsEveryListTheFileHolds) {
     run = Convert({"all", Path("two.iif"), Path("two.iif")});
     EXPECT_EQ(run.status, 64);
 }
+
+// Rows the reader changed are told on stderr, quiet or not, and counted
+// under all; a list is found by its own tag, not one that begins with it.
+TEST_F(CliTest, TellsOfBytesChangedAndFindsListsByTheirOwnTag) {
+    const std::string nul(1, '\0');
+    WriteWholeFile(Path("bytes.iif"), Header + "!CUSTNAMEDICT\tINDEX\n!ENDCUSTNAMEDICT\nCUSTNAMEDICT\t0\n"
+                                              "!CUST\tNAME\tBADDR1\nCUST\tAnn\tOne" + nul + "Main\n"
+                                              "CUST\tB\x1a" "ob\tTwo\rCUST\tCy\tThree\n\x1a");
+    Outcome run = Convert({"-q", "customers", Path("bytes.iif"), Path("out.txt")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "listxfr-convert: Customers list read by column names from line 6.\n"
+              "listxfr-convert: 2 records had bytes changed: 1 with a NUL read as a space, 1 with a Ctrl-Z dropped.\n");
+    const std::string output = ReadWholeFile(Path("out.txt"));
+    EXPECT_NE(output.find("\r\nAnn\t\tOne Main\t"), std::string::npos) << output;
+    EXPECT_NE(output.find("\r\nBob\t\tTwo\t"), std::string::npos) << output;
+    EXPECT_NE(output.find("\r\nCy\t\tThree\t"), std::string::npos) << output;
+    // By position the old rules stand: the list at row 3, nothing told.
+    run = Convert({"-q", "--positional", "customers", Path("bytes.iif"), Path("old.txt")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+
+    WriteWholeFile(Path("items.iif"), Header + "!CUSTITEMDICT\tINDEX\tLABEL\n!ENDCUSTITEMDICT\nCUSTITEMDICT\t0\tColor\n"
+                                              "ENDCUSTITEMDICT\n!INVITEM\tNAME\tINVITEMTYPE\nINVITEM\tPump\tPART\n");
+    fs::create_directory(Path("out"));
+    run = Convert({"all", Path("items.iif"), Path("out")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Customers: not in the file.\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Items: converted into " + Path("out") + "/items.txt: 1 records written, 0 skipped, 0 cut.\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(fs::exists(Path("out") + "/customer.txt"));
+    fs::create_directory(Path("changed"));
+    run = Convert({"all", Path("bytes.iif"), Path("changed")});
+    EXPECT_NE(run.out.find("/customer.txt: 3 records written, 0 skipped, 0 cut, 2 with bytes changed.\n"),
+              std::string::npos)
+        << run.out;
+}

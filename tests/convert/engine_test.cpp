@@ -183,22 +183,32 @@ TEST_F(EngineTest, FindsTheListRow) {
     struct Case {
         const char* name;
         ListKind kind;
+        bool positional;
         std::string input;
+        ConversionResult result;
         std::string expected;
     } cases[] = {
-        {"header tag compared as a prefix", ListKind::Customers, PlainHeader() + "!CUSTOMERS\n" + Customers(1),
+        {"header tag compared as a prefix", ListKind::Customers, true, PlainHeader() + "!CUSTOMERS\n" + Customers(1),
+         ConversionResult::EndOfInput, CustomerHeader + CustomerLine("C1")},
+        {"by names only the tag itself", ListKind::Customers, false, PlainHeader() + "!CUSTOMERS\n" + Customers(1),
+         ConversionResult::ListMissing, ""},
+        {"version 5 list row at row 21", ListKind::Customers, false,
+         ExportHeader("QuickBooks", "Version 5.0") + dictionary + "!CUST\n" + Customers(1), ConversionResult::EndOfInput,
          CustomerHeader + CustomerLine("C1")},
-        {"version 5 list row at row 21", ListKind::Customers,
-         ExportHeader("QuickBooks", "Version 5.0") + dictionary + "!CUST\n" + Customers(1),
-         CustomerHeader + CustomerLine("C1")},
-        {"list row then the end", ListKind::Accounts, PlainHeader() + "!ACCNT", AccountsHead},
-        {"Ctrl-Z ends the conversion", ListKind::Customers, PlainHeader() + "!CUST\nCUST\tA\nCUST\tB\x1a\nCUST\tC\n",
+        {"list row then the end", ListKind::Accounts, false, PlainHeader() + "!ACCNT", ConversionResult::EndOfInput,
+         AccountsHead},
+        {"Ctrl-Z ends the conversion", ListKind::Customers, true,
+         PlainHeader() + "!CUST\nCUST\tA\nCUST\tB\x1a\nCUST\tC\n", ConversionResult::EndOfInput,
          CustomerHeader + CustomerLine("A") + CustomerLine("B")},
+        {"by names a Ctrl-Z with text after it is dropped", ListKind::Customers, false,
+         PlainHeader() + "!CUST\nCUST\tA\nCUST\tB\x1a\nCUST\tC\n", ConversionResult::EndOfInput,
+         CustomerHeader + CustomerLine("A") + CustomerLine("B") + CustomerLine("C")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::filesystem::remove(Path("out.txt"));
         RecordingSink sink;
-        EXPECT_EQ(Convert(c.kind, c.input, sink), ConversionResult::EndOfInput);
+        EXPECT_EQ(Convert(c.kind, c.input, sink, 0, c.positional), c.result);
         EXPECT_EQ(Output(), c.expected);
     }
 }

@@ -256,7 +256,8 @@ TEST_F(NamesTest, CarriageReturnLineEnds) {
         std::string input;
     } cases[] = {
         {"CR only", cr},
-        {"CR only, a stray LF dropped", cr.substr(0, 40) + "\n" + cr.substr(40)},
+        {"CR only, one CR LF among them", cr.substr(0, cr.find('\r', 40) + 1) + "\n" + cr.substr(cr.find('\r', 40) + 1)},
+        {"LF, one lone CR among them", lf.substr(0, lf.find('\n', 40)) + "\r" + lf.substr(lf.find('\n', 40) + 1)},
         {"CR LF", [&] {
              std::string text;
              for (char c : lf) text += c == '\n' ? std::string("\r\n") : std::string(1, c);

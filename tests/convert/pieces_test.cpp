@@ -22,6 +22,7 @@ public:
     void Note(const RecordNote& note) override {
         notes.push_back(std::to_string(note.line) + "|" + std::string(note.name, note.nameLength) + "|" +
                         std::to_string(static_cast<int>(note.reason)) + "|" +
+                        std::to_string(static_cast<int>(note.change)) + "|" +
                         std::string(note.column, note.columnLength) + "|" + std::string(note.value, note.valueLength));
     }
 };
@@ -38,7 +39,8 @@ std::string Counts(const ConversionProgress& progress) {
     text << "records " << progress.recordsWritten << " lines " << progress.linesWritten << " cut "
          << progress.valuesCut << " first " << progress.firstCutLine << " skipped " << progress.skipped.total
          << " list " << progress.listLine << " search " << progress.foundBySearch << " moved "
-         << progress.movedByName << " reasons";
+         << progress.movedByName << " changed " << progress.bytesChanged.records << ' '
+         << progress.bytesChanged.nulAsSpace << ' ' << progress.bytesChanged.controlZDropped << " reasons";
     for (const std::int64_t count : progress.skipped.byReason) text << ' ' << count;
     for (int i = 0; i < progress.skipped.typeCount; ++i) {
         const SkippedType& type = progress.skipped.types[i];
@@ -253,6 +255,28 @@ TEST_F(PiecesTest, RowsThatEndTheRunEndItAlike) {
     for (const auto& c : cases) {
         ExpectSameInPieces(ListKind::Items, Write(c.name, c.bytes), Options{});
         ExpectSameInPieces(ListKind::Items, Write(c.name, c.bytes), Options{0, true, true});
+    }
+}
+
+// Read by names, NUL and Ctrl-Z bytes are told per record and every line
+// end ends a row, wherever the pieces are cut: Ctrl-Z bytes at a piece's
+// end, before a line end or text, and a run of line ends and Ctrl-Z bytes
+// longer than a piece.
+TEST_F(PiecesTest, ChangedBytesGiveTheSame) {
+    const std::string text = MessyExport(30);
+    std::string changed = "\xEF\xBB\xBF";
+    const std::string inserts[] = {std::string(1, '\0'), "\x1a", "\r", "\r\x1a\n", "\x1a\x1a\n", "\n\x1a"};
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        changed += text[at];
+        if (at % 97 == 0) changed += inserts[at / 97 % 6];
+    }
+    const std::size_t middle = changed.size() / 2;
+    const std::string longRun = changed.substr(0, middle) + "\x1a" + std::string(30000, '\n') + changed.substr(middle);
+    for (const std::string& bytes : {changed + "\r\n\x1a\n\x1a", longRun}) {
+        const fs::path input = Write("changed.iif", bytes);
+        ExpectSameInPieces(ListKind::Customers, input, Options{});
+        ExpectSameInPieces(ListKind::Items, input, Options{});
+        ExpectSameInPieces(ListKind::Items, input, Options{0, true, true});
     }
 }
 

@@ -2,14 +2,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "convert/AccountsConverter.h"
+#include "convert/ConversionReport.h"
 #include "convert/IifInput.h"
+#include "convert/engine.h"
 #include "convert/iif_reader.h"
+#include "convert/kernels.h"
 #include "convert_fixture.h"
+#include "support/text.h"
 
 namespace {
 
@@ -19,23 +26,50 @@ public:
 };
 
 struct ReadStep {
+    ReadStep(ConversionResult stepResult, std::string stepLine, std::string stepChanges = "")
+        : result(stepResult), line(std::move(stepLine)), changes(std::move(stepChanges)) {}
     ConversionResult result;
     std::string line;
+    // What the tolerant rules told of the line: N a NUL, Z a Ctrl-Z.
+    std::string changes;
 };
+
+std::string ChangesText(const LineChanges& changes) {
+    return std::string(changes.nulRead ? "N" : "") + (changes.controlZDropped ? "Z" : "");
+}
 
 class ReaderTest : public ScratchTest {
 protected:
     // Every read until the first that is not Converted.
-    std::vector<ReadStep> ReadAll(const std::string& bytes, std::size_t bufferSize) {
+    std::vector<ReadStep> ReadAll(const std::string& bytes, std::size_t bufferSize,
+                                  TextRules rules = TextRules::Fixed) {
         WriteWholeFile(Path("in.iif"), bytes);
         std::vector<char> readBuffer(bufferSize);
         IifInput input(readBuffer.data(), readBuffer.size());
+        input.SetTextRules(rules);
         EXPECT_EQ(input.Open(Path("in.iif").c_str()), 1);
         std::vector<ReadStep> steps;
         std::vector<char> buffer(LineBufferSize);
         for (;;) {
             const ConversionResult result = ReadIifLine(converter, input, buffer.data(), LineBufferSize);
-            steps.push_back({result, buffer.data()});
+            steps.push_back({result, buffer.data(), ChangesText(input.Changes())});
+            if (result != ConversionResult::Converted) return steps;
+        }
+    }
+
+    // The same bytes out of memory, as a piece of a file that text
+    // follows or not.
+    std::vector<ReadStep> ReadPiece(const std::string& bytes, bool textAfter) {
+        IifInput input(nullptr, 0);
+        IifInput::Piece start;
+        start.rules = TextRules::Tolerant;
+        start.textAfter = textAfter;
+        input.ReadFromMemory(bytes.data(), bytes.size(), start);
+        std::vector<ReadStep> steps;
+        std::vector<char> buffer(LineBufferSize);
+        for (;;) {
+            const ConversionResult result = ReadIifLine(converter, input, buffer.data(), LineBufferSize);
+            steps.push_back({result, buffer.data(), ChangesText(input.Changes())});
             if (result != ConversionResult::Converted) return steps;
         }
     }
@@ -69,6 +103,9 @@ TEST_F(ReaderTest, ReadsLinesUnderTheTextRules) {
         {"8192 characters fail", longest + "y\n", {{ConversionResult::Failed, ""}}},
         {"8192 without its CR fit", longest.substr(0, 4000) + "\r" + longest.substr(4000) + "\r\n",
          {{Line, longest}, {End, ""}}},
+        {"NUL ends the line's text", std::string("a\0b\nc\n", 6), {{Line, "a"}, {Line, "c"}, {End, ""}}},
+        {"byte-order mark is text", "\xEF\xBB\xBF!ACCNT\n", {{Line, "\xEF\xBB\xBF!ACCNT"}, {End, ""}}},
+        {"lone CR in a LF file vanishes", "a\rb\nc\n", {{Line, "ab"}, {Line, "c"}, {End, ""}}},
     };
     // Tiny read buffers put every rule across a refill; from 8 KB on the
     // buffer is read in halves, the next one ahead by the reader thread.
@@ -91,6 +128,159 @@ TEST_F(ReaderTest, ReadsLinesUnderTheTextRules) {
         ASSERT_EQ(steps.size(), 1001u);
         EXPECT_EQ(steps[999].line, std::string(99, static_cast<char>('a' + 999 % 26)));
     }
+}
+
+void ExpectSteps(const std::vector<ReadStep>& steps, const std::vector<ReadStep>& expected) {
+    ASSERT_EQ(steps.size(), expected.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].result, expected[i].result) << "read " << i;
+        if (steps[i].result != Line) continue;
+        EXPECT_EQ(steps[i].line, expected[i].line) << "read " << i;
+        EXPECT_EQ(steps[i].changes, expected[i].changes) << "read " << i;
+    }
+}
+
+// Read by names: every line end ends a row, a NUL is a space, a Ctrl-Z is
+// dropped (and told where text follows it), a byte-order mark that opens
+// the file is passed over. Of two successive line ends the second still
+// goes with the first, whatever kinds they are.
+TEST_F(ReaderTest, ReadsLinesUnderTheTolerantRules) {
+    const std::string longest(8191, 'x');
+    const std::string nul(1, '\0');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<ReadStep> expected;
+    } cases[] = {
+        {"CR LF, LF and a lone CR in any mix", "a\r\nb\nc\rd\n",
+         {{Line, "a"}, {Line, "b"}, {Line, "c"}, {Line, "d"}, {End, ""}}},
+        {"LF file with one lone CR", "a\nb\rc\nd\n", {{Line, "a"}, {Line, "b"}, {Line, "c"}, {Line, "d"}, {End, ""}}},
+        {"CR file with one LF", "a\rb\nc\rd\r", {{Line, "a"}, {Line, "b"}, {Line, "c"}, {Line, "d"}, {End, ""}}},
+        {"second line end goes with the first, any kinds", "a\r\n\r\nb\r\r\nc\n\rd\r\ne",
+         {{Line, "a"}, {Line, "b"}, {Line, "c"}, {Line, "d"}, {Line, "e"}, {End, ""}}},
+        {"four empty CR rows give two empty lines", "a\r\r\r\r\rb\r",
+         {{Line, "a"}, {Line, ""}, {Line, ""}, {Line, "b"}, {End, ""}}},
+        {"CR LF with a Ctrl-Z between is one line end", "a\r\x1a\nb\n", {{Line, "a"}, {Line, "b"}, {End, ""}}},
+        {"NUL read as a space", "a" + nul + "b\nc\n", {{Line, "a b", "N"}, {Line, "c"}, {End, ""}}},
+        {"Ctrl-Z inside a row dropped", "a\x1a" "b\nc\n", {{Line, "ab", "Z"}, {Line, "c"}, {End, ""}}},
+        {"Ctrl-Z at a row's end with text later", "a\x1a\nb\n", {{Line, "a", "Z"}, {Line, "b"}, {End, ""}}},
+        {"Ctrl-Z opening a row", "a\n\x1a" "b\n", {{Line, "a"}, {Line, "b", "Z"}, {End, ""}}},
+        {"Ctrl-Z in the line ends between rows", "a\n\x1a\n\x1a\nb\n", {{Line, "a"}, {Line, "", "Z"}, {Line, "b"}, {End, ""}}},
+        {"Ctrl-Z and line ends to the end end the input", "a\nb\x1a\r\n\x1a\n\x1a",
+         {{Line, "a"}, {Line, "b"}, {End, ""}}},
+        {"Ctrl-Z as the last byte", "a\x1a", {{Line, "a"}, {End, ""}}},
+        {"byte-order mark passed over", "\xEF\xBB\xBF!ACCNT\n", {{Line, "!ACCNT"}, {End, ""}}},
+        {"the start of a byte-order mark is text", "\xEF\xBBx\n", {{Line, "\xEF\xBBx"}, {End, ""}}},
+        {"a byte-order mark later is text", "a\n\xEF\xBB\xBF" "b\n", {{Line, "a"}, {Line, "\xEF\xBB\xBF" "b"}, {End, ""}}},
+        {"8191 characters and Ctrl-Z bytes fit", longest.substr(0, 9) + "\x1a\x1a" + longest.substr(9) + "\n",
+         {{Line, longest, "Z"}, {End, ""}}},
+        {"a NUL is a character of the 8192", longest + nul + "\n", {{ConversionResult::Failed, ""}}},
+    };
+    for (std::size_t bufferSize : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{8 * 1024}}) {
+        SCOPED_TRACE(bufferSize);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ExpectSteps(ReadAll(c.bytes, bufferSize, TextRules::Tolerant), c.expected);
+        }
+    }
+}
+
+// A piece out of memory tells a Ctrl-Z at its end by what follows it in
+// the file, which the piece is told.
+TEST_F(ReaderTest, PieceTellsItsLastControlZByWhatFollows) {
+    ExpectSteps(ReadPiece("a\nb\x1a\n", true), {{Line, "a"}, {Line, "b", "Z"}, {End, ""}});
+    ExpectSteps(ReadPiece("a\nb\x1a\n", false), {{Line, "a"}, {Line, "b"}, {End, ""}});
+    ExpectSteps(ReadPiece("a\n\x1a", true), {{Line, "a"}, {End, ""}});
+}
+
+class NoteLines final : public RecordNotes {
+public:
+    std::string text;
+    void Note(const RecordNote& note) override {
+        text += std::to_string(note.line) + "|" + std::string(note.name, static_cast<std::size_t>(note.nameLength)) + "|" +
+                (note.change != ByteChange::None ? ByteChangeText(note.change) : SkipReasonText(note.reason)) + "\n";
+    }
+};
+
+// Whole runs over files that carry those bytes, and lists whose tag only
+// begins another row's: read by names as the rules say, by position as
+// before. The header row of customers_bytes.iif holds a Ctrl-Z, which by
+// position ends the input there.
+TEST_F(ReaderTest, RunsOverTheBytesRealFilesCarry) {
+    struct Case {
+        const char* name;
+        const char* input;
+        ListKind kind;
+        bool positional;
+        ConversionResult result;
+        const char* expected;  // the output file, or null for none or a header only
+        std::int64_t records;
+        std::int64_t listLine;
+        std::string notes;
+        std::int64_t nulRecords;
+        std::int64_t controlZRecords;
+    } cases[] = {
+        {"NUL, Ctrl-Z, a lone CR, !CUSTNAMEDICT at row 3", "customers_bytes.iif", ListKind::Customers, false,
+         ConversionResult::EndOfInput, "customers_bytes.expected", 4, 7,
+         "8|Ann Lee|changed: NUL read as a space\n9|Bob Ray|changed: Ctrl-Z dropped\n", 1, 1},
+        {"by position the header row's Ctrl-Z ends the input", "customers_bytes.iif", ListKind::Customers, true,
+         ConversionResult::EndOfInput, nullptr, 0, 0, "", 0, 0},
+        {"byte-order mark before a list without HDR rows", "accounts_bom.iif", ListKind::Accounts, false,
+         ConversionResult::EndOfInput, "accounts_bom.expected", 2, 1, "", 0, 0},
+        {"by position the mark hides the list", "accounts_bom.iif", ListKind::Accounts, true,
+         ConversionResult::NotExportFile, nullptr, 0, 0, "", 0, 0},
+        {"!CUSTITEMDICT at row 3 is no customers list", "items_custitemdict.iif", ListKind::Customers, false,
+         ConversionResult::ListMissing, nullptr, 0, 0, "", 0, 0},
+        {"by position it is one", "items_custitemdict.iif", ListKind::Customers, true, ConversionResult::EndOfInput,
+         nullptr, 0, 0, "", 0, 0},
+        {"the items list after it", "items_custitemdict.iif", ListKind::Items, false, ConversionResult::EndOfInput,
+         "items_custitemdict.expected", 2, 8, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Path("out.txt"));
+        RecordingSink run;
+        NoteLines notes;
+        run.notes = &notes;
+        EXPECT_EQ(Convert(c.kind, ReadWholeFile(DataFile(c.input)), run, 0, c.positional), c.result);
+        const ConversionProgress& progress = run.progress;
+        if (c.expected != nullptr) {
+            EXPECT_EQ(ReadWholeFile(Path("out.txt")), ReadWholeFile(DataFile(c.expected)));
+        }
+        EXPECT_EQ(progress.recordsWritten, c.records);
+        EXPECT_EQ(progress.listLine, c.listLine);
+        EXPECT_EQ(notes.text, c.notes);
+        EXPECT_EQ(progress.bytesChanged.records, c.nulRecords + c.controlZRecords);
+        EXPECT_EQ(progress.bytesChanged.nulAsSpace, c.nulRecords);
+        EXPECT_EQ(progress.bytesChanged.controlZDropped, c.controlZRecords);
+    }
+}
+
+// A row the reader changed is told when it is a record of the list, also
+// one that is skipped; other rows are not.
+TEST_F(ReaderTest, TellsChangedRowsOfRecordsOnly) {
+    const std::string nul(1, '\0');
+    const std::string input = ExportHeader("QuickBooks", "Version 6.0") + "!CLASS\tNAME\nCLASS\tA" + nul +
+                              "B\nCUST\tAbove" + nul + "\n!CUST\tNAME\nCUST\t\x1a\tempty name\nCUST\tJob:Sub" + nul +
+                              "\nCUST\tKept\n";
+    RecordingSink run;
+    NoteLines notes;
+    run.notes = &notes;
+    ASSERT_EQ(Convert(ListKind::Customers, input, run), ConversionResult::EndOfInput);
+    EXPECT_EQ(notes.text,
+              "5|Above |skipped: above the list's header row\n5|Above |changed: NUL read as a space\n"
+              "7||skipped: empty name\n7||changed: Ctrl-Z dropped\n"
+              "8|Job:Sub |skipped: job\n8|Job:Sub |changed: NUL read as a space\n");
+    EXPECT_EQ(run.progress.bytesChanged.records, 3);
+    EXPECT_EQ(run.progress.recordsWritten, 1);
+}
+
+// The narrow kernels are asked for through the environment; a second
+// ctest run of this suite sets it.
+TEST(Kernels, NarrowWhenAskedFor) {
+    const char* asked = std::getenv("LISTXFR_KERNELS");
+    if (asked == nullptr || std::strcmp(asked, "narrow") != 0) GTEST_SKIP() << "LISTXFR_KERNELS=narrow not set";
+    EXPECT_EQ(ChosenKernels(), KernelWidth::Narrow);
 }
 
 // A second reading from the start, after the reader thread has read ahead:
