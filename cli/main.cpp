@@ -147,16 +147,18 @@ bool Exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-// The file and cause of a failure, after its message; on stderr always.
-void ReportFailure(const ConversionProgress& progress, const std::string& input, const std::string& output) {
-    const bool exists = output != StandardStream && Exists(output);
-    const std::string text = FailureText(progress.failure, input.c_str(), output.c_str(), exists);
-    if (!text.empty()) std::fprintf(stderr, "listxfr-convert: %s\n", text.c_str());
-}
-
 std::string OutputName(const std::string& output) {
     return output == StandardStream ? std::string("standard output") : output;
 }
+
+// The file and cause of a failure, after its message; on stderr always.
+void ReportFailure(const ConversionProgress& progress, const std::string& input, const std::string& output) {
+    const bool exists = output != StandardStream && Exists(output);
+    const std::string inputName = input == StandardStream ? std::string("standard input") : input;
+    const std::string text = FailureText(progress.failure, inputName.c_str(), OutputName(output).c_str(), exists);
+    if (!text.empty()) std::fprintf(stderr, "listxfr-convert: %s\n", text.c_str());
+}
+
 
 void Report(ConversionResult result, ListKind kind, const TerminalSink& sink, const Options& options) {
     char message[512];

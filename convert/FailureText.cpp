@@ -37,10 +37,13 @@ std::string FailureText(const FailureDetail& failure, const char* inputPath, con
             return std::string("Cannot write ") + output + ": " + ErrorText(failure.error) + Left(output, outputExists);
         case FailureCause::OutputAppeared:
             return std::string(output) + " was made by someone else while this run went on" + Left(output, true);
-        case FailureCause::LineTooLong:
-            return "Line " + std::to_string(failure.line) + " of " + input + " holds " +
-                   std::to_string(failure.length) + " characters; a line may hold " +
-                   std::to_string(LineBufferSize - 1) + " at most" + Left(output, outputExists);
+        case FailureCause::LineTooLong: {
+            const std::string length = failure.length > 0 ? std::to_string(failure.length)
+                                                           : std::to_string(LineBufferSize) + " or more";
+            return "Line " + std::to_string(failure.line) + " of " + input + " holds " + length +
+                   " characters; a line may hold " + std::to_string(LineBufferSize - 1) + " at most" +
+                   Left(output, outputExists);
+        }
         case FailureCause::AccountNumbers:
             return std::string("The accounts of type ") + failure.text +
                    " need more numbers than the type's range holds" + Left(output, outputExists);

@@ -465,6 +465,8 @@ ConversionResult IifInput::ReadLine(char* buffer, int size) {
     // buffer began to hold it.
     std::size_t failedStart = m_start;
     if (m_rules == TextRules::Tolerant && Position() == 0) SkipByteOrderMark(buffer, length, failedStart);
+    m_lineStart = Position();
+    m_tooLong = false;
     Stop stop = Stop::Go;
     while (stop == Stop::Go) {
         if (m_start == m_end) {
@@ -482,6 +484,7 @@ ConversionResult IifInput::ReadLine(char* buffer, int size) {
     buffer[length] = '\0';
     if (stop == Stop::TooLong) {
         m_start = failedStart;
+        m_tooLong = true;
         return ConversionResult::Failed;
     }
     if (m_failed) return ConversionResult::Failed;
@@ -495,4 +498,31 @@ ConversionResult IifInput::ReadLine(char* buffer, int size) {
     if (m_start < m_end && !EndsText(m_buffer[m_start])) return ConversionResult::Converted;
     SkipRepeatedLineEnd();
     return m_failed ? ConversionResult::Failed : ConversionResult::Converted;
+}
+
+// Only after a failure: the run ends, so a second read costs nothing that
+// matters. Every byte up to the line's end counts, as the user's editor
+// would count it.
+std::int64_t IifInput::LongLineLength() const {
+    if (m_descriptor < 0) {
+        // A piece in memory: the line's end must be in it.
+        const std::int64_t first = m_lineStart - m_bufferOffset;
+        if (first < 0 || m_buffer == nullptr) return -1;
+        for (std::size_t i = static_cast<std::size_t>(first); i < m_end; ++i) {
+            if (m_buffer[i] == '\n' || m_buffer[i] == '\r') return static_cast<std::int64_t>(i) - first;
+        }
+        return -1;
+    }
+    char block[65536];
+    std::int64_t length = 0;
+    for (off_t offset = static_cast<off_t>(m_lineStart);;) {
+        const ssize_t got = ::pread(m_descriptor, block, sizeof block, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return length;
+        for (ssize_t i = 0; i < got; ++i) {
+            if (block[i] == '\n' || block[i] == '\r') return length;
+            ++length;
+        }
+        offset += got;
+    }
 }

@@ -113,6 +113,11 @@ public:
         bool failsAtEnd = false;
     };
     void ReadFromMemory(const char* bytes, std::size_t count, const Piece& start);
+    // After ReadLine failed: whether the line was too long, and its length
+    // up to its line end, measured again from the file (-1 when the line
+    // is no longer to be had, as in a piece read out of memory).
+    bool LineTooLong() const { return m_tooLong; }
+    [[nodiscard]] std::int64_t LongLineLength() const;
     // The file row (from 1) where the line last read began.
     std::int64_t LineNumber() const { return m_lineNumber; }
 
@@ -156,6 +161,8 @@ private:
     bool m_ended = false;   // end of file or Ctrl-Z seen
     bool m_failed = false;  // a read returned an error
     bool m_changed = false;  // the file was not as opened at its end
+    bool m_tooLong = false;  // the last line did not fit
+    std::int64_t m_lineStart = 0;  // file offset of the last line's first byte
     // Set by the read that failed, on whichever thread read.
     mutable int m_readError = 0;
     TextRules m_rules = TextRules::Fixed;

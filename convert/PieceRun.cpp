@@ -481,6 +481,9 @@ ConversionResult PieceRun::Take(Piece& piece) {
     if (!piece.mergeable || !(piece.assumed == m_converter.SaveRowState())) {
         return ConvertHere(piece, 0, piece.start.afterLineEnd);
     }
+    // A piece that failed fails again here, where the failure's line and
+    // cause reach the run's own sink.
+    if (piece.result == ConversionResult::Failed) return ConvertHere(piece, 0, piece.start.afterLineEnd);
     ConversionProgress& progress = m_converter.sink.progress;
     if (progress.valuesCut == 0 && piece.progress.valuesCut > 0) {
         progress.firstCutLine = m_output.LinesWritten() + piece.progress.firstCutLine;

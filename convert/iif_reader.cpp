@@ -72,8 +72,17 @@ bool SecondWordBeginsWithFive(const char* text) {
 
 }  // namespace
 
-ConversionResult ReadIifLine(ListConverter& /*converter*/, IifInput& input, char* buffer, int size) {
-    return input.ReadLine(buffer, size);
+ConversionResult ReadIifLine(ListConverter& converter, IifInput& input, char* buffer, int size) {
+    const ConversionResult result = input.ReadLine(buffer, size);
+    if (result == ConversionResult::Failed && input.LineTooLong()) {
+        FailureDetail& failure = converter.sink.progress.failure;
+        failure.Set(FailureCause::LineTooLong);
+        if (failure.cause == FailureCause::LineTooLong && failure.line == 0) {
+            failure.line = input.LineNumber();
+            failure.length = input.LongLineLength();
+        }
+    }
+    return result;
 }
 
 ConversionResult NextIifField(ListConverter& converter, char* destination, int size,

@@ -103,10 +103,13 @@ TEST_F(GuiBadInputTest, BadFilesShowTheirMessageAndLeaveTheInputAlone) {
         std::string bytes;
         const char* message;
         bool writesOutput;
+        // The second line of a failure, its paths left out.
+        const char* cause = "";
     } const cases[] = {
         {"binary: every byte value", everyByte, NotExport, false},
         {"a few NUL bytes", std::string(64, '\0'), NotExport, false},
-        {"a megabyte of NUL bytes", std::string(1 << 20, '\0'), Unable, false},
+        {"a megabyte of NUL bytes", std::string(1 << 20, '\0'), Unable, false,
+         " holds 1048576 characters; a line may hold 8191 at most; nothing was written to "},
         {"CR-only line ends, as classic Mac exports write", Replaced(vendors, '\n', '\r'), Converted, true},
         {"only the header rows", LinesThrough(vendors, "HDR"), NoVendors, false},
         {"the header rows and the list's column row", LinesThrough(vendors, "!VEND"), Converted, true},
@@ -121,7 +124,8 @@ TEST_F(GuiBadInputTest, BadFilesShowTheirMessageAndLeaveTheInputAlone) {
         const std::string output = m_folder + "/out.txt";
         RunPresses({Press{4, input, "out.txt", Press::Option::None, false}});
         ASSERT_EQ(g_seen.results.size(), 1u);
-        EXPECT_EQ(g_seen.results[0], c.message);
+        const std::string cause = c.cause[0] != '\0' ? "\nLine 1 of " + input + c.cause + output + "." : "";
+        EXPECT_EQ(g_seen.results[0], c.message + cause);
         EXPECT_TRUE(OtherBoxTexts().empty());
         EXPECT_EQ(HashOf(ReadFile(input)), before);
         EXPECT_EQ(Exists(output), c.writesOutput);
