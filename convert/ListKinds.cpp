@@ -96,3 +96,11 @@ const ListKindInfo* FindListKind(const char* commandName) {
     }
     return nullptr;
 }
+
+const ListKindInfo* FindListKindByHeaderTag(const char* tag) {
+    if (tag == nullptr) return nullptr;
+    for (const ListKindInfo& info : Kinds) {
+        if (std::strcmp(info.headerTag, tag) == 0) return &info;
+    }
+    return nullptr;
+}

@@ -44,6 +44,8 @@ const ListKindInfo* AllListKinds();
 const ListKindInfo* FindListKind(ListKind kind);
 // The row whose command-line name is name, or null.
 const ListKindInfo* FindListKind(const char* commandName);
+// The row whose header tag ("!CUST") is exactly tag, or null.
+const ListKindInfo* FindListKindByHeaderTag(const char* tag);
 
 // Where column reads in an export of these flags.
 inline int ColumnPosition(const ListColumn& column, bool isPro, bool isVersion5) {

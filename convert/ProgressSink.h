@@ -159,6 +159,9 @@ struct ConversionProgress {
     std::int16_t movedByName = 0;
     // Row 2 was an HDR row (of whatever product).
     std::int16_t exportHeaderRow = 0;
+    // The search passed a header row of one of the six lists, so a file
+    // without HDR rows is an export all the same.
+    std::int16_t listHeaderSeen = 0;
     // Set when the run ends Failed or OpenFailed.
     FailureDetail failure;
 };

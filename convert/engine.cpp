@@ -93,6 +93,10 @@ ConversionResult FindList(ListConverter& converter, IifInput& input) {
     // Nothing was converted: what the search counted goes too.
     sink.progress.skipped = SkipCounts{};
     sink.progress.bytesChanged = BytesChanged{};
+    // A file of other lists lacks this one, as `all` tells it.
+    if (result == ConversionResult::NotExportFile && sink.progress.listHeaderSeen != 0) {
+        return ConversionResult::ListMissing;
+    }
     return result;
 }
 

@@ -16,6 +16,7 @@
 #include "convert/TextOutput.h"
 #include "convert/bytes.h"
 #include "convert/kernels.h"
+#include "support/stop.h"
 #include "support/text.h"
 
 namespace {
@@ -342,11 +343,14 @@ ConversionResult SearchListSection(ListConverter& converter, IifInput& input) {
     WorkBuffers* buffers = converter.Buffers();
     if (buffers == nullptr) return ConversionResult::Failed;
     for (;;) {
+        // No report comes while the search reads: a signal is looked for here.
+        if (StopRequested()) return ConversionResult::Canceled;
         ConversionResult result = ReadIifLine(converter, input, buffers->line, LineBufferSize);
         if (result != ConversionResult::Converted) return result;
         char tag[TagFieldSize];
         result = ReadRecordTag(converter, buffers->line, tag);
         if (result != ConversionResult::Converted) return result;
+        if (tag[0] == '!' && FindListKindByHeaderTag(tag) != nullptr) converter.sink.progress.listHeaderSeen = 1;
         if (std::strcmp(tag, converter.info.headerTag) == 0) {
             converter.sink.progress.listLine = input.LineNumber();
             UseHeaderRow(converter, buffers->line);

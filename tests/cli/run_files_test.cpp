@@ -233,6 +233,46 @@ TEST_F(RunFilesTest, CtrlCAndSigtermKeepTheWholeLinesConverted) {
     }
 }
 
+// Bytes the process has read so far, from /proc/PID/io.
+long long BytesRead(pid_t pid) {
+    const std::string io = ReadWholeFile("/proc/" + std::to_string(pid) + "/io");
+    const std::size_t at = io.find("rchar: ");
+    return at == std::string::npos ? -1 : std::stoll(io.substr(at + 7));
+}
+
+// The search through a large file reports no progress, and still sees
+// the signal: nothing is written.
+TEST_F(RunFilesTest, SigtermEndsTheSearchThroughALargeFile) {
+    std::string rows = Header + "!VEND\tNAME\n";
+    while (rows.size() < (64u << 20)) rows += "VEND\tA vendor with a long enough name\t\t\t\n";
+    WriteWholeFile(Path("in.iif"), rows);
+    const pid_t child = Start({"customers", Path("in.iif"), Path("out.txt")});
+    while (BytesRead(child) < (4 << 20) && ProcessState(child) != 'Z') ::sched_yield();
+    ::kill(child, SIGTERM);
+    const Outcome run = Finish(child);
+    if (run.status == 4) GTEST_SKIP() << "the search ended before the signal came";
+    EXPECT_EQ(run.status, 143);
+    EXPECT_NE(run.err.find("Conversion has been canceled."), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(Path("out.txt")));
+}
+
+// A file without HDR rows that holds other lists lacks this one; the run
+// of one list and of all say so alike.
+TEST_F(RunFilesTest, OneListAndAllAnswerAlikeForAFileOfOtherLists) {
+    WriteWholeFile(Path("in.iif"), "!CUST\tNAME\nCUST\tAnn\n");
+    const Outcome one = Convert({"accounts", Path("in.iif"), Path("out.txt")});
+    EXPECT_EQ(one.status, 4);
+    EXPECT_NE(one.err.find("does not contain QuickBooks Accounts list information"), std::string::npos) << one.err;
+    fs::create_directory(Path("out"));
+    const Outcome all = Convert({"all", Path("in.iif"), Path("out")});
+    EXPECT_EQ(all.status, 0);
+    EXPECT_NE(all.out.find("Accounts: not in the file.\n"), std::string::npos) << all.out;
+    WriteWholeFile(Path("plain.txt"), "hello\n");
+    EXPECT_EQ(Convert({"accounts", Path("plain.txt"), Path("out.txt")}).status, 5);
+    fs::create_directory(Path("none"));
+    EXPECT_EQ(Convert({"all", Path("plain.txt"), Path("none")}).status, 5);
+}
+
 TEST_F(RunFilesTest, AKilledRunLeavesNoFileUnderTheOutputsName) {
     WriteWholeFile(Path("in.iif"), ManyCustomers(64 << 20));
     const pid_t child = Start({"-q", "customers", Path("in.iif"), Path("out.txt")});

@@ -163,7 +163,9 @@ TEST_F(CorpusTest, EveryListOverEveryExport) {
                 EXPECT_EQ(ReadWholeFile(Path("out.txt")), byPosition);
             }
             if (counts == nullptr) {
-                EXPECT_EQ(result, found->second.hasExportHeader ? Missing : NotExport);
+                // A file of other lists lacks this one, HDR rows or not.
+                const bool anExport = found->second.hasExportHeader || !found->second.lists.empty();
+                EXPECT_EQ(result, anExport ? Missing : NotExport);
                 EXPECT_FALSE(fs::exists(Path("out.txt")));
                 continue;
             }
