@@ -307,8 +307,9 @@ bool IifInput::TextFollowsAt(std::int64_t offset) const {
     for (;;) {
         const ssize_t got = ::pread(m_descriptor, block, sizeof block, offset);
         if (got < 0 && errno == EINTR) continue;
-        // FIXME: input that cannot be read at an offset (a pipe) is taken
-        // to go on with text, so that a Ctrl-Z at a buffer's end is told.
+        // The export is always a file that can be read at an offset (a pipe
+        // is copied first); should the read fail, the Ctrl-Z is told rather
+        // than passed over.
         if (got < 0) return true;
         if (got == 0) return false;
         for (ssize_t i = 0; i < got; ++i) {
