@@ -5,6 +5,7 @@
 
 #include "convert/TextOutput.h"
 #include "convert/OutputLine.h"
+#include "convert/amounts.h"
 #include "convert/iif_reader.h"
 #include "support/text.h"
 
@@ -33,17 +34,47 @@ bool IsCreditBalanceType(const char* type) {
     return false;
 }
 
+// The accounts the items list uses unless told otherwise. Their numbers
+// stay theirs: the running numbers of the types step over them.
+struct FixedAccount {
+    const char* number;
+    const char* rest;
+};
+constexpr FixedAccount FixedAccounts[] = {{DefaultAssetAccount, "\tLinked Item Inventory\t\t0.00\t\t\n"},
+                                          {DefaultIncomeAccount, "\tLinked Item Sales\t\t0.00\t\t\n"},
+                                          {DefaultCostAccount, "\tLinked Item Cost of Sales\t\t0.00\t\t\n"}};
+
+bool IsFixedNumber(const char* number) {
+    for (const FixedAccount& fixed : FixedAccounts) {
+        if (std::strcmp(number, fixed.number) == 0) return true;
+    }
+    return false;
+}
+
+int FindAccountType(const char* type) {
+    for (int i = 0; i < AccountTypeCount; ++i) {
+        if (std::strcmp(type, AccountTypes[i].name) == 0) return i;
+    }
+    return -1;
+}
+
+// No sign to reverse: empty, or digits that are all 0 ("0", "0.00").
+bool IsZeroOrEmpty(const char* amount) {
+    bool zero = amount[0] == '\0';
+    for (const char* c = amount; *c != '\0'; ++c) {
+        if (*c >= '1' && *c <= '9') return false;
+        if (*c == '0') zero = true;
+    }
+    return zero;
+}
+
 }  // namespace
 
 void AccountsConverter::WriteColumnHeader(TextOutput& output) {
     output.Write(info.columnHeader);
-    // The accounts the items list uses unless told otherwise.
-    const char* const fixed[][2] = {{DefaultAssetAccount, "\tLinked Item Inventory\t\t0.00\t\t\n"},
-                                    {DefaultIncomeAccount, "\tLinked Item Sales\t\t0.00\t\t\n"},
-                                    {DefaultCostAccount, "\tLinked Item Cost of Sales\t\t0.00\t\t\n"}};
-    for (const auto& line : fixed) {
-        output.Write(line[0]);
-        output.Write(line[1]);
+    for (const FixedAccount& fixed : FixedAccounts) {
+        output.Write(fixed.number);
+        output.Write(fixed.rest);
     }
 }
 
@@ -54,21 +85,23 @@ ConversionResult AccountsConverter::FindListSection(IifInput& input) {
 bool AccountsConverter::IsRecordTag(const char* text) const { return std::strcmp(text, "ACCNT") == 0; }
 
 ConversionResult AccountsConverter::MakeAccountNumber(const char* type, char* destination) {
-    for (int i = 0; i < AccountTypeCount; ++i) {
-        if (std::strcmp(type, AccountTypes[i].name) != 0) continue;
-        char number[32];
-        std::snprintf(number, sizeof number, "%s%.2d", AccountTypes[i].prefix, typeCounters[i]);
-        ++typeCounters[i];
-        if (std::strlen(number) >= AccountNumberSize) {
-            FailureDetail& failure = sink.progress.failure;
-            failure.Set(FailureCause::AccountNumbers);
-            if (failure.cause == FailureCause::AccountNumbers) CopyText(failure.text, sizeof failure.text, type);
-            return ConversionResult::Failed;
-        }
-        CopyText(destination, AccountNumberSize, number);
-        return ConversionResult::Converted;
+    const int index = FindAccountType(type);
+    if (index < 0) return ConversionResult::Skipped;
+    char number[32];
+    // The import keys accounts by number: one that a fixed line holds
+    // would merge two accounts.
+    do {
+        std::snprintf(number, sizeof number, "%s%.2d", AccountTypes[index].prefix, typeCounters[index]);
+        ++typeCounters[index];
+    } while (IsFixedNumber(number));
+    if (std::strlen(number) >= AccountNumberSize) {
+        FailureDetail& failure = sink.progress.failure;
+        failure.Set(FailureCause::AccountNumbers);
+        if (failure.cause == FailureCause::AccountNumbers) CopyText(failure.text, sizeof failure.text, type);
+        return ConversionResult::Failed;
     }
-    return ConversionResult::Skipped;
+    CopyText(destination, AccountNumberSize, number);
+    return ConversionResult::Converted;
 }
 
 bool ConvertBalance(char* destination, const char* balance, const char* type) {
@@ -88,6 +121,24 @@ bool ConvertBalance(char* destination, const char* balance, const char* type) {
     return std::strlen(kept) < BalanceSize;
 }
 
+bool ConvertBalanceNumber(char* destination, FieldText balance, const char* type) {
+    char stripped[FieldBufferSize];
+    const int count = balance.length < FieldBufferSize - 1 ? balance.length : FieldBufferSize - 1;
+    stripped[StripAmountMarks(balance.text, count, stripped).length] = '\0';
+    const char* kept = stripped;
+    bool minus = false;
+    if (IsCreditBalanceType(type)) {
+        if (stripped[0] == '-') {
+            ++kept;
+        } else {
+            minus = !IsZeroOrEmpty(stripped);
+        }
+    }
+    CopyText(destination, BalanceSize, minus ? "-" : "");
+    AppendText(destination, BalanceSize, kept);
+    return std::strlen(kept) + (minus ? 1 : 0) < BalanceSize;
+}
+
 namespace {
 
 // Reads a field whole, keeping its first size - 1 characters terminated in
@@ -101,6 +152,13 @@ FieldText TakeWhole(FieldReader& fields, int position, char* destination, int si
 }
 
 }  // namespace
+
+bool AccountsConverter::BalanceColumn(char* destination, const char* balance, FieldText wholeBalance,
+                                      const char* type) const {
+    if (readByPosition == 0) return wholeBalance.cut != 0 || !ConvertBalanceNumber(destination, wholeBalance, type);
+    const bool fits = ConvertBalance(destination, balance, type);
+    return wholeBalance.cut != 0 || wholeBalance.length >= BalanceSize || !fits;
+}
 
 ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output, int size) {
     char name[124];
@@ -130,15 +188,14 @@ ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output
     const FieldText writtenName{wholeName.text + start, wholeName.length - start, nameCut ? 1 : 0};
 
     char converted[BalanceSize];
-    const bool balanceCut = wholeBalance.cut || wholeBalance.length >= BalanceSize;
-    const bool balanceFits = ConvertBalance(converted, balance, type);
+    const bool balanceCut = BalanceColumn(converted, balance, wholeBalance, type);
     const bool checks = std::strcmp(type, "BANK") == 0 || std::strcmp(type, "CCARD") == 0;
 
     OutputLine out(output, size, cutLog);
     out.Column(number, 7);
     out.Column(writtenName, 29);
     out.Column("", 1);
-    out.Column(TerminatedText(converted, balanceCut || !balanceFits), 15, wholeBalance);
+    out.Column(TerminatedText(converted, balanceCut), 15, wholeBalance);
     out.Column(checks ? "C" : "", 1);
     out.Column("", 0);
     out.End();

@@ -24,13 +24,26 @@ public:
     [[nodiscard]] bool IsRecordTag(const char* text) const override;
     [[nodiscard]] ConversionResult ConvertRecord(const char* line, char* output, int size) override;
 
-    // The type's next number into destination (AccountNumberSize bytes):
-    // Skipped for a type outside the table, Failed once a number no longer
-    // fits in 7 characters (a type's 1001st account) rather than cut it into
-    // a duplicate.
+    // The type's next number into destination (AccountNumberSize bytes),
+    // stepping over the numbers of the fixed lines: Skipped for a type
+    // outside the table, Failed once a number no longer fits in 7
+    // characters (past a three-digit counter) rather than cut it into a
+    // duplicate.
     [[nodiscard]] ConversionResult MakeAccountNumber(const char* type, char* destination);
+
+private:
+    // BALANCE into destination (BalanceSize bytes) from its first 15
+    // characters and the whole field; true when it was cut.
+    [[nodiscard]] bool BalanceColumn(char* destination, const char* balance, FieldText wholeBalance,
+                                     const char* type) const;
 };
 
-// Reverses the sign of credit-balance types; destination holds BalanceSize
-// bytes. False when the balance had to be cut to fit them.
+// The fixed rules: reverses the sign of credit-balance types, the text
+// otherwise as it stands; destination holds BalanceSize bytes. False when
+// the balance had to be cut to fit them.
 bool ConvertBalance(char* destination, const char* balance, const char* type);
+
+// Read by names, the balance as a number: without the marks that item
+// amounts lose, the sign of credit-balance types reversed, but no sign put
+// before an empty balance or one whose digits are all 0. False when cut.
+bool ConvertBalanceNumber(char* destination, FieldText balance, const char* type);

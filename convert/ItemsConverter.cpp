@@ -5,6 +5,7 @@
 
 #include "convert/TextOutput.h"
 #include "convert/OutputLine.h"
+#include "convert/amounts.h"
 #include "convert/iif_reader.h"
 #include "support/text.h"
 
@@ -79,35 +80,16 @@ ConversionResult ItemsConverter::FindListSection(IifInput& input) {
 
 bool ItemsConverter::IsRecordTag(const char* text) const { return std::strcmp(text, "INVITEM") == 0; }
 
-static bool IsRemovedFromNumber(char c) { return c == '"' || c == ',' || c == '$'; }
-
 FieldText CleanAmount(FieldText amount, char* destination, int mostInteger) {
     char cleaned[AmountRead];
     const int count = amount.length < AmountRead ? amount.length : AmountRead;
-    int cleanLength = 0;
-    int integerCount = 0;
-    int fractionCount = 0;
-    int lastPoint = 0;
-    bool seenPoint = false;
-    for (int i = 0; i < count; ++i) {
-        const char c = amount.text[i];
-        if (IsRemovedFromNumber(c)) continue;
-        cleaned[cleanLength] = c;
-        if (c == '.') {
-            seenPoint = true;
-            lastPoint = cleanLength;
-        } else if (seenPoint) {
-            ++fractionCount;
-        } else {
-            ++integerCount;
-        }
-        ++cleanLength;
-    }
+    const AmountParts parts = StripAmountMarks(amount.text, count, cleaned);
+    const int cleanLength = parts.length;
     int keep = cleanLength;
-    if (integerCount > mostInteger) {
+    if (parts.integerCount > mostInteger) {
         keep = 0;
-    } else if (fractionCount > 3 && cleanLength - lastPoint - 1 > 3) {
-        keep = lastPoint + 4;
+    } else if (parts.fractionCount > 3 && cleanLength - parts.lastPoint - 1 > 3) {
+        keep = parts.lastPoint + 4;
     }
     const int stored = keep < CleanNumberSize - 1 ? keep : CleanNumberSize - 1;
     std::memcpy(destination, cleaned, static_cast<std::size_t>(stored));

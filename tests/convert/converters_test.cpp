@@ -344,7 +344,9 @@ TEST(AccountsConverter, ConvertsRecords) {
         return Row("ACCNT", {{2, name}, {3, "7"}, {4, "0"}, {5, type}, {6, balance}, {7, "Desc"}});
     };
     RunCases(ListKind::Accounts, {
-        {"bank account", Plain, account("Checking", "BANK", "\"99,250.02\""), "1-1300\tChecking\t\t99,250.02\tC\t\n"},
+        {"bank account", Plain, account("Checking", "BANK", "\"99,250.02\""), "1-1300\tChecking\t\t99250.02\tC\t\n"},
+        {"bank account by position", Positional, account("Checking", "BANK", "\"99,250.02\""),
+         "1-1300\tChecking\t\t99,250.02\tC\t\n"},
         {"sub-account named by its last part", Plain, account("Utilities:Gas", "EXP", "-75.00"),
          "6-1100\tGas\t\t-75.00\t\t\n"},
         {"credit card", Plain, account("Visa", "CCARD", "-250.00"), "2-1100\tVisa\t\t250.00\tC\t\n"},

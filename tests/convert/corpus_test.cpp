@@ -127,6 +127,25 @@ int CheckLines(const std::string& output, int columns) {
     return lines;
 }
 
+// The accounts' lines without BALANCE, which reading by names writes as a
+// number and the fixed rules as the export's text.
+std::string WithoutBalances(ListKind kind, const std::string& output) {
+    if (kind != ListKind::Accounts) return output;
+    std::string kept;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find('\n', start);
+        end = end == std::string::npos ? output.size() : end + 1;
+        const std::string line = output.substr(start, end - start);
+        std::size_t third = line.find('\t');
+        for (int i = 0; i < 2 && third != std::string::npos; ++i) third = line.find('\t', third + 1);
+        const std::size_t fourth = third == std::string::npos ? std::string::npos : line.find('\t', third + 1);
+        kept += fourth == std::string::npos ? line : line.substr(0, third + 1) + line.substr(fourth);
+        start = end;
+    }
+    return kept;
+}
+
 class CorpusTest : public ScratchTest {};
 
 TEST_F(CorpusTest, EveryListOverEveryExport) {
@@ -160,7 +179,8 @@ TEST_F(CorpusTest, EveryListOverEveryExport) {
             const ConversionResult result = Convert(kind, input, sink);
             if (convertedByPosition) {
                 EXPECT_EQ(result, End);
-                EXPECT_EQ(ReadWholeFile(Path("out.txt")), byPosition);
+                const std::string byNames = ReadWholeFile(Path("out.txt"));
+                EXPECT_EQ(WithoutBalances(kind, byNames), WithoutBalances(kind, byPosition));
             }
             if (counts == nullptr) {
                 // A file of other lists lacks this one, HDR rows or not.
@@ -229,8 +249,8 @@ TEST_F(CorpusRecordsTest, ChosenRecordsOfTheRealExports) {
         {"qbmac2019_all_lists_export.iif", ListKind::Customers,
          "Andres, Cristina\t\tCristina Andres\t4242 Cypress Hill Rd\tBayshore CA 94326\t\t\t\t\t\t\t\t\t\t\t\t"
          "415-555-2174\t\t\t\t\tCristina Andres\t\r\n"},
-        // A sub-account, named by its last part, its quoted balance kept.
-        {"qbent34_all_lists_export.iif", ListKind::Accounts, "1-7101\tAccumulated Depreciation\t\t-1,725.00\t\t\r\n"},
+        // A sub-account, named by its last part, its quoted balance a number.
+        {"qbent34_all_lists_export.iif", ListKind::Accounts, "1-7101\tAccumulated Depreciation\t\t-1725.00\t\t\r\n"},
         {"qbpro6mac_all_lists_export_crlf.iif", ListKind::Accounts, "1-6100\tEmployee Advances\t\t0.00\t\t\r\n"},
         // An inventory part: price from PRICE, not from the quoted VALUE before it.
         {"qbent34_all_lists_export.iif", ListKind::Items,

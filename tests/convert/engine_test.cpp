@@ -64,7 +64,9 @@ TEST_F(EngineTest, ConvertsFixturesByteForByte) {
         const char* expected;
         const char* expectedByNames = nullptr;  // when it differs
     } cases[] = {
-        {"accounts, CR LF, older export", ListKind::Accounts, 0, "accounts_older.iif", "accounts_older.expected"},
+        // By names the balances are numbers: no comma, no sign before 0 or nothing.
+        {"accounts, CR LF, older export", ListKind::Accounts, 0, "accounts_older.iif", "accounts_older.expected",
+         "accounts_older_by_names.expected"},
         {"customers, Pro version 5", ListKind::Customers, 0, "customers_pro_v5.iif", "customers_pro_v5.expected"},
         {"customers with job cards", ListKind::Customers, 1, "customers_pro_v5.iif",
          "customers_pro_v5_jobs.expected"},
