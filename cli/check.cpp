@@ -102,7 +102,7 @@ public:
 
 private:
     void CheckFolder(const std::string& folder);
-    void CheckFile(const Target& target);
+    [[nodiscard]] bool CheckFile(const Target& target);
     void CheckAccountUses(const std::string& path, const FileCheck& check, std::vector<Finding>& findings);
     const FolderAccounts& AccountsOf(const std::string& folder);
     void Print(const std::string& path, std::vector<Finding>& findings);
@@ -128,7 +128,7 @@ void CheckRun::CheckPath(const std::string& path) {
         CheckFolder(path);
         return;
     }
-    if (IsNew(path)) CheckFile({path, true});
+    if (IsNew(path)) (void)CheckFile({path, true});
 }
 
 void CheckRun::CheckFolder(const std::string& folder) {
@@ -139,31 +139,33 @@ void CheckRun::CheckFolder(const std::string& folder) {
         Print(folder, findings);
         return;
     }
-    const long long before = m_checked;
+    bool held = false;
     for (const std::string& path : paths) {
-        if (IsNew(path)) CheckFile({path, false});
+        // A file named before counts as held: it was checked already.
+        held = (IsNew(path) ? CheckFile({path, false}) : true) || held;
     }
-    if (m_checked > before) return;
+    if (held) return;
     findings.push_back({FindingKind::NoImportFiles, 0, {},
                         "holds no import file this program writes (its *.txt files; subfolders are not read)"});
     Print(folder, findings);
 }
 
-void CheckRun::CheckFile(const Target& target) {
+// False for a file of a folder that is no import file, which is skipped.
+bool CheckRun::CheckFile(const Target& target) {
     std::string bytes;
     std::vector<Finding> findings;
     if (!ReadWholeFile(target.path, bytes)) {
         ++m_checked;
         findings.push_back({FindingKind::Unreadable, 0, {}, std::string("cannot be read: ") + std::strerror(errno)});
         Print(target.path, findings);
-        return;
+        return true;
     }
     FileCheck check = CheckImportFile(bytes);
     // Other text files in a folder (reports, notes) are told, not found fault with.
     if (!check.isImportFile && !target.named) {
         ++m_skipped;
         std::printf("%s: not a Talvero import file this program writes; skipped\n", target.path.c_str());
-        return;
+        return false;
     }
     ++m_checked;
     if (!check.isImportFile) {
@@ -174,6 +176,7 @@ void CheckRun::CheckFile(const Target& target) {
     }
     CheckAccountUses(target.path, check, check.findings);
     Print(target.path, check.findings);
+    return true;
 }
 
 const FolderAccounts& CheckRun::AccountsOf(const std::string& folder) {
