@@ -173,19 +173,22 @@ std::string FileChecker::ColumnName(int index) const {
 }
 
 void FileChecker::CheckHeader(const Record& header) {
-    CheckLineEnd(header);
     for (int i = 0; i < m_columns.count; ++i) CheckCharacters(header.values[i], ColumnName(i));
+    CheckLineEnd(header);
 }
 
 void FileChecker::CheckRecord(const Record& record) {
     CheckShape(record);
-    CheckLineEnd(record);
-    if (record.IsEmpty()) return;
+    if (record.IsEmpty()) {
+        CheckLineEnd(record);
+        return;
+    }
     const int count = static_cast<int>(record.values.size());
     for (int i = 0; i < count; ++i) {
         CheckCharacters(record.values[i], ColumnName(i));
         CheckWidth(record.values[i], i);
     }
+    CheckLineEnd(record);
     CheckKey(record);
     for (int i = 0; i < count && i < m_columns.count; ++i) {
         const ImportColumn& column = m_columns.columns[i];

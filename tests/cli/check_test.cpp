@@ -203,6 +203,19 @@ TEST_F(CheckTest, ItemAccountsAgainstTheirFolder) {
     EXPECT_EQ(named.status, 1);
 }
 
+// Findings that cannot all be written are told on stderr; the limit
+// holds stderr's message but not the findings.
+TEST_F(CheckTest, AFullDiskForTheFindings) {
+    WriteSmallSet(m_folder / "set");
+    const fs::path accounts = m_folder / "set" / "accounts.txt";
+    std::string lines = ReadWholeFile(accounts);
+    for (int i = 0; i < 20; ++i) lines += "1-1300\tChecking\t\t0.00\tC\t\r\n";
+    WriteWholeFile(accounts, lines);
+    const Outcome run = ConvertLimited({"check", (m_folder / "set").string()}, 512);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("listxfr-convert check: the findings could not be written"), std::string::npos) << run.err;
+}
+
 TEST_F(CheckTest, UsageErrors) {
     WriteSmallSet(m_folder / "set");
     struct Case {
