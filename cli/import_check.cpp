@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-enum class LineEnd : std::int8_t { CrLf, Lf, None };
+enum class LineEnd : std::int8_t { CrLf, Lf, Cr, None };
 
 struct Value {
     std::string_view raw;  // inside the quotes of a quoted value
@@ -46,9 +46,15 @@ struct Record {
 // Lines of TAB-separated values. A value that a spreadsheet put in double
 // quotes (for the TAB, line break or quote it holds) is read as one, up to
 // its closing quote; a quote that closes nothing is a character like any.
+// A file whose first line ends in CR alone (as older Mac spreadsheets save)
+// has CR-only line ends, and a CR there ends a line, not a value.
 class RecordReader {
 public:
-    explicit RecordReader(std::string_view bytes) : m_bytes(bytes) {}
+    explicit RecordReader(std::string_view bytes) : m_bytes(bytes) {
+        const std::size_t first = bytes.find_first_of("\r\n");
+        m_crEnds = first != std::string_view::npos && bytes[first] == '\r' &&
+                   (first + 1 == bytes.size() || bytes[first + 1] != '\n');
+    }
     bool AtEnd() const { return m_at >= m_bytes.size(); }
     void Read(Record& record);
 
@@ -56,10 +62,12 @@ private:
     bool ReadQuoted(Value& value);
     void ReadPlain(Value& value);
     bool EndsValue(std::size_t at) const;
+    bool IsLoneCr(std::size_t at) const;
 
     std::string_view m_bytes;
     std::size_t m_at = 0;
     std::int64_t m_line = 1;
+    bool m_crEnds = false;
 };
 
 void RecordReader::Read(Record& record) {
@@ -79,16 +87,20 @@ void RecordReader::Read(Record& record) {
             ++m_at;
             continue;
         }
-        record.end = m_bytes[m_at] == '\r' ? LineEnd::CrLf : LineEnd::Lf;
+        record.end = m_bytes[m_at] == '\n' ? LineEnd::Lf : IsLoneCr(m_at) ? LineEnd::Cr : LineEnd::CrLf;
         m_at += record.end == LineEnd::CrLf ? 2 : 1;
         ++m_line;
         return;
     }
 }
 
+bool RecordReader::IsLoneCr(std::size_t at) const {
+    return m_bytes[at] == '\r' && (at + 1 == m_bytes.size() || m_bytes[at + 1] != '\n');
+}
+
 bool RecordReader::EndsValue(std::size_t at) const {
     if (at >= m_bytes.size() || m_bytes[at] == '\t' || m_bytes[at] == '\n') return true;
-    return m_bytes[at] == '\r' && at + 1 < m_bytes.size() && m_bytes[at + 1] == '\n';
+    return m_bytes[at] == '\r' && (m_crEnds || !IsLoneCr(at));
 }
 
 bool RecordReader::ReadQuoted(Value& value) {
@@ -106,14 +118,17 @@ bool RecordReader::ReadQuoted(Value& value) {
         value.raw = m_bytes.substr(m_at + 1, quote - m_at - 1);
         value.doubledQuotes = doubled;
         value.quoted = true;
-        for (const char c : value.raw) m_line += c == '\n' ? 1 : 0;
+        for (std::size_t i = 0; i < value.raw.size(); ++i) {
+            const bool loneCr = m_crEnds && IsLoneCr(m_at + 1 + i);
+            m_line += value.raw[i] == '\n' || loneCr ? 1 : 0;
+        }
         m_at = quote + 1;
         return true;
     }
 }
 
 void RecordReader::ReadPlain(Value& value) {
-    std::size_t end = m_bytes.find_first_of("\t\n", m_at);
+    std::size_t end = m_bytes.find_first_of(m_crEnds ? "\t\n\r" : "\t\n", m_at);
     if (end == std::string_view::npos) end = m_bytes.size();
     // The CR of a CR LF ends the line, not the value.
     if (end < m_bytes.size() && m_bytes[end] == '\n' && end > m_at && m_bytes[end - 1] == '\r') --end;
@@ -213,6 +228,8 @@ void FileChecker::CheckShape(const Record& record) {
 void FileChecker::CheckLineEnd(const Record& record) {
     if (record.end == LineEnd::Lf) {
         Add(FindingKind::LineEnd, record.lastLine, {}, "ends in LF alone; every line ends in CR LF");
+    } else if (record.end == LineEnd::Cr) {
+        Add(FindingKind::LineEnd, record.lastLine, {}, "ends in CR alone; every line ends in CR LF");
     } else if (record.end == LineEnd::None) {
         Add(FindingKind::LineEnd, record.lastLine, {}, "has no line end; every line ends in CR LF, the last too");
     }

@@ -35,6 +35,13 @@ std::string ReplaceFirst(std::string text, const std::string& from, const std::s
     return text;
 }
 
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
 std::string Tabs(int count) { return std::string(static_cast<std::size_t>(count), '\t'); }
 
 // Every list once, with accounts that only the fixed lines and a bank and
@@ -138,6 +145,10 @@ TEST_F(CheckTest, EachFindingInAHandBrokenCopy) {
         {"an item account the accounts file lacks", "items.txt",
          [](const std::string& t) { return ReplaceFirst(t, "4-1100", "4-1199"); },
          {"items.txt:2: INCACCT: \"4-1199\" is no account number in accounts.txt"}},
+        {"CR line ends, as older Mac spreadsheets save", "othnames.txt",
+         [](const std::string& t) { return ReplaceAll(t, "\r\n", "\r"); },
+         {"othnames.txt:1: ends in CR alone; every line ends in CR LF",
+          "othnames.txt:2: ends in CR alone; every line ends in CR LF"}},
         {"a byte order mark and LF line ends", "othnames.txt",
          [](const std::string& t) { return "\xEF\xBB\xBF" + ReplaceFirst(t, "\r\n", "\n"); },
          {"othnames.txt:1: begins with a UTF-8 byte order mark; import files are Windows-1252 text without one",
