@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/TerminalSink.h"
+#include "cli/check.h"
 #include "cli/messages.h"
 #include "cli/run_files.h"
 #include "convert/ConversionReport.h"
@@ -101,6 +102,8 @@ void BuildCommandLine(CLI::App& app, Options& options) {
                    "FILE's name with the list's after it, beside its file)")
         ->type_name("FILE");
     app.set_version_flag("--version", LISTXFR_VERSION_TEXT);
+    app.footer("listxfr-convert check PATH...: checks import files, or the *.txt files of folders, before the "
+               "import; see listxfr-convert check --help.");
 }
 
 // Parses; -1 to go on, else the exit status. CLI11 reports through
@@ -392,8 +395,10 @@ int ConvertAll(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    TerminalSink::InstallInterruptHandler();
     try {
+        // check only reads: an interrupt ends it as it ends any reader.
+        if (argc >= 2 && std::strcmp(argv[1], CheckCommand) == 0) return RunCheck(argc - 1, argv + 1);
+        TerminalSink::InstallInterruptHandler();
         CLI::App app("Converts a QuickBooks IIF list export into a Talvero import file.",
                      "listxfr-convert");
         Options options;

@@ -52,6 +52,16 @@ _listxfr_convert()
         ((count++))
     done
 
+    # check takes any number of import files and folders.
+    if [[ $list == check ]]; then
+        if [[ $cur == -* ]] && ! $ended; then
+            COMPREPLY=($(compgen -W '-h --help' -- "$cur"))
+        else
+            _filedir
+        fi
+        return
+    fi
+
     if [[ $cur == -* ]] && ! $ended; then
         COMPREPLY=($(compgen -W '--job-cards --asset-account --income-account
             --cost-account --report --positional --force -q --quiet -h --help
@@ -62,7 +72,7 @@ _listxfr_convert()
     case $count in
         0)
             COMPREPLY=($(compgen -W 'accounts customers vendors employees
-                other-names items all' -- "$cur"))
+                other-names items all check' -- "$cur"))
             ;;
         1)
             _filedir iif

@@ -45,7 +45,7 @@ expect() {
     fi
 }
 
-lists="accounts all customers employees items other-names vendors"
+lists="accounts all check customers employees items other-names vendors"
 expect "$lists" listxfr-convert ""
 expect "other-names" listxfr-convert o
 expect "$lists" listxfr-convert --job-cards -q ""
@@ -68,6 +68,10 @@ expect "4-1100" listxfr-convert --income-account ""
 expect "5-5100" listxfr-convert --cost-account ""
 expect "notes.txt" listxfr-convert --report n
 expect "notes.txt" listxfr-convert --report = n
+# check: files and folders, as many as are given, and its help.
+expect "B.IIF a.iif notes.txt sub" listxfr-convert check ""
+expect "B.IIF a.iif notes.txt sub" listxfr-convert check notes.txt sub ""
+expect "--help -h" listxfr-convert check -
 # After "--" a word that starts with a dash is a positional argument.
 expect "B.IIF a.iif sub" listxfr-convert -- -odd ""
 
