@@ -282,6 +282,8 @@ void FileChecker::CheckKey(const Record& record) {
         columns += (columns.empty() ? "" : ", ") + ColumnName(i);
         shown += (shown.empty() ? "" : ", ") + QuotedForMessage(text);
     }
+    // Accounts are told apart by their numbers alone.
+    if (columns.empty()) return;
     const auto [first, added] = m_keys.emplace(key, record.line);
     if (added) return;
     Add(FindingKind::DuplicateKey, record.line, columns,

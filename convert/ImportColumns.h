@@ -32,7 +32,9 @@ struct ImportColumns {
 namespace import_columns {
 
 constexpr ImportColumn Accounts[] = {
-    {"ACCNTNO", 7, ColumnUse::Number},  {"NAME", 29, ColumnUse::Key},
+    // Talvero keys accounts by their number: sub-accounts of one name under
+    // other parents are no clash.
+    {"ACCNTNO", 7, ColumnUse::Number},  {"NAME", 29, ColumnUse::Value},
     {"HEADER", 1, ColumnUse::Value},    {"BALANCE", 15, ColumnUse::Value},
     {"CHECKPRIV", 1, ColumnUse::Value}, {"LASTCHECK", NoColumnWidth, ColumnUse::Value},
 };

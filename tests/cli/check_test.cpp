@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -127,9 +126,8 @@ TEST_F(CheckTest, EachFindingInAHandBrokenCopy) {
         {"a repeated account number", "accounts.txt",
          [](const std::string& t) { return t + "1-1300\tSavings\t\t5.00\tC\t\r\n"; },
          {"accounts.txt:7: ACCNTNO: \"1-1300\" is also the number of line 5"}},
-        {"a repeated account name", "accounts.txt",
-         [](const std::string& t) { return t + "1-1301\tRENT\t\t0.00\tC\t\r\n"; },
-         {"accounts.txt:7: NAME: \"RENT\" is also on line 6 (compared without regard to case)"}},
+        {"a repeated account name is no clash: the number is the key", "accounts.txt",
+         [](const std::string& t) { return t + "1-1301\tRENT\t\t0.00\tC\t\r\n"; }, {}},
         {"a repeated card name in other case", "customer.txt",
          [](const std::string& t) { return t + "SMITH" + Tabs(22) + "\r\n"; },
          {"customer.txt:3: COLASTNAME, FIRSTNAME: \"SMITH\", \"\" is also on line 2 (compared without regard to case)"}},
@@ -308,17 +306,6 @@ TEST_F(CheckTest, ConvertersCutAtTheTablesWidths) {
     EXPECT_EQ(run.out, Summary(6, 0) + "\n");
 }
 
-// FIXME: the accounts list numbers its first income account 4-1100, as the
-// fixed "Linked Item Sales" line is numbered, and names a sub-account by
-// its last part, so two accounts of one name under other parents repeat
-// the NAME key; both findings are tolerated here until the converters
-// give unique numbers and names.
-bool IsToleratedFinding(const std::string& line) {
-    static const std::regex repeatedNumber(R"(.*/accounts\.txt:\d+: ACCNTNO: "4-1100" is also the number of line 3)");
-    static const std::regex repeatedName(R"(.*/accounts\.txt:\d+: NAME: ".*" is also on line \d+ \(compared without regard to case\))");
-    return std::regex_match(line, repeatedNumber) || std::regex_match(line, repeatedName);
-}
-
 TEST_F(CheckTest, EveryCorpusExportsFilesHoldNothing) {
     const fs::path corpus = LISTXFR_CORPUS_DIR;
     if (!fs::is_directory(corpus)) GTEST_SKIP() << "corpus folder " << corpus << " is absent";
@@ -340,10 +327,9 @@ TEST_F(CheckTest, EveryCorpusExportsFilesHoldNothing) {
     ASSERT_FALSE(lines.empty());
     const std::string summary = lines.back();
     lines.pop_back();
-    const auto tolerated = std::count_if(lines.begin(), lines.end(), IsToleratedFinding);
-    for (const std::string& line : lines) EXPECT_TRUE(IsToleratedFinding(line)) << line;
-    EXPECT_EQ(summary, Summary(written, static_cast<int>(lines.size())));
-    EXPECT_EQ(run.status, tolerated > 0 ? 1 : 0);
+    for (const std::string& line : lines) ADD_FAILURE() << line;
+    EXPECT_EQ(summary, Summary(written, 0));
+    EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
 }
 
