@@ -67,11 +67,15 @@ int NewFile::Create(const char* path) {
     }
     m_path = Resolved(path);
     struct stat existing {};
-    m_mode = ::stat(m_path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) ? existing.st_mode & 07777 : 0;
+    const bool replaces = ::stat(m_path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
     const std::string folder = FolderOf(m_path);
     if (!CreateUnnamed(folder) && !CreateHidden(folder, NameOf(m_path))) return 0;
-    // The file that is replaced keeps who may read it.
-    if (m_mode != 0) static_cast<void>(::fchmod(m_descriptor, m_mode));
+    // The file that is replaced keeps who owns it and who may read it, as
+    // far as this process may set them.
+    if (replaces) {
+        [[maybe_unused]] const int owned = ::fchown(m_descriptor, existing.st_uid, existing.st_gid);
+        static_cast<void>(::fchmod(m_descriptor, existing.st_mode & 07777));
+    }
     return 1;
 }
 

@@ -5,8 +5,6 @@
 // writer of one output.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <string>
 
@@ -48,5 +46,4 @@ private:
     int m_descriptor = -1;
     std::string m_path;    // where the file goes
     std::string m_hidden;  // its hidden name, empty while it has none
-    mode_t m_mode = 0;     // of the file it replaces, 0 when none
 };
