@@ -25,9 +25,10 @@ AccountNumbers::~AccountNumbers() {
 
 // Both blocks at their limits at once: pages untouched cost no memory.
 bool AccountNumbers::Reserve() {
-    if (m_entries != nullptr) return true;
-    m_entries = static_cast<Entry*>(AllocZeroed(static_cast<std::int32_t>(sizeof(Entry)) * MostAccounts));
-    m_names = static_cast<char*>(AllocZeroed(MostNameBytes));
+    if (m_entries == nullptr) {
+        m_entries = static_cast<Entry*>(AllocZeroed(static_cast<std::int32_t>(sizeof(Entry)) * MostAccounts));
+    }
+    if (m_names == nullptr) m_names = static_cast<char*>(AllocZeroed(MostNameBytes));
     return m_entries != nullptr && m_names != nullptr;
 }
 
