@@ -136,12 +136,13 @@ ConversionRun ConvertOtherNames(const char* inputPath, const char* outputPath) {
 }
 
 ConversionRun ConvertItems(const char* inputPath, const char* outputPath, const char* assetAccount,
-                              const char* incomeAccount, const char* costAccount) {
+                              const char* incomeAccount, const char* costAccount, std::int16_t ownAccounts) {
     ConversionRequest request;
     const ConversionResult paths = SetRequestPaths(request, inputPath, outputPath);
     if (paths != ConversionResult::Converted) return Refused(paths);
     CopyText(request.assetAccount, sizeof request.assetAccount, assetAccount);
     CopyText(request.incomeAccount, sizeof request.incomeAccount, incomeAccount);
     CopyText(request.costAccount, sizeof request.costAccount, costAccount);
+    request.ownItemAccounts = ownAccounts != 0 ? 1 : 0;
     return RunConversion(ListKind::Items, request);
 }

@@ -47,6 +47,7 @@ struct ConversionRun {
 [[nodiscard]] ConversionRun ConvertVendors(const char* inputPath, const char* outputPath);
 [[nodiscard]] ConversionRun ConvertEmployees(const char* inputPath, const char* outputPath);
 [[nodiscard]] ConversionRun ConvertOtherNames(const char* inputPath, const char* outputPath);
+// ownAccounts 1: each item takes its own accounts, the three standing in.
 [[nodiscard]] ConversionRun ConvertItems(const char* inputPath, const char* outputPath,
                                          const char* assetAccount, const char* incomeAccount,
-                                         const char* costAccount);
+                                         const char* costAccount, std::int16_t ownAccounts = 0);

@@ -100,6 +100,8 @@ struct Press {
     char asset[AccountNumberSize] = {};
     char income[AccountNumberSize] = {};
     char cost[AccountNumberSize] = {};
+    // Off at every press, as the fields start from the defaults.
+    std::int16_t ownAccounts = 0;
 
     Press() {
         CopyText(asset, sizeof asset, DefaultAssetAccount);
@@ -116,7 +118,8 @@ ConversionRun Convert(ListKind kind, const Press& press) {
     case ListKind::Employees: return ConvertEmployees(press.inputPath, press.outputPath);
     case ListKind::OtherNames: return ConvertOtherNames(press.inputPath, press.outputPath);
     case ListKind::Items:
-        return ConvertItems(press.inputPath, press.outputPath, press.asset, press.income, press.cost);
+        return ConvertItems(press.inputPath, press.outputPath, press.asset, press.income, press.cost,
+                            press.ownAccounts);
     }
     ConversionRun run;
     run.result = ConversionResult::ListNotConverted;
@@ -139,7 +142,7 @@ bool AskForConversion(const ListButton& list, Press& press, ConversionResult& re
         if (press.jobCards == JobCardsCanceled) return false;
     }
     if (list.kind == ListKind::Items &&
-        AskItemAccounts(press.asset, press.income, press.cost, AccountNumberSize) == 0) {
+        AskItemAccounts(press.asset, press.income, press.cost, AccountNumberSize, &press.ownAccounts) == 0) {
         return false;
     }
     result = ConversionResult::Converted;
@@ -171,6 +174,7 @@ void TellConversion(ListKind kind, const Press& press, ConversionResult result) 
     CopyText(choices.assetAccount, sizeof choices.assetAccount, press.asset);
     CopyText(choices.incomeAccount, sizeof choices.incomeAccount, press.income);
     CopyText(choices.costAccount, sizeof choices.costAccount, press.cost);
+    choices.ownItemAccounts = press.ownAccounts;
     g_conversionDone(kind, choices, result);
 }
 

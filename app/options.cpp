@@ -25,6 +25,7 @@ constexpr int JobCardsRadioGroup = 0;
 
 constexpr std::int16_t ItemsCancelId = 13;
 constexpr std::int16_t ItemsOkId = 14;
+constexpr std::int16_t OwnAccountsCheckId = 15;
 
 // The fields in the order they are checked, with the fixed first digit and
 // dash that each number starts with.
@@ -42,7 +43,12 @@ char* NumberOf(ItemAccountsData& data, int field) {
     return numbers[field];
 }
 
-ItemAccountsData* AccountsOf(Screen* screen) { return static_cast<ItemAccountsData*>(ScrGetUserData(screen)); }
+ItemAccountsAnswer* AnswerOf(Screen* screen) { return static_cast<ItemAccountsAnswer*>(ScrGetUserData(screen)); }
+
+ItemAccountsData* AccountsOf(Screen* screen) {
+    ItemAccountsAnswer* answer = AnswerOf(screen);
+    return answer != nullptr ? &answer->numbers : nullptr;
+}
 
 bool IsDigitsAndMinus(const char* text) {
     if (text[0] == '\0') return false;
@@ -124,8 +130,8 @@ std::int16_t JobCardsHandler(Screen* screen, std::int16_t id, ScrWord, ScrWord, 
     return 1;
 }
 
-std::int16_t AskItemAccounts(char* asset, char* income, char* cost, int size) {
-    Screen* screen = ScrLoadScreen(ItemAccountsScreenId, sizeof(ItemAccountsData));
+std::int16_t AskItemAccounts(char* asset, char* income, char* cost, int size, std::int16_t* ownAccounts) {
+    Screen* screen = ScrLoadScreen(ItemAccountsScreenId, sizeof(ItemAccountsAnswer));
     if (screen == nullptr) {
         static_cast<void>(ScrMessageBoxId(MsgNote, WindowFailedText));
         return 0;
@@ -139,6 +145,7 @@ std::int16_t AskItemAccounts(char* asset, char* income, char* cost, int size) {
         FillAccountField(screen, field, NumberOf(*data, field));
     }
     data->accepted = 0;
+    static_cast<void>(ScrSetCheck(screen, OwnAccountsCheckId, ownAccounts != nullptr ? *ownAccounts : 0));
     static_cast<void>(ScrSetFocusObject(screen, AccountFields[0].id, SelectAll));
     ScrRunModal(screen);
     if (!ScrIsScreen(screen)) return 0;
@@ -147,6 +154,7 @@ std::int16_t AskItemAccounts(char* asset, char* income, char* cost, int size) {
     for (int field = 0; field < AccountFieldCount; ++field) {
         CopyText(callers[field], size, NumberOf(*data, field));
     }
+    if (ownAccounts != nullptr) *ownAccounts = AnswerOf(screen)->ownAccounts;
     return 1;
 }
 
@@ -155,6 +163,7 @@ std::int16_t ItemAccountsHandler(Screen* screen, std::int16_t id, ScrWord, ScrWo
     if (id == ItemsOkId) {
         if (!ValidateAccounts(screen)) return 1;
         AccountsOf(screen)->accepted = 1;
+        AnswerOf(screen)->ownAccounts = ScrGetCheck(screen, OwnAccountsCheckId) != 0 ? 1 : 0;
         static_cast<void>(ScrCloseScreen(screen));
         return 1;
     }

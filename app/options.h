@@ -28,11 +28,20 @@ struct ItemAccountsData {
 };
 static_assert(sizeof(ItemAccountsData) == 26);
 
+// The screen's user data: the numbers, then the check box's answer.
+struct ItemAccountsAnswer {
+    ItemAccountsData numbers;
+    std::int16_t ownAccounts;
+};
+
 // 0, 1 or 2 (canceled, also when the screen cannot be loaded).
 [[nodiscard]] std::int16_t AskJobCards();
 // 1 when the user confirmed the numbers, which are then in the three
-// buffers (size bytes each); 0 on cancel with the buffers unchanged.
-[[nodiscard]] std::int16_t AskItemAccounts(char* asset, char* income, char* cost, int size);
+// buffers (size bytes each), and *ownAccounts 1 when each item is to take
+// its own accounts; 0 on cancel with everything unchanged. The check box
+// starts from *ownAccounts, as the fields from the buffers.
+[[nodiscard]] std::int16_t AskItemAccounts(char* asset, char* income, char* cost, int size,
+                                           std::int16_t* ownAccounts = nullptr);
 
 // The activation handlers of the two screens' OK and Cancel buttons.
 std::int16_t JobCardsHandler(Screen* screen, std::int16_t id, ScrWord a, ScrWord b, ScrWord c, ScrWord d);

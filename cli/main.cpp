@@ -28,6 +28,10 @@
 
 namespace {
 
+// --item-accounts: the three numbers for every item, or each item's own.
+constexpr const char* FixedItemAccounts = "fixed";
+constexpr const char* OwnItemAccounts = "own";
+
 struct Options {
     std::string list;
     std::string input;
@@ -36,6 +40,7 @@ struct Options {
     std::string assetAccount = DefaultAssetAccount;
     std::string incomeAccount = DefaultIncomeAccount;
     std::string costAccount = DefaultCostAccount;
+    std::string itemAccounts = FixedItemAccounts;
     bool force = false;
     bool quiet = false;
     bool positional = false;
@@ -92,6 +97,12 @@ void BuildCommandLine(CLI::App& app, Options& options) {
                      std::string("items: sales income account (default ") + DefaultIncomeAccount + ")");
     AddAccountOption(app, "--cost-account", options.costAccount, '5',
                      std::string("items: cost of sales account (default ") + DefaultCostAccount + ")");
+    app.add_option("--item-accounts", options.itemAccounts,
+                   "items: fixed gives every item the three accounts above; own gives each item the numbers "
+                   "that the accounts list of the same export gives the accounts it names, the three above "
+                   "standing in for names that list lacks (default fixed)")
+        ->type_name("fixed|own")
+        ->check(CLI::IsMember({FixedItemAccounts, OwnItemAccounts}));
     app.add_flag("--force", options.force, "replace OUTPUT (and the report) when it exists");
     app.add_flag("-q,--quiet", options.quiet, "no progress and no line count");
     app.add_flag("--positional", options.positional,
@@ -201,6 +212,7 @@ ConversionResult RunEngine(const ListKindInfo& info, const Options& options, con
     request.readByPosition = options.positional ? 1 : 0;
     request.keepExisting = options.force ? 0 : 1;
     request.toStandardOutput = output == StandardStream ? 1 : 0;
+    request.ownItemAccounts = options.itemAccounts == OwnItemAccounts ? 1 : 0;
     CopyText(request.assetAccount, RequestAccountSize, options.assetAccount.c_str());
     CopyText(request.incomeAccount, RequestAccountSize, options.incomeAccount.c_str());
     CopyText(request.costAccount, RequestAccountSize, options.costAccount.c_str());

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "convert/AccountNumbers.h"
 #include "convert/TextOutput.h"
 #include "convert/OutputLine.h"
 #include "convert/amounts.h"
@@ -151,6 +152,12 @@ FieldText TakeWhole(FieldReader& fields, int position, char* destination, int si
     return whole;
 }
 
+// The accounts kept for items passed a limit, or had no memory.
+ConversionResult NumbersFailed(const AccountNumbers& numbers, ProgressSink& sink) {
+    sink.progress.failure.Set(numbers.Full() ? FailureCause::AccountNames : FailureCause::NoMemory);
+    return ConversionResult::Failed;
+}
+
 }  // namespace
 
 bool AccountsConverter::BalanceColumn(char* destination, const char* balance, FieldText wholeBalance,
@@ -190,6 +197,8 @@ ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output
     char converted[BalanceSize];
     const bool balanceCut = BalanceColumn(converted, balance, wholeBalance, type);
     const bool checks = std::strcmp(type, "BANK") == 0 || std::strcmp(type, "CCARD") == 0;
+
+    if (numbers != nullptr && numbers->Add(wholeName, number) != 1) return NumbersFailed(*numbers, sink);
 
     OutputLine out(output, size, cutLog);
     out.Column(number, 7);

@@ -6,6 +6,8 @@
 
 #include "convert/ListConverter.h"
 
+class AccountNumbers;
+
 constexpr int AccountTypeCount = 15;
 constexpr int AccountNumberSize = 8;  // at most 7 characters
 constexpr int BalanceSize = 16;       // at most 15 characters
@@ -13,6 +15,9 @@ constexpr int BalanceSize = 16;       // at most 15 characters
 class AccountsConverter : public ListConverter {
 public:
     std::int16_t typeCounters[AccountTypeCount] = {};
+    // When set, every account written is kept there by its full name, for
+    // items on their own accounts.
+    AccountNumbers* numbers = nullptr;
 
     // Each type's numbers count up through the whole list.
     explicit AccountsConverter(ProgressSink& progressSink) : ListConverter(progressSink, ListKind::Accounts) {

@@ -26,15 +26,19 @@ const char* ByteChangeText(ByteChange change) {
     return "changed";
 }
 
+const char* ValueNoteText(ValueNote note) {
+    return note == ValueNote::DefaultAccount ? "default account" : "cut";
+}
+
 void ReportWriter::Note(const RecordNote& note) {
     int written = 0;
     if (note.change != ByteChange::None) {
         written = std::fprintf(m_file, "%lld\t%.*s\t%s\t\n", static_cast<long long>(note.line), note.nameLength,
                                note.name, ByteChangeText(note.change));
     } else if (note.reason == SkipReason::None) {
-        written = std::fprintf(m_file, "%lld\t%.*s\tcut: %.*s\t%.*s\n", static_cast<long long>(note.line),
-                               note.nameLength, note.name, note.columnLength, note.column, note.valueLength,
-                               note.value);
+        written = std::fprintf(m_file, "%lld\t%.*s\t%s: %.*s\t%.*s\n", static_cast<long long>(note.line),
+                               note.nameLength, note.name, ValueNoteText(note.valueNote), note.columnLength,
+                               note.column, note.valueLength, note.value);
     } else {
         written = std::fprintf(m_file, "%lld\t%.*s\t%s\t%.*s\n", static_cast<long long>(note.line), note.nameLength,
                                note.name, SkipReasonText(note.reason), note.valueLength, note.value);

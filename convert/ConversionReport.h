@@ -24,5 +24,7 @@ private:
 
 // What happened to a skipped record, as the report says it ("skipped: job").
 const char* SkipReasonText(SkipReason reason);
+// What a note on a value says ("cut", "default account"), before its column.
+const char* ValueNoteText(ValueNote note);
 // What the reader changed, as the report says it ("changed: Ctrl-Z dropped").
 const char* ByteChangeText(ByteChange change);

@@ -45,6 +45,10 @@ struct ConversionRequest {
     std::int16_t keepExisting;
     // 1: the lines go to standard output; outputPath only names it.
     std::int16_t toStandardOutput;
+    // 1: an item's accounts are the numbers that the accounts list of the
+    // same export gives the accounts it names; the three above stand in
+    // for names the list lacks. 0: every item takes the three.
+    std::int16_t ownItemAccounts;
 };
 
 // "Accounts", "Customers", ...; null for a kind outside the six.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "convert/AccountNumbers.h"
 #include "convert/ListConverter.h"
 
 namespace {
@@ -47,6 +48,11 @@ std::string FailureText(const FailureDetail& failure, const char* inputPath, con
         case FailureCause::AccountNumbers:
             return std::string("The accounts of type ") + failure.text +
                    " need more numbers than the type's range holds" + Left(output, outputExists);
+        case FailureCause::AccountNames:
+            return "The export holds more accounts than items can be matched against (" +
+                   std::to_string(AccountNumbers::MostAccounts) + ", or " +
+                   std::to_string(AccountNumbers::MostNameBytes / (1024 * 1024)) + " MB of names)" +
+                   Left(output, outputExists);
     }
     return {};
 }

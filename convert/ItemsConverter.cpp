@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "convert/AccountNumbers.h"
 #include "convert/TextOutput.h"
 #include "convert/OutputLine.h"
 #include "convert/amounts.h"
@@ -57,8 +58,9 @@ ItemNumber ItemNumberOf(FieldText wholeName) {
 
 }  // namespace
 
-ItemsConverter::ItemsConverter(ProgressSink& progressSink, const ConversionRequest& request)
-    : ListConverter(progressSink, ListKind::Items) {
+ItemsConverter::ItemsConverter(ProgressSink& progressSink, const ConversionRequest& request,
+                               const AccountNumbers* accounts)
+    : ListConverter(progressSink, ListKind::Items), ownAccounts(accounts) {
     CopyTextPrefix(assetAccount, RequestAccountSize, request.assetAccount, RequestAccountSize);
     CopyTextPrefix(incomeAccount, RequestAccountSize, request.incomeAccount, RequestAccountSize);
     CopyTextPrefix(costAccount, RequestAccountSize, request.costAccount, RequestAccountSize);
@@ -98,6 +100,33 @@ FieldText CleanAmount(FieldText amount, char* destination, int mostInteger) {
     return {destination, stored, cut ? 1 : 0};
 }
 
+// The account columns, as OutputLine counts them from 0.
+constexpr int AssetColumn = 5;
+constexpr int IncomeColumn = 6;
+constexpr int CostColumn = 7;
+
+ItemsConverter::AccountTexts ItemsConverter::Accounts(FieldText held, FieldText sold, FieldText bought) {
+    if (ownAccounts == nullptr) {
+        return {held.IsEmpty() ? FieldText{} : assetText, sold.IsEmpty() ? FieldText{} : incomeText,
+                bought.IsEmpty() ? FieldText{} : costText};
+    }
+    // In column order, so that the report's notes of a record are too.
+    const FieldText asset = OwnAccount(AssetColumn, held, assetText);
+    const FieldText income = OwnAccount(IncomeColumn, sold, incomeText);
+    return {asset, income, OwnAccount(CostColumn, bought, costText)};
+}
+
+// Whether a column is written still depends only on its field's being
+// empty; a name that the accounts list lacks takes the stand-in, and the
+// report says so.
+FieldText ItemsConverter::OwnAccount(int column, FieldText name, FieldText standIn) {
+    if (name.IsEmpty()) return {};
+    const char* number = ownAccounts->Find(name);
+    if (number != nullptr) return AccountText(number);
+    if (cutLog != nullptr) cutLog->Add(column, name, ValueNote::DefaultAccount);
+    return standIn;
+}
+
 ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, int size) {
     FieldReader fields(*this, line);
     const FieldText name = fields.Text(2, WholeField);
@@ -113,9 +142,9 @@ ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, i
     // Version 5 inserts two fields after the third account field.
     const int shift = isVersion5 == 1 ? 2 : 0;
     const FieldText description = fields.Text(6, WholeField);
-    const bool isSold = !fields.Text(8, WholeField).IsEmpty();
-    const bool isHeld = !fields.Text(9, WholeField).IsEmpty();
-    const bool isBought = !fields.Text(10, WholeField).IsEmpty();
+    const FieldText sold = fields.Text(8, WholeField);
+    const FieldText held = fields.Text(9, WholeField);
+    const FieldText bought = fields.Text(10, WholeField);
     const FieldText price = fields.Text(11 + shift, WholeField);
     const FieldText taxable = fields.Text(13 + shift, WholeField);
     const FieldText reorder = fields.Text(18 + shift, WholeField);
@@ -128,12 +157,14 @@ ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, i
     OutputLine out(output, size, cutLog);
     out.Column(itemNumber.written, 13, itemNumber.asRead);
     out.Column(description, 30);
-    out.Column(isBought ? Flag("B") : FieldText{}, 3);
+    const bool isSold = !sold.IsEmpty();
+    out.Column(bought.IsEmpty() ? FieldText{} : Flag("B"), 3);
     out.Column(isSold ? Flag("S") : FieldText{}, 3);
-    out.Column(isHeld ? Flag("I") : FieldText{}, 3);
-    out.Column(isHeld ? assetText : FieldText{}, AccountWidth);
-    out.Column(isSold ? incomeText : FieldText{}, AccountWidth);
-    out.Column(isBought ? costText : FieldText{}, AccountWidth);
+    out.Column(held.IsEmpty() ? FieldText{} : Flag("I"), 3);
+    const AccountTexts accounts = Accounts(held, sold, bought);
+    out.Column(accounts.asset, AccountWidth);
+    out.Column(accounts.income, AccountWidth);
+    out.Column(accounts.cost, AccountWidth);
     out.EmptyColumns(6);
     out.Column(CleanAmount(reorder, minimum, 7), 19, reorder);
     out.Column(CleanAmount(price, sellPrice, 11), 19, price);

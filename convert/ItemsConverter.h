@@ -1,10 +1,13 @@
 // Items: inventory, part and service items, with the three account numbers
-// that the user confirmed before the run.
+// that the user confirmed before the run, or the numbers of each item's
+// own accounts.
 #pragma once
 
 #include "convert/ConversionTypes.h"
 #include "convert/FieldText.h"
 #include "convert/ListConverter.h"
+
+class AccountNumbers;
 
 class ItemsConverter : public ListConverter {
 public:
@@ -17,13 +20,28 @@ public:
     FieldText assetText;
     FieldText incomeText;
     FieldText costText;
+    // Null: every item takes the three above. Else the numbers of the
+    // accounts that the item names, the three standing in for names that
+    // the accounts list lacks. Borrowed, and only read.
+    const AccountNumbers* ownAccounts = nullptr;
 
-    ItemsConverter(ProgressSink& progressSink, const ConversionRequest& request);
+    ItemsConverter(ProgressSink& progressSink, const ConversionRequest& request,
+                   const AccountNumbers* accounts = nullptr);
 
     void WriteColumnHeader(TextOutput& output) override;
     [[nodiscard]] ConversionResult FindListSection(IifInput& input) override;
     [[nodiscard]] bool IsRecordTag(const char* text) const override;
     [[nodiscard]] ConversionResult ConvertRecord(const char* line, char* output, int size) override;
+
+private:
+    struct AccountTexts {
+        FieldText asset;
+        FieldText income;
+        FieldText cost;
+    };
+    // The three written, for the account fields as read (empty: none).
+    AccountTexts Accounts(FieldText held, FieldText sold, FieldText bought);
+    FieldText OwnAccount(int column, FieldText name, FieldText standIn);
 };
 
 constexpr int CleanNumberSize = 20;

@@ -18,7 +18,7 @@ void CutLog::Clear(const char* row) {
     starts[0] = 0;
 }
 
-void CutLog::Add(int column, FieldText value) {
+void CutLog::Add(int column, FieldText value, ValueNote kind) {
     if (count >= MostCuts) return;
     const char* from = value.text;
     int length = value.length;
@@ -32,5 +32,6 @@ void CutLog::Add(int column, FieldText value) {
         if (from[i] != '"') text[at++] = from[i];
     }
     columns[count] = column;
+    kinds[count] = kind;
     starts[++count] = at;
 }

@@ -6,10 +6,13 @@
 #include <cstdint>
 
 #include "convert/bytes.h"
+#include "convert/ProgressSink.h"
 #include "convert/iif_reader.h"
 
 // The values of one record that were cut, kept only while a report is
-// wanted. Each keeps its output column (from 0) and its text as read.
+// wanted. Each keeps its output column (from 0) and its text as read;
+// other notes on a value (an item's default account) are kept here too,
+// so that a record's notes come in column order.
 struct CutLog {
     static constexpr int MostCuts = 32;
     static constexpr int TextRoom = 2 * 8192;
@@ -17,13 +20,14 @@ struct CutLog {
     int lineLength = 0;
     int count = 0;
     int columns[MostCuts] = {};
+    ValueNote kinds[MostCuts] = {};
     int starts[MostCuts + 1] = {};
     char text[TextRoom] = {};
 
     void Clear(const char* row);
     // Keeps value: when it stands in the row itself, the whole field
     // there, quotes left out, else the text the converter had.
-    void Add(int column, FieldText value);
+    void Add(int column, FieldText value, ValueNote kind = ValueNote::Cut);
 };
 
 // The first width characters of value, cut when it held more.

@@ -48,6 +48,7 @@ public:
         head.line = note.line;
         head.reason = note.reason;
         head.change = note.change;
+        head.valueNote = note.valueNote;
         head.nameLength = note.nameLength;
         head.columnLength = note.columnLength;
         head.valueLength = note.valueLength;
@@ -93,6 +94,7 @@ public:
             note.nameLength = head.nameLength;
             note.reason = head.reason;
             note.change = head.change;
+            note.valueNote = head.valueNote;
             note.column = at;
             note.columnLength = head.columnLength;
             note.value = at + head.columnLength;
@@ -107,6 +109,7 @@ private:
         std::int64_t line;
         SkipReason reason;
         ByteChange change;
+        ValueNote valueNote;
         bool sameName;
         int nameLength;
         int columnLength;

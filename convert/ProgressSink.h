@@ -77,6 +77,12 @@ struct BytesChanged {
     std::int64_t controlZDropped = 0;
 };
 
+// What a note on a converted record's value says.
+enum class ValueNote : std::int16_t {
+    Cut = 0,             // the value did not fit its column
+    DefaultAccount = 1,  // an item's account that the accounts list lacks
+};
+
 // One record that was not converted, one value that was cut, or one
 // change the reader made to a record's row, as the driver hands it to a
 // RecordNotes receiver. Texts are not terminated and live only during the
@@ -87,6 +93,7 @@ struct RecordNote {
     int nameLength = 0;
     SkipReason reason = SkipReason::None;  // None: a value was cut, or a change
     ByteChange change = ByteChange::None;
+    ValueNote valueNote = ValueNote::Cut;  // with reason and change None
     const char* column = "";     // the output column that cut it
     int columnLength = 0;
     const char* value = "";      // the value as read
@@ -119,6 +126,7 @@ enum class FailureCause : std::int16_t {
     OutputAppeared, // a file of the output's name appeared while the run went on
     LineTooLong,    // line and length
     AccountNumbers, // text: the account type that ran out of numbers
+    AccountNames,   // too many accounts, or names too long, to match items against
 };
 
 struct FailureDetail {

@@ -73,6 +73,13 @@ void TextOutput::OpenMemory() {
     m_halves[1] = nullptr;
 }
 
+void TextOutput::OpenNowhere() {
+    m_nowhere = true;
+    m_failed = false;
+    m_lines = 0;
+    m_used = 0;
+}
+
 void TextOutput::WriteConverted(const char* bytes, std::size_t count, std::int64_t lines) {
     Put(bytes, count);
     m_lines += lines;
@@ -148,7 +155,7 @@ void TextOutput::WaitForWriter() {
 // A full half goes to the writer, which starts at the first one; without
 // a thread, or with an unsplit buffer, it is written here.
 void TextOutput::Flush() {
-    if (m_used == 0 || m_failed) {
+    if (m_used == 0 || m_failed || m_nowhere) {
         m_used = 0;
         return;
     }
@@ -186,6 +193,7 @@ void TextOutput::EndWriting() {
 }
 
 int TextOutput::Close() {
+    if (m_nowhere) return m_failed ? 0 : 1;
     if (m_descriptor < 0) return 0;
     EndWriting();
     m_descriptor = -1;

@@ -49,6 +49,9 @@ public:
     // Writes into the whole buffer alone and never to a file, for rows
     // converted apart: past Room, the output fails.
     void OpenMemory();
+    // Counts the lines and drops the bytes, for a run wanted only for what
+    // its converter keeps (the account numbers of items on their own).
+    void OpenNowhere();
     std::size_t Room() const { return m_capacity - m_used; }
     std::size_t Used() const { return m_used; }
     // Text already in the file's form (CR LF line ends) holding lines lines.
@@ -79,6 +82,7 @@ private:
     // errno of a failed write, also on the writer thread.
     std::atomic<int> m_writeError{0};
     bool m_memory = false;
+    bool m_nowhere = false;
     bool m_failed = false;
     std::int64_t m_lines = 0;
     std::size_t m_used = 0;

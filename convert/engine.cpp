@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "convert/AccountNumbers.h"
 #include "convert/AccountsConverter.h"
 #include "convert/CustomersConverter.h"
 #include "convert/EmployeesConverter.h"
@@ -129,12 +130,17 @@ namespace {
 struct OutputChoice {
     Placing placing = Placing::ReplaceExisting;
     bool standardOutput = false;
+    bool nowhere = false;
 };
 
 bool OpenOutput(TextOutput& output, const char* path, const FileIdentity& input, FailureDetail& failure,
                 const OutputChoice& choice) {
     if (choice.standardOutput) {
         output.OpenStandardOutput();
+        return true;
+    }
+    if (choice.nowhere) {
+        output.OpenNowhere();
         return true;
     }
     if (output.Open(path, input, choice.placing) == 1) return true;
@@ -236,6 +242,70 @@ ConversionResult RunKind(ProgressSink& sink, const ConversionRequest& request, c
     return RunRequest(converter, &helpers, tuning, request, shared);
 }
 
+// The accounts pass of items on their own accounts reports through this:
+// the user's sink sees how far it is and may stop it, while its counts
+// and notes are left out of the items run's.
+class AccountsPassSink final : public ProgressSink {
+public:
+    explicit AccountsPassSink(ProgressSink& user) : m_user(user) {}
+    void ReportProgress(const ProgressStatusInfo& report) override {
+        m_user.progress.inputSize = progress.inputSize;
+        m_user.progress.inputOffset = progress.inputOffset;
+        m_user.ReportProgress(report);
+        cancelRequested = m_user.cancelRequested;
+    }
+
+private:
+    ProgressSink& m_user;
+};
+
+// The accounts run itself over the same export, writing nowhere, so that
+// items get exactly the numbers that the accounts file gives. An export
+// without an accounts list leaves numbers empty; a run that fails or is
+// stopped ends the items run with its result and cause.
+ConversionResult NumberAccounts(const ConversionRequest& request, const ExportFile& input, ProgressSink& sink,
+                                const RunTuning& tuning, AccountNumbers& numbers) {
+    AccountsPassSink passSink(sink);
+    passSink.cancelRequested = sink.cancelRequested;
+    AccountsConverter accounts(passSink);
+    accounts.numbers = &numbers;
+    accounts.readByPosition = request.readByPosition != 0 ? 1 : 0;
+    OutputChoice nowhere;
+    nowhere.nowhere = true;
+    const ConversionResult result =
+        RunWithHelpers(accounts, nullptr, tuning, request.inputPath, request.outputPath, nowhere, &input);
+    numbers.Seal();
+    switch (result) {
+        case ConversionResult::EndOfInput:
+        case ConversionResult::ListMissing:
+        case ConversionResult::NotExportFile:
+            return ConversionResult::Converted;
+        default:
+            break;
+    }
+    sink.progress = ConversionProgress{};
+    sink.progress.failure = passSink.progress.failure;
+    return result;
+}
+
+// Items on their own accounts read the export twice, through one opening
+// of it, so that a pipe is read once.
+ConversionResult RunItems(const ConversionRequest& request, const ExportFile* shared, ProgressSink& sink,
+                          const RunTuning& tuning) {
+    const AccountNumbers* none = nullptr;
+    if (request.ownItemAccounts == 0) return RunKind<ItemsConverter>(sink, request, shared, tuning, request, none);
+    ExportFile own;
+    if (shared == nullptr && FitsRequestPath(request.inputPath)) (void)own.Open(request.inputPath);
+    const ExportFile& input = shared != nullptr ? *shared : own;
+    AccountNumbers numbers;
+    if (input.OpenResult() == ConversionResult::Converted) {
+        const ConversionResult numbered = NumberAccounts(request, input, sink, tuning, numbers);
+        if (numbered != ConversionResult::Converted) return numbered;
+    }
+    const AccountNumbers* table = &numbers;
+    return RunKind<ItemsConverter>(sink, request, &input, tuning, request, table);
+}
+
 ConversionResult RunAnyKind(ListKind kind, const ConversionRequest& request, const ExportFile* shared,
                             ProgressSink& sink, const RunTuning& tuning) {
     switch (kind) {
@@ -250,7 +320,7 @@ ConversionResult RunAnyKind(ListKind kind, const ConversionRequest& request, con
         case ListKind::OtherNames:
             return RunKind<OtherNamesConverter>(sink, request, shared, tuning);
         case ListKind::Items:
-            return RunKind<ItemsConverter>(sink, request, shared, tuning, request);
+            return RunItems(request, shared, sink, tuning);
     }
     return ConversionResult::ListNotConverted;
 }

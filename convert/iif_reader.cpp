@@ -284,6 +284,7 @@ void NoteCuts(ListConverter& converter, IifInput& input, const char* line, const
         note.line = input.LineNumber();
         note.name = name.text;
         note.nameLength = name.length;
+        note.valueNote = log.kinds[i];
         note.column = column.text;
         note.columnLength = column.length;
         note.value = log.text + log.starts[i];
@@ -400,9 +401,10 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
         ConversionProgress& progress = converter.sink.progress;
         if (progress.valuesCut == 0) progress.firstCutLine = output.LinesWritten();
         progress.valuesCut += converter.valuesCut;
-        if (converter.cutLog != nullptr && converter.sink.notes != nullptr) {
-            NoteCuts(converter, input, buffers->line, *converter.cutLog);
-        }
+    }
+    // The log holds the cuts and the other notes on values, if any.
+    if (converter.cutLog != nullptr && converter.cutLog->count > 0 && converter.sink.notes != nullptr) {
+        NoteCuts(converter, input, buffers->line, *converter.cutLog);
     }
     if (input.Changes().Any()) NoteByteChanges(converter, input, buffers->line);
     return output.HasFailed() ? ConversionResult::Failed : ConversionResult::Converted;

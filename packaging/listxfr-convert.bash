@@ -18,6 +18,10 @@ _listxfr_convert()
             COMPREPLY=($(compgen -W '5-5100' -- "$cur"))
             return
             ;;
+        --item-accounts)
+            COMPREPLY=($(compgen -W 'fixed own' -- "$cur"))
+            return
+            ;;
         --report)
             _filedir
             return
@@ -39,7 +43,7 @@ _listxfr_convert()
                     ended=true
                     continue
                     ;;
-                --asset-account | --income-account | --cost-account | --report)
+                --asset-account | --income-account | --cost-account | --item-accounts | --report)
                     ((i++))
                     continue
                     ;;
@@ -64,7 +68,7 @@ _listxfr_convert()
 
     if [[ $cur == -* ]] && ! $ended; then
         COMPREPLY=($(compgen -W '--job-cards --asset-account --income-account
-            --cost-account --report --positional --force -q --quiet -h --help
+            --cost-account --item-accounts --report --positional --force -q --quiet -h --help
             --version' -- "$cur"))
         return
     fi

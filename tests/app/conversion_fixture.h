@@ -164,7 +164,17 @@ struct Press {
     std::int16_t button;
     std::string input;        // typed into the open dialog
     std::string outputName;   // typed into the save dialog; empty accepts the proposal
-    enum class Option { None, JobCardsDefault, JobCardsCreate, ItemsDefault, ItemsIncome1200 } option;
+    enum class Option {
+        None,
+        JobCardsDefault,
+        JobCardsCreate,
+        ItemsDefault,
+        ItemsIncome1200,
+        ItemsOwnByMouse,     // the check box clicked on, then OK
+        ItemsOwnByMnemonic,  // Alt+U, then Enter
+        ItemsOwnByTab,       // Shift+Tab to the check box, Space, then Enter
+        ItemsOwnTwice,       // clicked on and off again, then OK
+    } option;
     bool expectWait;
     // Stop pressed in the wait window, then the question answered.
     enum class Stop { None, Resume, Cancel } stop = Stop::None;
@@ -173,6 +183,8 @@ struct Press {
     // answers No).
     bool saveReport = false;
 };
+
+inline constexpr const char* OwnAccountsCaption = "&Use each item's own accounts from the export";
 
 inline void ScriptOption(Press::Option option) {
     switch (option) {
@@ -194,6 +206,28 @@ inline void ScriptOption(Press::Option option) {
         ScriptWaitVisible("Item Accounts");
         ScriptKey(VK_TAB);
         ScriptType("1200");
+        ScriptClickWindow("BUTTON", "&OK");
+        return;
+    case Press::Option::ItemsOwnByMouse:
+        ScriptWaitVisible("Item Accounts");
+        ScriptClickWindow("BUTTON", OwnAccountsCaption);
+        ScriptClickWindow("BUTTON", "&OK");
+        return;
+    case Press::Option::ItemsOwnByMnemonic:
+        ScriptWaitVisible("Item Accounts");
+        ScriptAltKey('U');
+        ScriptKey(VK_RETURN);
+        return;
+    case Press::Option::ItemsOwnByTab:
+        ScriptWaitVisible("Item Accounts");
+        ScriptKey(VK_TAB, ScriptShift);
+        ScriptKey(VK_SPACE);
+        ScriptKey(VK_RETURN);
+        return;
+    case Press::Option::ItemsOwnTwice:
+        ScriptWaitVisible("Item Accounts");
+        ScriptClickWindow("BUTTON", OwnAccountsCaption);
+        ScriptClickWindow("BUTTON", OwnAccountsCaption);
         ScriptClickWindow("BUTTON", "&OK");
         return;
     }

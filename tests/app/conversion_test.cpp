@@ -20,6 +20,7 @@
 #include "app/conversion.h"
 #include "app/options.h"
 #include "app/shell.h"
+#include "screen/button_api.h"
 #include "screen/edit_api.h"
 #include "objects/ScreenObject.h"
 #include "platform/script.h"
@@ -61,6 +62,14 @@ TEST_F(ConversionTest, EveryListButtonConvertsAsTheCommandLineDoes) {
         {"items with defaults", 7, "items.iif", "items", "items.txt", nullptr, Press::Option::ItemsDefault, ""},
         {"items with income 4-1200", 7, "items.iif", "items", "items.txt", "items2.txt",
          Press::Option::ItemsIncome1200, "--income-account 4-1200"},
+        {"items on their own accounts, the box clicked", 7, "items_accounts.iif", "items", "items.txt", "own.txt",
+         Press::Option::ItemsOwnByMouse, "--item-accounts own"},
+        {"items on their own accounts, by Alt+U", 7, "items_accounts.iif", "items", "items.txt", "alt.txt",
+         Press::Option::ItemsOwnByMnemonic, "--item-accounts own"},
+        {"items on their own accounts, by Tab and Space", 7, "items_accounts.iif", "items", "items.txt", "tab.txt",
+         Press::Option::ItemsOwnByTab, "--item-accounts own"},
+        {"the box clicked on and off again", 7, "items_accounts.iif", "items", "items.txt", "twice.txt",
+         Press::Option::ItemsOwnTwice, "--item-accounts fixed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,7 +198,8 @@ TEST_F(ConversionTest, EveryCancelConvertsNothingAndTheItemDefaultsReturn) {
         ScriptKey(VK_RETURN);
         ScriptWaitVisible("Conversion Utility");
         ScriptClickWindow("BUTTON", "&Cancel");
-        // Item accounts: a number of three digits is refused, then Cancel.
+        // Item accounts: a number of three digits is refused, then Cancel,
+        // with the check box ticked.
         ScriptClickMainButton(7);
         ScriptType(typedInput.c_str());
         ScriptKey(VK_RETURN);
@@ -199,6 +209,7 @@ TEST_F(ConversionTest, EveryCancelConvertsNothingAndTheItemDefaultsReturn) {
         ScriptWaitVisible("Item Accounts");
         ScriptKey(VK_TAB);
         ScriptType("999");
+        ScriptClickWindow("BUTTON", OwnAccountsCaption);
         ScriptClickWindow("BUTTON", "&OK");
         ScriptWaitVisible("Stop");
         ScriptKey(VK_RETURN);
@@ -224,6 +235,8 @@ TEST_F(ConversionTest, EveryCancelConvertsNothingAndTheItemDefaultsReturn) {
                 EXPECT_EQ(ScrGetObjectText(accounts, id, &value, sizeof value), 1);
                 g_seen.proposedAccounts.push_back(value);
             }
+            // Ticked before the cancel, off again.
+            g_seen.proposedAccounts.push_back(ScrGetCheck(accounts, 15));
         });
         ScriptClickWindow("BUTTON", "&Cancel");
         ScriptAltKey('Q');
@@ -231,7 +244,7 @@ TEST_F(ConversionTest, EveryCancelConvertsNothingAndTheItemDefaultsReturn) {
     EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
     EXPECT_EQ(ScriptExhaustedCount(), 0);
     EXPECT_TRUE(g_seen.results.empty());
-    EXPECT_EQ(g_seen.proposedAccounts, (std::vector<std::int32_t>{4100, 1100, 5100}));
+    EXPECT_EQ(g_seen.proposedAccounts, (std::vector<std::int32_t>{4100, 1100, 5100, 0}));
     for (const char* name : {"accounts.txt", "jobs.txt", "items.txt"}) {
         EXPECT_FALSE(Exists(m_folder + "/" + name)) << name;
     }

@@ -485,6 +485,7 @@ void Monkey::Compare(ListKind kind, const ConversionRequest& choices, Conversion
     if (kind == ListKind::Items) {
         command += std::string(" --asset-account ") + choices.assetAccount + " --income-account " + choices.incomeAccount +
                    " --cost-account " + choices.costAccount;
+        if (choices.ownItemAccounts != 0) command += " --item-accounts own";
     }
     command += std::string(" ") + CliListName(kind) + " " + Quoted(input) + " " + Quoted(cliOutput) + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());

@@ -180,6 +180,9 @@ TEST_F(InputSourcesTest, RealExportGivesTheSameFromEverySource) {
         {"customers"},
         {"--job-cards", "--report", (m_folder / "out" / "report.txt").string(), "customers"},
         {"items"},
+        // Two passes over one copy of the input.
+        {"--item-accounts", "own", "items"},
+        {"--item-accounts", "own", "all"},
         {"accounts"},
         // Not at its fixed row: missing by the old rules, from a pipe too.
         {"--positional", "vendors"},
@@ -200,6 +203,7 @@ TEST_F(InputSourcesTest, LargeExportGivesTheSameFromEverySource) {
     ASSERT_EQ(std::system(generate.c_str()), 0);
     ExpectSameAsFromTheFile(Path("big.iif"), {"all"});
     ExpectSameAsFromTheFile(Path("big.iif"), {"-q", "customers"});
+    ExpectSameAsFromTheFile(Path("big.iif"), {"-q", "--item-accounts", "own", "items"});
 #endif
 }
 

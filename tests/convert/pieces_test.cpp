@@ -23,6 +23,7 @@ public:
         notes.push_back(std::to_string(note.line) + "|" + std::string(note.name, note.nameLength) + "|" +
                         std::to_string(static_cast<int>(note.reason)) + "|" +
                         std::to_string(static_cast<int>(note.change)) + "|" +
+                        std::to_string(static_cast<int>(note.valueNote)) + "|" +
                         std::string(note.column, note.columnLength) + "|" + std::string(note.value, note.valueLength));
     }
 };
@@ -53,6 +54,7 @@ struct Options {
     std::int16_t jobCards = 0;
     bool positional = false;
     bool notes = true;
+    bool ownAccounts = false;
 };
 
 struct Tuned {
@@ -80,6 +82,7 @@ protected:
         EXPECT_EQ(SetRequestPaths(request, input.c_str(), Path("out.txt").c_str()), ConversionResult::Converted);
         request.jobCards = options.jobCards;
         request.readByPosition = options.positional ? 1 : 0;
+        request.ownItemAccounts = options.ownAccounts ? 1 : 0;
         CopyText(request.assetAccount, RequestAccountSize, "1-4100");
         CopyText(request.incomeAccount, RequestAccountSize, "4-1100");
         CopyText(request.costAccount, RequestAccountSize, "5-5100");
@@ -102,7 +105,8 @@ protected:
             const Outcome got = Run(kind, input, options, tuning);
             const std::string where = input.filename().string() + ", list " + std::to_string(static_cast<int>(kind)) +
                                       ", " + tuned.name + (options.positional ? ", positional" : "") +
-                                      (options.jobCards != 0 ? ", job cards" : "");
+                                      (options.jobCards != 0 ? ", job cards" : "") +
+                                      (options.ownAccounts ? ", own accounts" : "");
             EXPECT_EQ(got.result, expected.result) << where;
             EXPECT_TRUE(got.output == expected.output) << where << ": output differs";
             EXPECT_EQ(got.counts, expected.counts) << where;
@@ -116,6 +120,7 @@ protected:
         }
         ExpectSameInPieces(ListKind::Customers, input, Options{1, false, true});
         ExpectSameInPieces(ListKind::Items, input, Options{0, true, true});
+        ExpectSameInPieces(ListKind::Items, input, Options{0, false, true, true});
         ExpectSameInPieces(ListKind::Customers, input, Options{0, false, false});
     }
 
@@ -205,6 +210,34 @@ std::string MessyExport(int records) {
         }
     }
     return text;
+}
+
+// Items that name accounts of the list, sub-accounts, accounts the list
+// lacks and quoted names, with accounts before the items and after them.
+std::string OwnAccountsExport(int items) {
+    Messy messy;
+    std::string text = "!HDR\tPROD\tVER\nHDR\tQuickBooks Pro\tVersion 6.0D\n!ACCNT\tNAME\tACCNTTYPE\n";
+    const char* types[] = {"OCASSET", "INC", "COGS", "EXP", "NONPOSTING"};
+    for (int i = 0; i < 40; ++i) {
+        text += "ACCNT\tAccount " + std::to_string(i % 20) + (i >= 20 ? ":Sub" : "") + "\t" + types[i % 5] + "\n";
+    }
+    text += "!INVITEM\tNAME\tINVITEMTYPE\tDESC\tACCNT\tASSETACCNT\tCOGSACCNT\tPRICE\n";
+    auto name = [&messy]() -> std::string {
+        const unsigned pick = messy.Next() % 50;
+        if (pick >= 45) return pick % 2 == 0 ? "" : "\"Account " + std::to_string(pick % 20) + "\"";
+        return "Account " + std::to_string(pick) + (pick % 3 == 0 ? ":Sub" : "");
+    };
+    for (int i = 0; i < items; ++i) {
+        text += "INVITEM\tItem " + std::to_string(i) + "\tINVENTORY\t" + messy.Value() + "\t" + name() + "\t" +
+                name() + "\t" + name() + "\t1.00\n";
+    }
+    return text + "!ACCNT\tNAME\tACCNTTYPE\nACCNT\tAccount 45\tINC\n";
+}
+
+TEST_F(PiecesTest, ItemsOnTheirOwnAccountsGiveTheSame) {
+    const fs::path input = Write("own.iif", OwnAccountsExport(300));
+    ExpectSameInPieces(ListKind::Items, input, Options{0, false, true, true});
+    ExpectSameInPieces(ListKind::Items, input, Options{0, false, false, true});
 }
 
 TEST_F(PiecesTest, EveryFixtureGivesTheSame) {

@@ -51,7 +51,7 @@ expect "other-names" listxfr-convert o
 expect "$lists" listxfr-convert --job-cards -q ""
 expect "--report" listxfr-convert --re
 expect "" listxfr-convert --help ""
-expect "--asset-account --cost-account --force --help --income-account --job-cards --positional --quiet --report --version" \
+expect "--asset-account --cost-account --force --help --income-account --item-accounts --job-cards --positional --quiet --report --version" \
     listxfr-convert --
 # INPUT: IIF exports in either case, and folders to go into.
 expect "B.IIF a.iif sub" listxfr-convert customers ""
@@ -66,6 +66,10 @@ expect "" listxfr-convert items a.iif out.txt ""
 expect "1-4100" listxfr-convert --asset-account ""
 expect "4-1100" listxfr-convert --income-account ""
 expect "5-5100" listxfr-convert --cost-account ""
+expect "fixed own" listxfr-convert --item-accounts ""
+expect "own" listxfr-convert --item-accounts o
+# The option's value is no positional argument.
+expect "B.IIF a.iif sub" listxfr-convert --item-accounts own items ""
 expect "notes.txt" listxfr-convert --report n
 expect "notes.txt" listxfr-convert --report = n
 # check: files and folders, as many as are given, and its help.

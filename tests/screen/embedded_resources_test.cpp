@@ -95,6 +95,7 @@ constexpr ObjectType Edit = ObjectType::EditField;
 constexpr ObjectType Push = ObjectType::PushButton;
 constexpr ObjectType Radio = ObjectType::RadioButton;
 constexpr ObjectType Static = ObjectType::StaticText;
+constexpr ObjectType Check = ObjectType::CheckBox;
 constexpr ObjectType Group = ObjectType::GroupBox;
 constexpr ObjectType Picture = ObjectType::PictureButton;
 
@@ -144,7 +145,7 @@ std::vector<ScreenRow> ExpectedScreens() {
         {10, Radio, {255, 105, 271, 285}, 4, 0, 0, "Create Cards for Jobs.", 0},
     }});
     const std::uint32_t accountFlags = ObjMarksModified | FieldBlankZero;
-    screens.push_back({130, "Item Accounts", {93, 203, 493, 643}, {400, 440, 400, 440}, 3, 15, 14, 13, 0x00E6, {
+    screens.push_back({130, "Item Accounts", {93, 203, 493, 643}, {400, 440, 400, 440}, 3, 16, 14, 13, 0x00E6, {
         {1, Static, {15, 15, 32, 424}, 4, 0, 0, "This utility will convert only inventory, part, and service item"},
         {2, Static, {37, 15, 54, 58}, 4, 0, 0, "types."},
         {3, Static, {86, 15, 103, 384}, 4, 0, 0, "Talvero needs to know the account numbers used for"},
@@ -159,6 +160,7 @@ std::vector<ScreenRow> ExpectedScreens() {
         {12, Static, {254, 110, 271, 283}, 4, 0, 0, "Cost of Sales Account: 5-"},
         {13, Push, {359, 15, 385, 85}, 4, 0, 'C', "&Cancel"},
         {14, Push, {359, 355, 385, 425}, 4, 0, 'O', "&OK"},
+        {15, Check, {290, 41, 306, 425}, 4, 0, 'U', "&Use each item's own accounts from the export"},
     }});
     const std::uint32_t displayFlags = FieldReadOnly | FieldDisplayOnly;
     ScreenRow wait{7, "Wait Unknown", {229, 292, 352, 508}, {123, 216, 123, 216}, 2, 15, 14, 14, 0x0062, {
