@@ -124,10 +124,15 @@ void Lanes::Report(std::int64_t offset) {
     std::int64_t lines = 0;
     for (Lane& lane : m_lanes) {
         ConversionProgress& progress = lane.run->sink->progress;
+        // An ended list keeps what its end set.
+        if (!Active(lane.phase)) {
+            lines += progress.linesWritten;
+            continue;
+        }
         progress.inputOffset = offset;
         if (lane.output) progress.linesWritten = lane.output->LinesWritten();
         lines += progress.linesWritten;
-        if (Active(lane.phase)) lane.run->sink->ReportProgress(ConversionStatusLine{});
+        lane.run->sink->ReportProgress(ConversionStatusLine{});
     }
     m_runSink.progress.inputSize = m_input->Size();
     m_runSink.progress.inputOffset = offset;
