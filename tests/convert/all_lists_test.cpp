@@ -195,6 +195,10 @@ TEST_F(AllListsTest, GeneratedExportsGiveWhatSingleRunsGive) {
     const std::size_t items = text.find("!INVITEM") + 2000;
     const std::size_t start = text.find("!ACCNT");
     const std::string longLine = "CUST\tLong\t" + std::string(8192, 'y') + "\n";
+    // More expense accounts than their numbers: the accounts fail alone.
+    std::string expenses;
+    for (int i = 0; i < 150; ++i) expenses += "ACCNT\tExpense " + std::to_string(i) + "\t1\t2\tEXP\t1.00\n";
+    const std::size_t accounts = text.find("!ACCNT\n") + 7;
     const struct {
         const char* name;
         std::string bytes;
@@ -204,6 +208,7 @@ TEST_F(AllListsTest, GeneratedExportsGiveWhatSingleRunsGive) {
         {"long_line_in_items.iif", text.substr(0, items) + "\n" + longLine + text.substr(items)},
         {"long_line_first.iif", text.substr(0, start) + longLine + text.substr(start)},
         {"control_z.iif", text.substr(0, items) + "\x1a" + text.substr(items)},
+        {"accounts_run_out.iif", text.substr(0, accounts) + expenses + text.substr(accounts)},
         {"no_header_rows.iif", text.substr(start)},
         {"version5.iif", std::string(text).replace(text.find("Version 6.0D"), 12, "Version 5.0D")},
         {"list_at_its_row.iif", text.substr(0, start) + text.substr(text.find("!CUST"))},
