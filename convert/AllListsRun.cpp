@@ -427,6 +427,9 @@ void Lanes::Run(const ExportFile& file) {
     const bool byNames = m_lanes[0].converter->readByPosition == 0;
     input.SetTextRules(byNames ? TextRules::Tolerant : TextRules::Fixed);
     for (ListRun& run : m_runs) run.sink->progress.inputSize = input.Size();
+    // Items on the export's own accounts need the accounts numbered first:
+    // a pass over the accounts' rows alone (to the end of their list, or
+    // through the file where they come after the items) goes here.
     Start(input);
     ReadRest(input);
     m_input = nullptr;

@@ -109,6 +109,8 @@ public:
 private:
     static void* HelperMain(void* self);
     void ConvertPiece(PieceHelper& helper, AllPiece& piece);
+    [[nodiscard]] std::int64_t ReadRows(PieceHelper& helper, AllPiece& piece, IifInput& input, TextOutput& output,
+                                        Phase& phase);
     [[nodiscard]] int OwnerOf(PieceHelper& helper, const AllPiece& piece, const char* tag) const;
     void StartLane(PieceHelper& helper, AllPiece& piece, int lane) const;
     [[nodiscard]] ConversionResult FeedLane(PieceHelper& helper, AllPiece& piece, Phase& phase,
@@ -259,9 +261,42 @@ ConversionResult AllPieces::FeedLane(PieceHelper& helper, AllPiece& piece, Phase
     return result;
 }
 
-// A piece's rows for its one list, into its own output; it stops early,
-// between two rows, before a row of another list or when the room left
-// might not hold one more line.
+// A piece's rows for its one list, into its own output, until the piece
+// ends or stops: early, between two rows, before a row of another list
+// (its offset is returned, else -1) or when the room left might not hold
+// one more line.
+std::int64_t AllPieces::ReadRows(PieceHelper& helper, AllPiece& piece, IifInput& input, TextOutput& output,
+                                 Phase& phase) {
+    for (;;) {
+        if (output.Room() < OutputRoomPerLine || (m_notes && piece.notes.Room() < NoteRoomPerLine)) return -1;
+        const std::int64_t at = input.Position();
+        const std::int64_t lineEnds = input.LineEnds();
+        ConversionResult result = input.ReadLine(helper.line, LineBufferSize);
+        char tag[RowTagSize];
+        if (result == ConversionResult::Converted) result = ReadRowTag(*helper.converters[0], helper.line, tag);
+        if (result != ConversionResult::Converted) {
+            piece.readFailed = result != ConversionResult::EndOfInput;
+            return -1;
+        }
+        const int owner = OwnerOf(helper, piece, tag);
+        if (owner >= 0 && piece.lane >= 0 && owner != piece.lane) {
+            piece.lineEndsAtStop = lineEnds;
+            return at;
+        }
+        if (owner >= 0 && piece.lane < 0) {
+            StartLane(helper, piece, owner);
+            phase = piece.assumed[owner].phase;
+        }
+        NoteRowKind(piece.kinds, tag);
+        if (piece.lane < 0) continue;
+        result = FeedLane(helper, piece, phase, input, tag, output);
+        if (result != ConversionResult::Converted && result != ConversionResult::Skipped) {
+            piece.result = result;
+            return -1;
+        }
+    }
+}
+
 void AllPieces::ConvertPiece(PieceHelper& helper, AllPiece& piece) {
     piece.lane = -1;
     piece.kinds = RowKinds{};
@@ -275,36 +310,7 @@ void AllPieces::ConvertPiece(PieceHelper& helper, AllPiece& piece) {
     TextOutput output(piece.output, piece.outputCapacity);
     output.OpenMemory();
     Phase phase = Phase::Ended;
-    std::int64_t stoppedAt = -1;
-    for (;;) {
-        if (output.Room() < OutputRoomPerLine || (m_notes && piece.notes.Room() < NoteRoomPerLine)) break;
-        const std::int64_t at = input.Position();
-        const std::int64_t lineEnds = input.LineEnds();
-        ConversionResult result = input.ReadLine(helper.line, LineBufferSize);
-        char tag[RowTagSize];
-        if (result == ConversionResult::Converted) result = ReadRowTag(*helper.converters[0], helper.line, tag);
-        if (result != ConversionResult::Converted) {
-            piece.readFailed = result != ConversionResult::EndOfInput;
-            break;
-        }
-        const int owner = OwnerOf(helper, piece, tag);
-        if (owner >= 0 && piece.lane >= 0 && owner != piece.lane) {
-            stoppedAt = at;
-            piece.lineEndsAtStop = lineEnds;
-            break;
-        }
-        if (owner >= 0 && piece.lane < 0) {
-            StartLane(helper, piece, owner);
-            phase = piece.assumed[owner].phase;
-        }
-        NoteRowKind(piece.kinds, tag);
-        if (piece.lane < 0) continue;
-        result = FeedLane(helper, piece, phase, input, tag, output);
-        if (result != ConversionResult::Converted && result != ConversionResult::Skipped) {
-            piece.result = result;
-            break;
-        }
-    }
+    std::int64_t stoppedAt = ReadRows(helper, piece, input, output, phase);
     if (stoppedAt < 0) {
         stoppedAt = input.Position();
         piece.lineEndsAtStop = input.LineEnds();
