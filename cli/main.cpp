@@ -399,15 +399,20 @@ void RunEveryList(const Options& options, const ExportFile& input, ListPart (&pa
     display.ClearLine();
 }
 
-// What all tells of one list; false once a stop ended it.
-bool TellList(ListPart& part, ConversionResult result, const Options& options, int& held, int& status) {
+// What all tells of one list; false once a stop ended it. told: the
+// stop was told already.
+bool TellList(ListPart& part, ConversionResult result, const Options& options, int& held, int& status,
+              bool& told) {
     const ListKindInfo& info = *part.info;
     const ConversionProgress& progress = part.sink.progress;
     if (!part.reportError.empty()) std::fprintf(stderr, "%s\n", part.reportError.c_str());
     result = FinishReport(part, result, options);
     if (result == ConversionResult::Canceled) {
-        std::printf("%s: canceled; %lld lines written to %s.\n", info.displayName,
-                    static_cast<long long>(progress.linesWritten), part.output.c_str());
+        if (!told || progress.outputOpened != 0) {
+            std::printf("%s: canceled; %lld lines written to %s.\n", info.displayName,
+                        static_cast<long long>(progress.linesWritten), part.output.c_str());
+        }
+        told = true;
         status = ExitStatusOfRun(result);
         return false;
     }
@@ -456,10 +461,15 @@ int ConvertAll(const Options& options) {
     int held = 0;
     bool exportHeader = false;
     bool canceled = false;
+    // A stop ends every list still reading at once: each that has its file
+    // tells it, and the first tells it when none has.
+    bool told = false;
+    for (int i = 0; i < ListKindCount; ++i) {
+        if (runs[i].result == ConversionResult::Canceled && parts[i].sink.progress.outputOpened != 0) told = true;
+    }
     for (int i = 0; i < ListKindCount; ++i) {
         exportHeader = exportHeader || parts[i].sink.progress.exportHeaderRow != 0;
-        // A stop ends every list still reading at once: each tells it.
-        if (!TellList(parts[i], runs[i].result, options, held, status)) canceled = true;
+        if (!TellList(parts[i], runs[i].result, options, held, status, told)) canceled = true;
     }
     if (canceled || held > 0) return status;
     // A file that holds no list at all and has no HDR rows is no export.
