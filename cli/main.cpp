@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "cli/check.h"
 #include "cli/messages.h"
 #include "cli/run_files.h"
+#include "convert/AllListsRun.h"
 #include "convert/ConversionReport.h"
 #include "convert/ConversionTypes.h"
 #include "convert/ExportFile.h"
@@ -202,11 +204,9 @@ Placing PlacingFor(const Options& options) {
     return options.force ? Placing::ReplaceExisting : Placing::KeepExisting;
 }
 
-// The run itself, with the request's settings from the options.
-ConversionResult RunEngine(const ListKindInfo& info, const Options& options, const ExportFile& input,
-                           const std::string& output, TerminalSink& sink) {
-    ConversionRequest request;
-    ConversionResult result = SetRequestPaths(request, options.input.c_str(), output.c_str());
+// The request's settings from the options.
+ConversionResult MakeRequest(ConversionRequest& request, const Options& options, const std::string& output) {
+    const ConversionResult result = SetRequestPaths(request, options.input.c_str(), output.c_str());
     if (result != ConversionResult::Converted) return result;
     request.jobCards = options.jobCards ? 1 : 0;
     request.readByPosition = options.positional ? 1 : 0;
@@ -216,6 +216,15 @@ ConversionResult RunEngine(const ListKindInfo& info, const Options& options, con
     CopyText(request.assetAccount, RequestAccountSize, options.assetAccount.c_str());
     CopyText(request.incomeAccount, RequestAccountSize, options.incomeAccount.c_str());
     CopyText(request.costAccount, RequestAccountSize, options.costAccount.c_str());
+    return ConversionResult::Converted;
+}
+
+// The run itself.
+ConversionResult RunEngine(const ListKindInfo& info, const Options& options, const ExportFile& input,
+                           const std::string& output, TerminalSink& sink) {
+    ConversionRequest request;
+    const ConversionResult result = MakeRequest(request, options, output);
+    if (result != ConversionResult::Converted) return result;
     return CreateAndRunConverter(info.kind, request, input, sink);
 }
 
@@ -339,6 +348,107 @@ void PrintConverted(const ListKindInfo& info, const std::string& output, const C
                 changedText.c_str());
 }
 
+// One list of all: its sink, output and report, which is written as the
+// report of the list alone is.
+struct ListPart {
+    const ListKindInfo* info = nullptr;
+    std::string output;
+    std::string reportPath;
+    TerminalSink sink{ProgressDisplay::Hidden};
+    NewFile report;
+    std::FILE* file = nullptr;
+    std::optional<ReportWriter> writer;
+    // Why the report could not be begun, told in the list's turn.
+    std::string reportError;
+};
+
+// False when the report cannot be begun: the list is then not run.
+bool BeginReport(ListPart& part) {
+    if (part.reportPath.empty()) return true;
+    const int copy = part.report.Create(part.reportPath.c_str()) == 1 ? ::dup(part.report.Descriptor()) : -1;
+    part.file = copy >= 0 ? ::fdopen(copy, "w") : nullptr;
+    if (part.file == nullptr) {
+        part.reportError = "listxfr-convert: cannot write the report " + part.reportPath + ": " + std::strerror(errno);
+        if (copy >= 0) ::close(copy);
+        return false;
+    }
+    part.sink.notes = &part.writer.emplace(part.file);
+    return true;
+}
+
+// The report put in place where the list's output was.
+ConversionResult FinishReport(ListPart& part, ConversionResult result, const Options& options) {
+    if (part.file == nullptr) return result;
+    part.sink.notes = nullptr;
+    const bool written = part.writer->Good() && std::fflush(part.file) == 0;
+    std::fclose(part.file);
+    part.file = nullptr;
+    if (part.sink.progress.outputOpened == 0 || result == ConversionResult::Failed) return result;
+    if (!written || part.report.Place(PlacingFor(options)) != 1) {
+        std::fprintf(stderr, "listxfr-convert: the report %s could not be written: %s\n", part.reportPath.c_str(),
+                     std::strerror(written ? errno : EIO));
+        if (IsConvertedResult(result)) result = ConversionResult::Failed;
+    }
+    return result;
+}
+
+// Every list in one reading of the file.
+void RunEveryList(const Options& options, const ExportFile& input, ListPart (&parts)[ListKindCount],
+                  ListRun (&runs)[ListKindCount]) {
+    for (int i = 0; i < ListKindCount; ++i) {
+        ListPart& part = parts[i];
+        part.info = &AllListKinds()[i];
+        part.output = JoinPath(options.output, part.info->defaultFile);
+        part.reportPath = ListReportPath(options, *part.info);
+        runs[i].sink = &part.sink;
+        runs[i].run = BeginReport(part);
+        if (!runs[i].run) runs[i].result = ConversionResult::OpenFailed;
+        const ConversionResult made = MakeRequest(runs[i].request, options, part.output);
+        if (made != ConversionResult::Converted) {
+            runs[i].run = false;
+            runs[i].result = made;
+        }
+    }
+    TerminalSink display(DisplayFor(options));
+    RunAllLists(runs, input, display);
+    display.ClearLine();
+}
+
+// What all tells of one list; false once a stop ended it. told: the
+// stop was told already.
+bool TellList(ListPart& part, ConversionResult result, const Options& options, int& held, int& status,
+              bool& told) {
+    const ListKindInfo& info = *part.info;
+    const ConversionProgress& progress = part.sink.progress;
+    if (!part.reportError.empty()) std::fprintf(stderr, "%s\n", part.reportError.c_str());
+    result = FinishReport(part, result, options);
+    if (result == ConversionResult::Canceled) {
+        if (!told || progress.outputOpened != 0) {
+            std::printf("%s: canceled; %lld lines written to %s.\n", info.displayName,
+                        static_cast<long long>(progress.linesWritten), part.output.c_str());
+        }
+        told = true;
+        status = ExitStatusOfRun(result);
+        return false;
+    }
+    if (NotInFile(result, progress)) {
+        std::printf("%s: not in the file.\n", info.displayName);
+        return true;
+    }
+    ++held;
+    if (IsConvertedResult(result)) {
+        PrintConverted(info, part.output, progress);
+        return true;
+    }
+    char message[512];
+    FormatResultMessage(result, info.kind, message, sizeof message);
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: failed: %s\n", info.displayName, message);
+    ReportFailure(progress, options.input, part.output);
+    if (status == ExitConverted) status = ExitStatusOf(result);
+    return true;
+}
+
 int ConvertAll(const Options& options) {
     struct stat folder {};
     if (::stat(options.output.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
@@ -359,39 +469,24 @@ int ConvertAll(const Options& options) {
     if (RefuseRunFiles(files)) return ExitStatusOf(ConversionResult::OpenFailed);
     ExportFile input;
     OpenInput(options, input);
+    ListPart parts[ListKindCount];
+    ListRun runs[ListKindCount];
+    RunEveryList(options, input, parts, runs);
     int status = ExitConverted;
     int held = 0;
     bool exportHeader = false;
+    bool canceled = false;
+    // A stop ends every list still reading at once: each that has its file
+    // tells it, and the first tells it when none has.
+    bool told = false;
     for (int i = 0; i < ListKindCount; ++i) {
-        const ListKindInfo& info = AllListKinds()[i];
-        const std::string output = JoinPath(options.output, info.defaultFile);
-        TerminalSink sink(DisplayFor(options));
-        const ConversionResult result = RunList(info, options, input, output, ListReportPath(options, info), sink);
-        sink.ClearLine();
-        const ConversionProgress& progress = sink.progress;
-        exportHeader = exportHeader || progress.exportHeaderRow != 0;
-        if (result == ConversionResult::Canceled) {
-            std::printf("%s: canceled; %lld lines written to %s.\n", info.displayName,
-                        static_cast<long long>(progress.linesWritten), output.c_str());
-            return ExitStatusOfRun(result);
-        }
-        if (NotInFile(result, progress)) {
-            std::printf("%s: not in the file.\n", info.displayName);
-            continue;
-        }
-        ++held;
-        if (IsConvertedResult(result)) {
-            PrintConverted(info, output, progress);
-            continue;
-        }
-        char message[512];
-        FormatResultMessage(result, info.kind, message, sizeof message);
-        std::fflush(stdout);
-        std::fprintf(stderr, "%s: failed: %s\n", info.displayName, message);
-        ReportFailure(progress, options.input, output);
-        if (status == ExitConverted) status = ExitStatusOf(result);
+        if (runs[i].result == ConversionResult::Canceled && parts[i].sink.progress.outputOpened != 0) told = true;
     }
-    if (held > 0) return status;
+    for (int i = 0; i < ListKindCount; ++i) {
+        exportHeader = exportHeader || parts[i].sink.progress.exportHeaderRow != 0;
+        if (!TellList(parts[i], runs[i].result, options, held, status, told)) canceled = true;
+    }
+    if (canceled || held > 0) return status;
     // A file that holds no list at all and has no HDR rows is no export.
     char message[512];
     const ConversionResult result = exportHeader ? ConversionResult::ListMissing : ConversionResult::NotExportFile;

@@ -12,131 +12,14 @@
 #include "convert/ProgressSink.h"
 #include "convert/TextOutput.h"
 #include "convert/iif_reader.h"
+#include "convert/pieces.h"
 #include "support/memory.h"
 
 namespace {
 
-constexpr char ControlZ = 26;
-constexpr std::size_t DefaultPieceBytes = 256 * 1024;
-// Smaller files gain less from helpers than starting them costs.
-constexpr std::int64_t DefaultSmallestInput = 2 * static_cast<std::int64_t>(DefaultPieceBytes);
-// Room that one more line needs: a converted line with its CR LF, and
-// the notes of one record (its name once, every cut value of it).
-constexpr std::size_t OutputRoomPerLine = OutputBufferSize + 1;
-constexpr std::size_t NoteRoomPerLine = 32 * 1024;
-constexpr std::size_t NoteBytes = 128 * 1024;
 
-// The notes of a piece kept until the piece is taken, then handed on in
-// order with the lines counted from the file's start. Full, it says so,
-// and the piece is converted again in turn.
-class PieceNotes final : public RecordNotes {
-public:
-    void Attach(char* bytes, std::size_t capacity) {
-        m_bytes = bytes;
-        m_capacity = capacity;
-    }
-    void Clear() {
-        m_used = 0;
-        m_full = false;
-        m_lastName = nullptr;
-    }
-    std::size_t Room() const { return m_capacity - m_used; }
-    bool Full() const { return m_full; }
-
-    void Note(const RecordNote& note) override {
-        Head head;
-        head.line = note.line;
-        head.reason = note.reason;
-        head.change = note.change;
-        head.valueNote = note.valueNote;
-        head.nameLength = note.nameLength;
-        head.columnLength = note.columnLength;
-        head.valueLength = note.valueLength;
-        // The cut values of one record share its name.
-        head.sameName = m_lastName != nullptr && note.line == m_lastLine && note.nameLength == m_lastNameLength &&
-                        std::memcmp(m_lastName, note.name, static_cast<std::size_t>(note.nameLength)) == 0;
-        const std::size_t nameBytes = head.sameName ? 0 : static_cast<std::size_t>(note.nameLength);
-        const std::size_t needed = sizeof head + nameBytes + static_cast<std::size_t>(note.columnLength) +
-                                   static_cast<std::size_t>(note.valueLength);
-        if (m_full || needed > Room()) {
-            m_full = true;
-            return;
-        }
-        char* at = m_bytes + m_used;
-        std::memcpy(at, &head, sizeof head);
-        at += sizeof head;
-        if (!head.sameName) {
-            std::memcpy(at, note.name, nameBytes);
-            m_lastName = at;
-            m_lastNameLength = note.nameLength;
-            m_lastLine = note.line;
-            at += nameBytes;
-        }
-        std::memcpy(at, note.column, static_cast<std::size_t>(note.columnLength));
-        at += note.columnLength;
-        std::memcpy(at, note.value, static_cast<std::size_t>(note.valueLength));
-        m_used += needed;
-    }
-
-    void Replay(RecordNotes& receiver, std::int64_t lineBase) const {
-        const char* name = "";
-        for (std::size_t offset = 0; offset < m_used;) {
-            Head head;
-            std::memcpy(&head, m_bytes + offset, sizeof head);
-            const char* at = m_bytes + offset + sizeof head;
-            if (!head.sameName) {
-                name = at;
-                at += head.nameLength;
-            }
-            RecordNote note;
-            note.line = lineBase + head.line;
-            note.name = name;
-            note.nameLength = head.nameLength;
-            note.reason = head.reason;
-            note.change = head.change;
-            note.valueNote = head.valueNote;
-            note.column = at;
-            note.columnLength = head.columnLength;
-            note.value = at + head.columnLength;
-            note.valueLength = head.valueLength;
-            receiver.Note(note);
-            offset = static_cast<std::size_t>(note.value + note.valueLength - m_bytes);
-        }
-    }
-
-private:
-    struct Head {
-        std::int64_t line;
-        SkipReason reason;
-        ByteChange change;
-        ValueNote valueNote;
-        bool sameName;
-        int nameLength;
-        int columnLength;
-        int valueLength;
-    };
-
-    char* m_bytes = nullptr;
-    std::size_t m_capacity = 0;
-    std::size_t m_used = 0;
-    bool m_full = false;
-    const char* m_lastName = nullptr;
-    int m_lastNameLength = 0;
-    std::int64_t m_lastLine = 0;
-};
-
-// What a helper counts while it converts a piece; it reports to no one.
-class HelperSink final : public ProgressSink {
-public:
-    void ReportProgress(const ProgressStatusInfo& /*report*/) override {}
-};
-
-struct Piece {
+struct Piece : PieceBytes {
     // Filled by the run's thread.
-    char* bytes = nullptr;
-    std::size_t count = 0;
-    std::int64_t fileOffset = 0;  // of bytes[0]
-    IifInput::Piece start;        // lines counted from the piece's start
     RowState assumed;
     // Left by the helper.
     char* output = nullptr;
@@ -156,35 +39,11 @@ struct Piece {
 
 constexpr int MostPieces = MostHelpers + 2;
 
-// Under the tolerant rules, the last whole line end in bytes: a LF, or a
-// CR whose next byte other than Ctrl-Z is known and no LF. Null when
-// there is none.
-const char* LastWholeLineEnd(const char* bytes, std::size_t count) {
-    bool known = false;
-    char after = 0;  // the first byte other than Ctrl-Z after the one looked at
-    for (std::size_t at = count; at > 0; --at) {
-        const char c = bytes[at - 1];
-        if (c == '\n' || (c == '\r' && known && after != '\n')) return bytes + at - 1;
-        if (c != ControlZ) {
-            after = c;
-            known = true;
-        }
-    }
-    return nullptr;
-}
-
-int ProcessorsAvailable() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
-    const long online = sysconf(_SC_NPROCESSORS_ONLN);
-    return online > 0 ? static_cast<int>(online) : 1;
-}
 
 class PieceRun {
 public:
     PieceRun(ListConverter& converter, IifInput& input, TextOutput& output)
-        : m_converter(converter), m_input(input), m_output(output) {}
+        : m_converter(converter), m_input(input), m_output(output), m_reader(input) {}
     PieceRun(const PieceRun&) = delete;
     PieceRun& operator=(const PieceRun&) = delete;
     ~PieceRun();
@@ -204,11 +63,6 @@ private:
 
     static void* HelperMain(void* self);
     void ConvertPiece(Helper& helper, Piece& piece);
-    [[nodiscard]] bool Fill(Piece& piece, bool first);
-    [[nodiscard]] bool ReadInto(Piece& piece, std::size_t& used, std::size_t want);
-    [[nodiscard]] bool DropDroppedBytes(Piece& piece, std::size_t& used) const;
-    [[nodiscard]] const char* LastCut(const Piece& piece, std::size_t from, std::size_t used) const;
-    [[nodiscard]] bool TextAfterCut(const Piece& piece, std::size_t used) const;
     void QueueFreePieces(std::int64_t taken);
     [[nodiscard]] ConversionResult Take(Piece& piece);
     [[nodiscard]] ConversionResult ConvertHere(const Piece& piece, std::size_t from, bool afterLineEnd);
@@ -224,15 +78,7 @@ private:
     Piece m_pieces[MostPieces];
     int m_pieceCount = 0;
     void* m_block = nullptr;
-    std::size_t m_goal = 0;      // bytes read per piece
-    std::size_t m_capacity = 0;  // of each piece's bytes
-    TextRules m_rules = TextRules::Fixed;
-    // The bytes after the last piece's last line end, read on with the next.
-    const char* m_tail = nullptr;
-    std::size_t m_tailCount = 0;
-    std::int64_t m_offset = 0;   // file offset of the next byte to be read
-    bool m_inputDone = false;
-    bool m_readFailed = false;
+    PieceReader m_reader;
     std::int64_t m_lineEnds = 0;  // before the next piece to be taken
 
     // Shared with the helpers, under m_lock.
@@ -257,12 +103,11 @@ PieceRun::~PieceRun() {
 // memory service serves one thread.
 bool PieceRun::Prepare(HelperConverters& helpers, int helperCount, const RunTuning& tuning) {
     const bool notes = m_converter.sink.notes != nullptr;
-    m_goal = tuning.pieceBytes > 0 ? tuning.pieceBytes : DefaultPieceBytes;
-    // A line that fits a line buffer always fits beside a piece's bytes.
-    m_capacity = m_goal + 2 * LineBufferSize;
-    const std::size_t outputCapacity = tuning.outputBytes > 0 ? tuning.outputBytes : 2 * m_capacity;
+    m_reader.Start(tuning.pieceBytes > 0 ? tuning.pieceBytes : DefaultPieceBytes);
+    const std::size_t capacity = m_reader.Capacity();
+    const std::size_t outputCapacity = tuning.outputBytes > 0 ? tuning.outputBytes : 2 * capacity;
     const std::size_t noteCapacity = !notes ? 0 : tuning.noteBytes > 0 ? tuning.noteBytes : NoteBytes;
-    const std::size_t each = m_capacity + outputCapacity + noteCapacity;
+    const std::size_t each = capacity + outputCapacity + noteCapacity;
     m_pieceCount = helperCount + 2;
     const std::size_t total = each * static_cast<std::size_t>(m_pieceCount);
     if (total > 0x7fffffff) return false;
@@ -272,9 +117,9 @@ bool PieceRun::Prepare(HelperConverters& helpers, int helperCount, const RunTuni
         Piece& piece = m_pieces[i];
         char* at = static_cast<char*>(m_block) + each * static_cast<std::size_t>(i);
         piece.bytes = at;
-        piece.output = at + m_capacity;
+        piece.output = at + capacity;
         piece.outputCapacity = outputCapacity;
-        piece.notes.Attach(at + m_capacity + outputCapacity, noteCapacity);
+        piece.notes.Attach(at + capacity + outputCapacity, noteCapacity);
     }
     for (int i = 0; i < helperCount; ++i) {
         Helper& helper = m_helpers[i];
@@ -289,8 +134,6 @@ bool PieceRun::Prepare(HelperConverters& helpers, int helperCount, const RunTuni
         }
     }
     m_helperCount = helperCount;
-    m_rules = m_input.Rules();
-    m_offset = m_input.Position();
     m_lineEnds = m_input.LineEnds();
     return true;
 }
@@ -345,124 +188,6 @@ void PieceRun::ConvertPiece(Helper& helper, Piece& piece) {
     piece.mergeable = !output.HasFailed() && !piece.notes.Full() && !piece.progress.skipped.HasOthers();
 }
 
-// Reads up to want more bytes; false once the input is done. Under the
-// fixed rules a Ctrl-Z ends the input where it stands.
-bool PieceRun::ReadInto(Piece& piece, std::size_t& used, std::size_t want) {
-    const ssize_t got = m_input.ReadOn(piece.bytes + used, want);
-    if (got <= 0) {
-        m_readFailed = got < 0;
-        m_inputDone = true;
-        return false;
-    }
-    const auto* stop = m_rules != TextRules::Fixed ? nullptr
-                       : static_cast<const char*>(std::memchr(piece.bytes + used, ControlZ, static_cast<std::size_t>(got)));
-    m_offset += got;
-    if (stop != nullptr) {
-        used = static_cast<std::size_t>(stop - piece.bytes);
-        m_inputDone = true;
-        return false;
-    }
-    used += static_cast<std::size_t>(got);
-    return true;
-}
-
-// A whole piece without a line end holds a line too long to read (false),
-// unless its bytes are mostly ones that reading drops; then only those
-// go, and the line is read on. Of the Ctrl-Z bytes that the tolerant
-// rules drop, the first after each line end stays, which tells the line
-// as all of them would.
-bool PieceRun::DropDroppedBytes(Piece& piece, std::size_t& used) const {
-    const bool fixed = m_rules == TextRules::Fixed;
-    std::size_t kept = 0;
-    std::size_t stored = 0;
-    bool controlZKept = false;
-    for (std::size_t i = 0; i < used; ++i) {
-        const char c = piece.bytes[i];
-        if (fixed ? c == '\r' : c == ControlZ && controlZKept) continue;
-        if (c == ControlZ) {
-            controlZKept = true;
-        } else {
-            ++stored;
-            controlZKept = controlZKept && c != '\n' && c != '\r';
-        }
-        piece.bytes[kept++] = c;
-    }
-    used = kept;
-    return stored < static_cast<std::size_t>(LineBufferSize);
-}
-
-// Where a piece may end in the bytes from from on: after the last LF
-// (the fixed rules); under the tolerant rules, after the last line end
-// that text follows, so that no line end is split, every Ctrl-Z of the
-// piece is known to be dropped, and the next piece begins a line. Null
-// when there is none.
-const char* PieceRun::LastCut(const Piece& piece, std::size_t from, std::size_t used) const {
-    const char* bytes = piece.bytes;
-    if (m_rules == TextRules::Fixed) return static_cast<const char*>(memrchr(bytes + from, '\n', used - from));
-    for (std::size_t at = used; at > from && at > 1; --at) {
-        const char c = bytes[at - 1];
-        if (c != '\n' && c != '\r' && c != ControlZ && (bytes[at - 2] == '\n' || bytes[at - 2] == '\r')) {
-            return bytes + at - 2;
-        }
-    }
-    return nullptr;
-}
-
-// Text follows a tolerant piece that ends at a cut: a byte other than a
-// line end or Ctrl-Z, in what was read after it or in the file.
-bool PieceRun::TextAfterCut(const Piece& piece, std::size_t used) const {
-    for (std::size_t at = piece.count; at < used; ++at) {
-        const char c = piece.bytes[at];
-        if (c != '\n' && c != '\r' && c != ControlZ) return true;
-    }
-    return m_input.TextFollowsAt(m_offset);
-}
-
-// The next piece: what the last one left after its last line end, then
-// the goal's bytes and on to a line end. A piece holds whole lines, but
-// the last one, which holds the rest of the file. False when nothing is
-// left to convert.
-bool PieceRun::Fill(Piece& piece, bool first) {
-    std::size_t used = m_tailCount;
-    if (m_tailCount > 0) std::memmove(piece.bytes, m_tail, m_tailCount);
-    piece.fileOffset = m_offset - static_cast<std::int64_t>(m_tailCount);
-    m_tail = nullptr;
-    m_tailCount = 0;
-    piece.start = IifInput::Piece{};
-    piece.start.rules = m_rules;
-    piece.start.afterLineEnd = !first;
-    const char* lastEnd = nullptr;
-    std::size_t searched = 0;
-    while (!m_inputDone) {
-        const std::size_t want = used < m_goal ? m_goal - used : m_goal;
-        const std::size_t room = m_capacity - used;
-        const bool more = ReadInto(piece, used, want < room ? want : room);
-        const char* end = LastCut(piece, searched, used);
-        if (end != nullptr) lastEnd = end;
-        searched = used;
-        if (!more) break;
-        if (lastEnd != nullptr && used >= m_goal) break;
-        if (used < m_capacity) continue;
-        if (lastEnd != nullptr) break;
-        // Full of line ends that no text follows yet: cut after the last.
-        if (m_rules == TextRules::Tolerant && (lastEnd = LastWholeLineEnd(piece.bytes, used)) != nullptr) break;
-        if (!DropDroppedBytes(piece, used)) {
-            m_inputDone = true;  // the piece ends the run there
-            break;
-        }
-        searched = used;
-    }
-    if (m_inputDone) {
-        piece.count = used;
-        piece.start.failsAtEnd = m_readFailed;
-        return used > 0 || m_readFailed;
-    }
-    piece.count = static_cast<std::size_t>(lastEnd - piece.bytes) + 1;
-    if (m_rules == TextRules::Tolerant) piece.start.textAfter = TextAfterCut(piece, used);
-    m_tail = piece.bytes + piece.count;
-    m_tailCount = used - piece.count;
-    return true;
-}
 
 // A piece converted here, in turn, straight into the run's output and
 // sink, from byte from on.
@@ -511,7 +236,7 @@ ConversionResult PieceRun::Take(Piece& piece) {
 
 bool PieceRun::Report() {
     ProgressSink& sink = m_converter.sink;
-    sink.progress.inputOffset = m_offset;
+    sink.progress.inputOffset = m_reader.Offset();
     sink.progress.linesWritten = m_output.LinesWritten();
     const ConversionStatusLine report;
     sink.ReportProgress(report);
@@ -520,13 +245,13 @@ bool PieceRun::Report() {
 
 // Every free piece is read ahead of the helpers.
 void PieceRun::QueueFreePieces(std::int64_t taken) {
-    while (!m_inputDone && m_filled - taken < m_pieceCount) {
+    while (!m_reader.Done() && m_filled - taken < m_pieceCount) {
         Piece& piece = m_pieces[m_filled % m_pieceCount];
         // Nearly every cut falls outside an item group, even where the
         // rows taken last ended inside one.
         piece.assumed = m_converter.SaveRowState();
         piece.assumed.groupOpen = 0;
-        if (!Fill(piece, m_filled == 0)) return;
+        if (!m_reader.Fill(piece, m_filled == 0)) return;
         pthread_mutex_lock(&m_lock);
         piece.done = false;
         ++m_filled;

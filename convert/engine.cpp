@@ -16,6 +16,7 @@
 #include "convert/TextOutput.h"
 #include "convert/VendorsConverter.h"
 #include "convert/iif_reader.h"
+#include "convert/run_steps.h"
 #include "support/memory.h"
 
 namespace {
@@ -37,9 +38,6 @@ struct StreamBuffers {
     ~StreamBuffers() { FreeZeroed(block); }
 };
 
-bool FitsRequestPath(const char* path) {
-    return path != nullptr && std::memchr(path, '\0', RequestPathSize) != nullptr;
-}
 
 // Steps 5 to 7 of a run: the column header, then every line after the
 // list's header row, in pieces where that pays.
@@ -91,23 +89,7 @@ ConversionResult FindList(ListConverter& converter, IifInput& input) {
         return found;
     }
     if (found != ConversionResult::EndOfInput) return found;
-    // Nothing was converted: what the search counted goes too.
-    sink.progress.skipped = SkipCounts{};
-    sink.progress.bytesChanged = BytesChanged{};
-    // A file of other lists lacks this one, as `all` tells it.
-    if (result == ConversionResult::NotExportFile && sink.progress.listHeaderSeen != 0) {
-        return ConversionResult::ListMissing;
-    }
-    return result;
-}
-
-// Why the input stopped short, when it did.
-void NoteInputFault(const IifInput& input, ProgressSink& sink) {
-    if (input.Changed()) {
-        sink.progress.failure.Set(FailureCause::InputChanged);
-    } else if (input.ReadFailed()) {
-        sink.progress.failure.Set(FailureCause::InputRead, input.ReadError());
-    }
+    return SearchEnded(result, sink);
 }
 
 // The run's input from the export's first byte; a failed open gives its
@@ -124,14 +106,35 @@ void NoteInputFault(const IifInput& input, ProgressSink& sink) {
 
 }  // namespace
 
-namespace {
+bool FitsRequestPath(const char* path) {
+    return path != nullptr && std::memchr(path, '\0', RequestPathSize) != nullptr;
+}
 
-// How the run's output is written, from its request.
-struct OutputChoice {
-    Placing placing = Placing::ReplaceExisting;
-    bool standardOutput = false;
-    bool nowhere = false;
-};
+ConversionResult SearchEnded(ConversionResult before, ProgressSink& sink) {
+    // Nothing was converted: what the search counted goes too.
+    sink.progress.skipped = SkipCounts{};
+    sink.progress.bytesChanged = BytesChanged{};
+    // A file of other lists lacks this one, as `all` tells it.
+    if (before == ConversionResult::NotExportFile && sink.progress.listHeaderSeen != 0) {
+        return ConversionResult::ListMissing;
+    }
+    return before;
+}
+
+void NoteInputFault(const IifInput& input, ProgressSink& sink) {
+    if (input.Changed()) {
+        sink.progress.failure.Set(FailureCause::InputChanged);
+    } else if (input.ReadFailed()) {
+        sink.progress.failure.Set(FailureCause::InputRead, input.ReadError());
+    }
+}
+
+OutputChoice OutputChoiceOf(const ConversionRequest& request) {
+    OutputChoice choice;
+    choice.placing = request.keepExisting != 0 ? Placing::KeepExisting : Placing::ReplaceExisting;
+    choice.standardOutput = request.toStandardOutput != 0;
+    return choice;
+}
 
 bool OpenOutput(TextOutput& output, const char* path, const FileIdentity& input, FailureDetail& failure,
                 const OutputChoice& choice) {
@@ -167,6 +170,8 @@ ConversionResult FinishOutput(TextOutput& output, ConversionResult result, Conve
     progress.linesWritten = output.LinesWritten();
     return result;
 }
+
+namespace {
 
 // Over shared when it is given, else over inputPath opened for this run.
 ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* helpers, const RunTuning& tuning,
@@ -216,9 +221,7 @@ ConversionResult RunRequest(ListConverter& converter, HelperConverters* helpers,
     converter.readByPosition = request.readByPosition != 0 ? 1 : 0;
     const char* input = request.inputPath;
     const char* output = request.outputPath;
-    OutputChoice choice;
-    choice.placing = request.keepExisting != 0 ? Placing::KeepExisting : Placing::ReplaceExisting;
-    choice.standardOutput = request.toStandardOutput != 0;
+    const OutputChoice choice = OutputChoiceOf(request);
     if (converter.sink.notes == nullptr) return RunWithHelpers(converter, helpers, tuning, input, output, choice, shared);
     auto* log = static_cast<CutLog*>(AllocZeroed(static_cast<std::int32_t>(sizeof(CutLog))));
     if (log == nullptr) {
@@ -326,6 +329,11 @@ ConversionResult RunAnyKind(ListKind kind, const ConversionRequest& request, con
 }
 
 }  // namespace
+
+ConversionResult NumberExportAccounts(const ConversionRequest& request, const ExportFile& input, ProgressSink& sink,
+                                      const RunTuning& tuning, AccountNumbers& numbers) {
+    return NumberAccounts(request, input, sink, tuning, numbers);
+}
 
 ConversionResult RunConverter(ListConverter& converter, const char* inputPath, const char* outputPath) {
     return RunWithHelpers(converter, nullptr, RunTuning{}, inputPath, outputPath, OutputChoice{}, nullptr);

@@ -20,6 +20,15 @@
                                                      const ExportFile& input, ProgressSink& sink,
                                                      const RunTuning& tuning = RunTuning{});
 
+// Numbers the export's accounts as the accounts run of the same request
+// does, writing nothing, for items on their own accounts. Converted (also
+// when the export holds no accounts list), or the accounts run's result
+// with its cause in sink.
+class AccountNumbers;
+[[nodiscard]] ConversionResult NumberExportAccounts(const ConversionRequest& request, const ExportFile& input,
+                                                    ProgressSink& sink, const RunTuning& tuning,
+                                                    AccountNumbers& numbers);
+
 // Reads inputPath, writes outputPath. Never ends with Converted or Skipped.
 [[nodiscard]] ConversionResult RunConverter(ListConverter& converter, const char* inputPath,
                                             const char* outputPath);

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int MostFieldCharacters = FieldBufferSize - 1;
 // Wide enough that a cut first field never equals a tag of up to 15.
-constexpr int TagFieldSize = 16;
+constexpr int TagFieldSize = RowTagSize;
 
 const char* FieldEnd(const char* cursor) {
     for (;;) {
@@ -75,15 +75,18 @@ bool SecondWordBeginsWithFive(const char* text) {
 
 ConversionResult ReadIifLine(ListConverter& converter, IifInput& input, char* buffer, int size) {
     const ConversionResult result = input.ReadLine(buffer, size);
-    if (result == ConversionResult::Failed && input.LineTooLong()) {
-        FailureDetail& failure = converter.sink.progress.failure;
-        failure.Set(FailureCause::LineTooLong);
-        if (failure.cause == FailureCause::LineTooLong && failure.line == 0) {
-            failure.line = input.LineNumber();
-            failure.length = input.LongLineLength();
-        }
-    }
+    if (result == ConversionResult::Failed) NoteLongLine(converter, input);
     return result;
+}
+
+void NoteLongLine(ListConverter& converter, const IifInput& input) {
+    if (!input.LineTooLong()) return;
+    FailureDetail& failure = converter.sink.progress.failure;
+    failure.Set(FailureCause::LineTooLong);
+    if (failure.cause == FailureCause::LineTooLong && failure.line == 0) {
+        failure.line = input.LineNumber();
+        failure.length = input.LongLineLength();
+    }
 }
 
 ConversionResult NextIifField(ListConverter& converter, char* destination, int size,
@@ -199,6 +202,14 @@ ConversionResult ReadRecordTag(ListConverter& converter, const char (&line)[Line
     return NextIifField(converter, tag, TagFieldSize, cursor);
 }
 
+}  // namespace
+
+ConversionResult ReadRowTag(ListConverter& converter, const char (&line)[LineBufferSize], char (&tag)[RowTagSize]) {
+    return ReadRecordTag(converter, line, tag);
+}
+
+namespace {
+
 
 // Where a field that begins with a quote at open ends: at its closing
 // quote (doubled quotes inside are part of the value) when a TAB or the
@@ -232,7 +243,7 @@ FieldText NoteName(ListConverter& converter, const char* line) {
     return fields.Text(2, FieldBufferSize - 1);
 }
 
-void CountSkip(ListConverter& converter, IifInput& input, const char* line, SkipReason reason, FieldText value) {
+void CountSkip(ListConverter& converter, const IifInput& input, const char* line, SkipReason reason, FieldText value) {
     converter.sink.progress.skipped.Add(reason, value.text, value.length);
     RecordNotes* notes = converter.sink.notes;
     if (notes == nullptr) return;
@@ -253,7 +264,7 @@ void CountSkip(ListConverter& converter, IifInput& input, const char* line, Skip
 
 // A record whose row the reader changed: counted, and told once for each
 // kind of change, after the record's other notes.
-void NoteByteChanges(ListConverter& converter, IifInput& input, const char* line) {
+void NoteByteChanges(ListConverter& converter, const IifInput& input, const char* line) {
     const LineChanges changes = input.Changes();
     BytesChanged& counts = converter.sink.progress.bytesChanged;
     ++counts.records;
@@ -276,7 +287,7 @@ void NoteByteChanges(ListConverter& converter, IifInput& input, const char* line
     }
 }
 
-void NoteCuts(ListConverter& converter, IifInput& input, const char* line, const CutLog& log) {
+void NoteCuts(ListConverter& converter, const IifInput& input, const char* line, const CutLog& log) {
     const FieldText name = NoteName(converter, line);
     for (int i = 0; i < log.count; ++i) {
         const FieldText column = ColumnName(converter.info.columnHeader, log.columns[i]);
@@ -351,17 +362,22 @@ ConversionResult SearchListSection(ListConverter& converter, IifInput& input) {
         char tag[TagFieldSize];
         result = ReadRecordTag(converter, buffers->line, tag);
         if (result != ConversionResult::Converted) return result;
-        if (tag[0] == '!' && FindListKindByHeaderTag(tag) != nullptr) converter.sink.progress.listHeaderSeen = 1;
-        if (std::strcmp(tag, converter.info.headerTag) == 0) {
-            converter.sink.progress.listLine = input.LineNumber();
-            UseHeaderRow(converter, buffers->line);
-            return ConversionResult::Converted;
-        }
-        if (converter.IsRecordTag(tag)) {
-            CountSkip(converter, input, buffers->line, SkipReason::AboveHeader, {});
-            if (input.Changes().Any()) NoteByteChanges(converter, input, buffers->line);
-        }
+        if (SearchReadRow(converter, input, buffers->line, tag) == ConversionResult::Converted) return result;
     }
+}
+
+ConversionResult SearchReadRow(ListConverter& converter, const IifInput& input, char* line, const char* tag) {
+    if (tag[0] == '!' && FindListKindByHeaderTag(tag) != nullptr) converter.sink.progress.listHeaderSeen = 1;
+    if (std::strcmp(tag, converter.info.headerTag) == 0) {
+        converter.sink.progress.listLine = input.LineNumber();
+        UseHeaderRow(converter, line);
+        return ConversionResult::Converted;
+    }
+    if (converter.IsRecordTag(tag)) {
+        CountSkip(converter, input, line, SkipReason::AboveHeader, {});
+        if (input.Changes().Any()) NoteByteChanges(converter, input, line);
+    }
+    return ConversionResult::Skipped;
 }
 
 ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, TextOutput& output) {
@@ -372,15 +388,22 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
     char tag[TagFieldSize];
     result = ReadRecordTag(converter, buffers->line, tag);
     if (result != ConversionResult::Converted) return result;
+    return ConvertReadRow(converter, input, buffers->line, tag, output);
+}
+
+ConversionResult ConvertReadRow(ListConverter& converter, const IifInput& input, char* line, const char* tag,
+                                TextOutput& output) {
+    WorkBuffers* buffers = converter.Buffers();
+    if (buffers == nullptr) return ConversionResult::Failed;
     if (!converter.IsRecordTag(tag) || converter.headerChecked != 1) {
-        if (converter.readByPosition == 0 && converter.headerChecked == 1) NoteOtherRow(converter, buffers->line, tag);
+        if (converter.readByPosition == 0 && converter.headerChecked == 1) NoteOtherRow(converter, line, tag);
         return ConversionResult::Skipped;
     }
     // The value rules are applied by the field reader, to the rows they change.
     if (converter.readByPosition == 0) {
         if (converter.groupOpen == 1) {
-            CountSkip(converter, input, buffers->line, SkipReason::GroupMember, {});
-            if (input.Changes().Any()) NoteByteChanges(converter, input, buffers->line);
+            CountSkip(converter, input, line, SkipReason::GroupMember, {});
+            if (input.Changes().Any()) NoteByteChanges(converter, input, line);
             return ConversionResult::Skipped;
         }
     }
@@ -388,11 +411,11 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
     converter.valuesCut = 0;
     converter.outputLength = -1;
     converter.skipReason = SkipReason::None;
-    if (converter.cutLog != nullptr) converter.cutLog->Clear(buffers->line);
-    result = converter.ConvertRecord(buffers->line, buffers->output, OutputBufferSize);
+    if (converter.cutLog != nullptr) converter.cutLog->Clear(line);
+    const ConversionResult result = converter.ConvertRecord(line, buffers->output, OutputBufferSize);
     if (result == ConversionResult::Skipped) {
-        CountSkip(converter, input, buffers->line, converter.skipReason, converter.skipValue);
-        if (input.Changes().Any()) NoteByteChanges(converter, input, buffers->line);
+        CountSkip(converter, input, line, converter.skipReason, converter.skipValue);
+        if (input.Changes().Any()) NoteByteChanges(converter, input, line);
         return result;
     }
     if (result != ConversionResult::Converted) return result;
@@ -404,9 +427,9 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
     }
     // The log holds the cuts and the other notes on values, if any.
     if (converter.cutLog != nullptr && converter.cutLog->count > 0 && converter.sink.notes != nullptr) {
-        NoteCuts(converter, input, buffers->line, *converter.cutLog);
+        NoteCuts(converter, input, line, *converter.cutLog);
     }
-    if (input.Changes().Any()) NoteByteChanges(converter, input, buffers->line);
+    if (input.Changes().Any()) NoteByteChanges(converter, input, line);
     return output.HasFailed() ? ConversionResult::Failed : ConversionResult::Converted;
 }
 

@@ -58,6 +58,23 @@ void ApplyValueRules(char* line);
 [[nodiscard]] ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input,
                                                TextOutput& output);
 
+// The steps of a run over a row already read from input (which gives its
+// line number and changes), for a driver that reads each row once for
+// several lists. line is a line buffer that the list's own rows may change.
+constexpr int RowTagSize = 16;
+// The row's first field, as NextIifField gives it.
+[[nodiscard]] ConversionResult ReadRowTag(ListConverter& converter, const char (&line)[LineBufferSize],
+                                          char (&tag)[RowTagSize]);
+// ConvertNextLine after its read.
+[[nodiscard]] ConversionResult ConvertReadRow(ListConverter& converter, const IifInput& input, char* line,
+                                              const char* tag, TextOutput& output);
+// One row of the search for the list's header row: Converted when it is
+// that row (its columns then mapped), else Skipped.
+[[nodiscard]] ConversionResult SearchReadRow(ListConverter& converter, const IifInput& input, char* line,
+                                             const char* tag);
+// After a read failed: a line too long is set as the run's failure.
+void NoteLongLine(ListConverter& converter, const IifInput& input);
+
 // Converted lines between two progress reports.
 constexpr int ReportInterval = 25;
 

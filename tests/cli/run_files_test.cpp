@@ -181,15 +181,18 @@ char ProcessState(pid_t pid) {
     return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
 }
 
-// True once the process holds an open file of folder that has no name.
-bool HoldsUnnamedFile(pid_t pid, const fs::path& folder) {
+// How many files of folder the process holds open that have no name.
+int UnnamedFilesHeld(pid_t pid, const fs::path& folder) {
     std::error_code error;
+    int count = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
         const std::string target = fs::read_symlink(entry.path(), error).string();
-        if (target.rfind(folder.string() + "/", 0) == 0 && target.find("(deleted)") != std::string::npos) return true;
+        if (target.rfind(folder.string() + "/", 0) == 0 && target.find("(deleted)") != std::string::npos) ++count;
     }
-    return false;
+    return count;
 }
+
+bool HoldsUnnamedFile(pid_t pid, const fs::path& folder) { return UnnamedFilesHeld(pid, folder) > 0; }
 
 TEST_F(RunFilesTest, SigtermEndsABlockedOpenAsCtrlCDoes) {
     ASSERT_EQ(::mkfifo(Path("in.iif").c_str(), 0600), 0);
@@ -231,6 +234,35 @@ TEST_F(RunFilesTest, CtrlCAndSigtermKeepTheWholeLinesConverted) {
         EXPECT_EQ(whole.compare(0, output.size(), output), 0) << "a start of the whole output";
         EXPECT_LT(output.size(), whole.size());
     }
+}
+
+// Signalled while all converts, every list still being read stops at the
+// same row: each keeps the whole lines converted so far and tells it.
+TEST_F(RunFilesTest, CtrlCDuringAllKeepsEachListsWholeLines) {
+    std::string rows = ManyCustomers(64 << 20);
+    rows.insert(Header.size(), "!ACCNT\tNAME\tACCNTTYPE\nACCNT\tChecking\tBANK\n");
+    WriteWholeFile(Path("in.iif"), rows);
+    fs::create_directory(Path("whole"));
+    ASSERT_EQ(Convert({"-q", "all", Path("in.iif"), Path("whole")}).status, 0);
+    fs::create_directory(Path("out"));
+    const pid_t child = Start({"all", Path("in.iif"), Path("out")});
+    // Both outputs are being written.
+    while (UnnamedFilesHeld(child, Path("out")) < 2 && ProcessState(child) != 'Z') ::sched_yield();
+    ::kill(child, SIGINT);
+    const Outcome run = Finish(child);
+    if (run.status == 0) GTEST_SKIP() << "the run ended before the signal came";
+    EXPECT_EQ(run.status, 130);
+    for (const char* name : {"accounts.txt", "customer.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string list = std::string(name) == "accounts.txt" ? "Accounts" : "Customers";
+        EXPECT_NE(run.out.find(list + ": canceled; "), std::string::npos) << run.out;
+        const std::string whole = ReadWholeFile(fs::path(Path("whole")) / name);
+        const std::string output = ReadWholeFile(fs::path(Path("out")) / name);
+        ASSERT_GE(output.size(), 2u);
+        EXPECT_EQ(output.substr(output.size() - 2), "\r\n");
+        EXPECT_EQ(whole.compare(0, output.size(), output), 0) << "a start of the whole output";
+    }
+    EXPECT_EQ(run.out.find("Vendors"), std::string::npos) << "a list never found tells nothing";
 }
 
 // Bytes the process has read so far, from /proc/PID/io.

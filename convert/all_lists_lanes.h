@@ -1,0 +1,119 @@
+// Inside the run of every list in one reading: each list's lane (its
+// converter, phase and output) and the rows handed to the lanes, in turn
+// or in pieces. Owned by RunAllLists for one run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "convert/AccountsConverter.h"
+#include "convert/AllListsRun.h"
+#include "convert/CustomersConverter.h"
+#include "convert/EmployeesConverter.h"
+#include "convert/IifInput.h"
+#include "convert/ItemsConverter.h"
+#include "convert/ListConverter.h"
+#include "convert/OtherNamesConverter.h"
+#include "convert/OutputLine.h"
+#include "convert/TextOutput.h"
+#include "convert/VendorsConverter.h"
+
+// Where a list's run stands: before its fixed row, searching for its
+// header row, converting the rows after it, or ended with its result.
+enum class Phase : std::uint8_t { Fixed, Searching, Converting, Ended };
+
+// What a list's rows depend on from the rows above them.
+struct LaneState {
+    Phase phase = Phase::Fixed;
+    RowState rows;
+
+    bool operator==(const LaneState&) const = default;
+};
+
+// The converters of every list: the run's own (index 0) and the helpers'.
+struct Converters {
+    template <class Converter>
+    using Slots = std::optional<Converter>[1 + MostHelpers];
+    Slots<AccountsConverter> accounts;
+    Slots<CustomersConverter> customers;
+    Slots<VendorsConverter> vendors;
+    Slots<EmployeesConverter> employees;
+    Slots<OtherNamesConverter> otherNames;
+    Slots<ItemsConverter> items;
+    // The accounts' numbers for items on their own accounts, else null.
+    const AccountNumbers* itemAccounts = nullptr;
+
+    ListConverter* Make(ListKind kind, int index, ProgressSink& sink, const ConversionRequest& request);
+};
+
+struct Lane {
+    ListRun* run = nullptr;
+    ListKind kind = ListKind::Accounts;
+    ListConverter* converter = nullptr;
+    Phase phase = Phase::Fixed;
+    int fixedRow = 0;  // the row its header row stands at, from 1
+    // What its run alone had found when it began to search.
+    ConversionResult before = ConversionResult::ListMissing;
+    char* outputBuffer = nullptr;
+    std::optional<TextOutput> output;
+    CutLog* cutLog = nullptr;
+
+    LaneState State() const { return {phase, converter->SaveRowState()}; }
+};
+
+class Lanes {
+public:
+    Lanes(ListRun (&runs)[ListKindCount], ProgressSink& runSink, const RunTuning& tuning,
+          const AccountNumbers* itemAccounts);
+    ~Lanes();
+    Lanes(const Lanes&) = delete;
+    Lanes& operator=(const Lanes&) = delete;
+
+    void Run(const ExportFile& file);
+
+    // For the run in pieces.
+    Lane& At(int index) { return m_lanes[index]; }
+    Converters& MadeConverters() { return m_converters; }
+    const RunTuning& Tuning() const { return m_tuning; }
+    [[nodiscard]] bool CancelAsked() const;
+    unsigned ActiveMask() const;
+    void Report(std::int64_t offset);
+    [[nodiscard]] bool OpenLaneOutput(Lane& lane);
+    void EndLane(Lane& lane, ConversionResult result);
+    void EndLanes(ConversionResult result, unsigned mask);
+    [[nodiscard]] ConversionResult ReadInTurn(IifInput& input, unsigned mask);
+
+private:
+    [[nodiscard]] bool Prepare();
+    void FailAll(FailureCause cause);
+    void Start(IifInput& input);
+    void TakeHeaderRows(ConversionResult header);
+    [[nodiscard]] bool TakeFixedRow(Lane& lane, const IifInput& input, const char* tag);
+    void EndFixedRows(ConversionResult result, int rowsRead);
+    [[nodiscard]] bool Decide(Lane& lane, ConversionResult result);
+    void Replay(unsigned mask, int rows);
+    [[nodiscard]] bool ReadStart(char* bytes, std::int64_t count) const;
+    void ReadRest(IifInput& input);
+    void Found(Lane& lane);
+    void FeedLane(Lane& lane, const IifInput& input, char* line, const char* tag);
+    void FeedRow(const IifInput& input, char* line, const char* tag, unsigned mask);
+    void NoteLongLines(const IifInput& input, unsigned mask);
+    unsigned FixedMask() const;
+    unsigned SearchingMask() const;
+
+    ListRun (&m_runs)[ListKindCount];
+    ProgressSink& m_runSink;
+    const RunTuning& m_tuning;
+    Converters m_converters;
+    Lane m_lanes[ListKindCount];
+    const ExportFile* m_file = nullptr;
+    IifInput* m_input = nullptr;
+    char* m_inputBuffer = nullptr;
+    std::size_t m_inputBytes = 0;
+    char m_line[LineBufferSize];
+};
+
+// The rows after the lists' fixed rows in pieces on helper threads, as
+// ReadInTurn and the ends of the lists would give them. False, touching
+// nothing, where that does not pay or cannot be had.
+[[nodiscard]] bool ConvertAllInPieces(Lanes& lanes, IifInput& input);

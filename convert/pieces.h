@@ -1,0 +1,170 @@
+// The parts that runs in pieces share: the run's thread reading the file
+// raw into pieces of whole lines, the notes a piece keeps until it is
+// taken, and the sink a helper counts into. Owned by a piece run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "convert/IifInput.h"
+#include "convert/ListConverter.h"
+#include "convert/ProgressSink.h"
+
+constexpr std::size_t DefaultPieceBytes = 256 * 1024;
+// Smaller files gain less from helpers than starting them costs.
+constexpr std::int64_t DefaultSmallestInput = 2 * static_cast<std::int64_t>(DefaultPieceBytes);
+// Room that one more line needs: a converted line with its CR LF, and
+// the notes of one record (its name once, every cut value of it).
+constexpr std::size_t OutputRoomPerLine = OutputBufferSize + 1;
+constexpr std::size_t NoteRoomPerLine = 32 * 1024;
+constexpr std::size_t NoteBytes = 128 * 1024;
+
+// The processors this process may run on.
+int ProcessorsAvailable();
+
+// The notes of a piece kept until the piece is taken, then handed on in
+// order with the lines counted from the file's start. Full, it says so,
+// and the piece is converted again in turn.
+class PieceNotes final : public RecordNotes {
+public:
+    void Attach(char* bytes, std::size_t capacity) {
+        m_bytes = bytes;
+        m_capacity = capacity;
+    }
+    void Clear() {
+        m_used = 0;
+        m_full = false;
+        m_lastName = nullptr;
+    }
+    std::size_t Room() const { return m_capacity - m_used; }
+    bool Full() const { return m_full; }
+
+    void Note(const RecordNote& note) override {
+        Head head;
+        head.line = note.line;
+        head.reason = note.reason;
+        head.change = note.change;
+        head.valueNote = note.valueNote;
+        head.nameLength = note.nameLength;
+        head.columnLength = note.columnLength;
+        head.valueLength = note.valueLength;
+        // The cut values of one record share its name.
+        head.sameName = m_lastName != nullptr && note.line == m_lastLine && note.nameLength == m_lastNameLength &&
+                        std::memcmp(m_lastName, note.name, static_cast<std::size_t>(note.nameLength)) == 0;
+        const std::size_t nameBytes = head.sameName ? 0 : static_cast<std::size_t>(note.nameLength);
+        const std::size_t needed = sizeof head + nameBytes + static_cast<std::size_t>(note.columnLength) +
+                                   static_cast<std::size_t>(note.valueLength);
+        if (m_full || needed > Room()) {
+            m_full = true;
+            return;
+        }
+        char* at = m_bytes + m_used;
+        std::memcpy(at, &head, sizeof head);
+        at += sizeof head;
+        if (!head.sameName) {
+            std::memcpy(at, note.name, nameBytes);
+            m_lastName = at;
+            m_lastNameLength = note.nameLength;
+            m_lastLine = note.line;
+            at += nameBytes;
+        }
+        std::memcpy(at, note.column, static_cast<std::size_t>(note.columnLength));
+        at += note.columnLength;
+        std::memcpy(at, note.value, static_cast<std::size_t>(note.valueLength));
+        m_used += needed;
+    }
+
+    void Replay(RecordNotes& receiver, std::int64_t lineBase) const {
+        const char* name = "";
+        for (std::size_t offset = 0; offset < m_used;) {
+            Head head;
+            std::memcpy(&head, m_bytes + offset, sizeof head);
+            const char* at = m_bytes + offset + sizeof head;
+            if (!head.sameName) {
+                name = at;
+                at += head.nameLength;
+            }
+            RecordNote note;
+            note.line = lineBase + head.line;
+            note.name = name;
+            note.nameLength = head.nameLength;
+            note.reason = head.reason;
+            note.change = head.change;
+            note.valueNote = head.valueNote;
+            note.column = at;
+            note.columnLength = head.columnLength;
+            note.value = at + head.columnLength;
+            note.valueLength = head.valueLength;
+            receiver.Note(note);
+            offset = static_cast<std::size_t>(note.value + note.valueLength - m_bytes);
+        }
+    }
+
+private:
+    struct Head {
+        std::int64_t line;
+        SkipReason reason;
+        ByteChange change;
+        ValueNote valueNote;
+        bool sameName;
+        int nameLength;
+        int columnLength;
+        int valueLength;
+    };
+
+    char* m_bytes = nullptr;
+    std::size_t m_capacity = 0;
+    std::size_t m_used = 0;
+    bool m_full = false;
+    const char* m_lastName = nullptr;
+    int m_lastNameLength = 0;
+    std::int64_t m_lastLine = 0;
+};
+
+// What a helper counts while it converts a piece; it reports to no one.
+class HelperSink final : public ProgressSink {
+public:
+    void ReportProgress(const ProgressStatusInfo& /*report*/) override {}
+};
+
+// A piece's bytes as the run's thread read them.
+struct PieceBytes {
+    char* bytes = nullptr;
+    std::size_t count = 0;
+    std::int64_t fileOffset = 0;  // of bytes[0]
+    IifInput::Piece start;        // lines counted from the piece's start
+};
+
+// Reads the rest of an input raw into pieces, each cut after its last
+// line end, so that each begins a line.
+class PieceReader {
+public:
+    explicit PieceReader(IifInput& input) : m_input(input) {}
+    // From where input stands; pieces of about goal bytes.
+    void Start(std::size_t goal);
+    // The bytes each piece must have room for.
+    std::size_t Capacity() const { return m_capacity; }
+    // The next piece; false when nothing is left to convert.
+    [[nodiscard]] bool Fill(PieceBytes& piece, bool first);
+    bool Done() const { return m_inputDone; }
+    std::int64_t Offset() const { return m_offset; }
+    TextRules Rules() const { return m_rules; }
+
+private:
+    [[nodiscard]] bool ReadInto(PieceBytes& piece, std::size_t& used, std::size_t want);
+    [[nodiscard]] bool DropDroppedBytes(PieceBytes& piece, std::size_t& used) const;
+    [[nodiscard]] const char* LastCut(const PieceBytes& piece, std::size_t from, std::size_t used) const;
+    [[nodiscard]] bool TextAfterCut(const PieceBytes& piece, std::size_t used) const;
+
+    IifInput& m_input;
+    std::size_t m_goal = 0;      // bytes read per piece
+    std::size_t m_capacity = 0;  // of each piece's bytes
+    TextRules m_rules = TextRules::Fixed;
+    // The bytes after the last piece's last line end, read on with the next.
+    const char* m_tail = nullptr;
+    std::size_t m_tailCount = 0;
+    std::int64_t m_offset = 0;   // file offset of the next byte to be read
+    bool m_inputDone = false;
+    bool m_readFailed = false;
+};
