@@ -45,6 +45,9 @@ struct ConversionRequest {
     std::int16_t keepExisting;
     // 1: the lines go to standard output; outputPath only names it.
     std::int16_t toStandardOutput;
+    // 1: the run ends once it has found the list, opening no output; a
+    // check of the export before its output is chosen.
+    std::int16_t findListOnly;
 };
 
 // "Accounts", "Customers", ...; null for a kind outside the six.

@@ -129,6 +129,7 @@ namespace {
 struct OutputChoice {
     Placing placing = Placing::ReplaceExisting;
     bool standardOutput = false;
+    bool findListOnly = false;
 };
 
 bool OpenOutput(TextOutput& output, const char* path, const FileIdentity& input, FailureDetail& failure,
@@ -192,6 +193,7 @@ ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* help
         sink.progress.inputOffset = input.Position();
         return result;
     }
+    if (choice.findListOnly) return result;
 
     TextOutput output(buffers.output, buffers.size);
     if (!OpenOutput(output, outputPath, input.Identity(), sink.progress.failure, choice)) return ConversionResult::OpenFailed;
@@ -213,6 +215,7 @@ ConversionResult RunRequest(ListConverter& converter, HelperConverters* helpers,
     OutputChoice choice;
     choice.placing = request.keepExisting != 0 ? Placing::KeepExisting : Placing::ReplaceExisting;
     choice.standardOutput = request.toStandardOutput != 0;
+    choice.findListOnly = request.findListOnly != 0;
     if (converter.sink.notes == nullptr) return RunWithHelpers(converter, helpers, tuning, input, output, choice, shared);
     auto* log = static_cast<CutLog*>(AllocZeroed(static_cast<std::int32_t>(sizeof(CutLog))));
     if (log == nullptr) {
@@ -269,4 +272,12 @@ ConversionResult CreateAndRunConverter(ListKind kind, const ConversionRequest& r
 ConversionResult CreateAndRunConverter(ListKind kind, const ConversionRequest& request, const ExportFile& input,
                                        ProgressSink& sink, const RunTuning& tuning) {
     return RunAnyKind(kind, request, &input, sink, tuning);
+}
+
+ConversionResult FindExportList(ListKind kind, const char* inputPath, ProgressSink& sink) {
+    ConversionRequest request;
+    const ConversionResult paths = SetRequestPaths(request, inputPath, "");
+    if (paths != ConversionResult::Converted) return paths;
+    request.findListOnly = 1;
+    return RunAnyKind(kind, request, nullptr, sink, RunTuning{});
 }

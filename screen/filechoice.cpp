@@ -100,6 +100,7 @@ int ChooseSaveFile(Screen* owner, const char* title, const char* defaultName, ch
     CopyText(file, sizeof file, defaultName);
     const CallerCheck caller{check, checkData};
     OPENFILENAME request = Request(owner, title, AllFilesFilter, file, caller);
-    request.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+    // No "Read only" box: nothing would make the written file read-only.
+    request.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     return GetSaveFileName(&request) ? SplitChosenPath(file, directory, name) : NoChoice();
 }

@@ -355,3 +355,4 @@ TEST_F(FileDialogTest, ScrollBarsFollowTheFolderAndTheWheelScrolls) {
 }
 
 }  // namespace
+
