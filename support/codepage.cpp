@@ -55,7 +55,7 @@ unsigned char CodePageByte(std::uint32_t character) {
     return 0;
 }
 
-std::string CodePageFromUtf8(const std::string& utf8) {
+std::string CodePageFromUtf8(const std::string& utf8, char missing) {
     std::string shown;
     for (std::size_t i = 0; i < utf8.size();) {
         std::uint32_t character = 0;
@@ -66,8 +66,9 @@ std::string CodePageFromUtf8(const std::string& utf8) {
             continue;
         }
         const unsigned char byte = CodePageByte(character);
-        shown.push_back(byte != 0 || character == 0 ? static_cast<char>(byte) : '?');
         i += static_cast<std::size_t>(length);
+        if (byte != 0 || character == 0) shown.push_back(static_cast<char>(byte));
+        else if (missing != '\0') shown.push_back(missing);
     }
     return shown;
 }

@@ -13,7 +13,8 @@
 [[nodiscard]] unsigned char CodePageByte(std::uint32_t character);
 
 // UTF-8 text as the code page shows it: a character without a byte shows
-// as "?", and a byte that is not part of UTF-8 stands for itself.
-[[nodiscard]] std::string CodePageFromUtf8(const std::string& utf8);
+// as missing (left out when that is 0), and a byte that is not part of
+// UTF-8 stands for itself.
+[[nodiscard]] std::string CodePageFromUtf8(const std::string& utf8, char missing = '?');
 // Code page text as UTF-8.
 [[nodiscard]] std::string Utf8FromCodePage(const std::string& text);
