@@ -93,14 +93,14 @@ void WaitWindowSink::ReportProgress(const ProgressStatusInfo& report) {
 
 ConversionRun RunConversion(ListKind kind, const ConversionRequest& request) {
     WaitWindowSink sink;
-    sink.notes = BeginKeptReport();
+    sink.notes = BeginKeptReport(request.outputPath);
     ConversionRun run;
     // A file that was there when it was chosen was agreed to be replaced;
     // one that another program makes meanwhile was not.
     ConversionRequest chosen = request;
     chosen.keepExisting = ::access(request.outputPath, F_OK) == 0 ? 0 : 1;
     run.result = CreateAndRunConverter(kind, chosen, sink);
-    EndKeptReport();
+    EndKeptReport(run.result);
     sink.notes = nullptr;
     sink.CloseWaitWindow();
     run.progress = sink.progress;

@@ -5,6 +5,7 @@
 #include "app/string_ids.h"
 #include "app/conversion.h"
 #include "app/conversion_report.h"
+#include "app/exportcheck.h"
 #include "app/options.h"
 #include "convert/FailureText.h"
 #include "convert/ListKinds.h"
@@ -49,6 +50,10 @@ struct PressUnderWay {
     PressUnderWay& operator=(const PressUnderWay&) = delete;
 };
 
+
+int CheckChosenExport(const char* path, char* message, int size, const void* kind) {
+    return CheckExportFile(path, *static_cast<const ListKind*>(kind), message, size);
+}
 
 int CheckChosenOutput(const char* path, char* message, int size, const void* exportPath) {
     return CheckOutputFile(path, static_cast<const char*>(exportPath), message, size);
@@ -131,7 +136,7 @@ ConversionRun Convert(ListKind kind, const Press& press) {
 bool AskForConversion(const ListButton& list, Press& press, ConversionResult& result) {
     char directory[PathDirectorySize] = {};
     char name[PathNameSize] = {};
-    if (!ChooseExportFile(directory, name)) return false;
+    if (!ChooseExportFile(list.kind, directory, name)) return false;
     if (!JoinChosenPath(directory, name, press.inputPath, sizeof press.inputPath)) return false;
     CopyText(directory, sizeof directory, nullptr);
     CopyText(name, sizeof name, nullptr);
@@ -220,7 +225,7 @@ std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord, ScrWord
     return 0;
 }
 
-bool ChooseExportFile(char* directory, char* name) {
+bool ChooseExportFile(ListKind kind, char* directory, char* name) {
     FileTypeList types;
     char extension[FileTypeExtensionSize];
     SetFileTypeExtension(extension, "iif");
@@ -230,7 +235,8 @@ bool ChooseExportFile(char* directory, char* name) {
     }
     // The file the program was started with, or handed over, is offered once.
     static_cast<void>(TakeStartFile(directory, name));
-    return ChooseOpenFile(ScrActiveScreen(), ExportTitle, types, ChooseAllFiles, directory, name) == 1;
+    return ChooseOpenFile(ScrActiveScreen(), ExportTitle, types, ChooseAllFiles, directory, name, &CheckChosenExport,
+                          &kind) == 1;
 }
 
 bool ChooseOutputFile(const char* defaultName, char* directory, char* name, const char* exportPath) {

@@ -18,8 +18,9 @@ std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord a, ScrWo
 void NameListButtons(Screen* screen);
 
 // The open dialog for the IIF export; directory (PathDirectorySize bytes)
-// and name (PathNameSize bytes) receive the choice. False on cancel.
-[[nodiscard]] bool ChooseExportFile(char* directory, char* name);
+// and name (PathNameSize bytes) receive the choice, which is an export
+// holding kind's list. False on cancel.
+[[nodiscard]] bool ChooseExportFile(ListKind kind, char* directory, char* name);
 // The save dialog proposing defaultName; it keeps the user until the
 // chosen file can be written and is not the file at exportPath.
 [[nodiscard]] bool ChooseOutputFile(const char* defaultName, char* directory, char* name,

@@ -19,11 +19,12 @@
 
 namespace {
 
-
 constexpr int FormatSize = 256;
 
-// The string resource formatted into the caller's buffer, which may hold
-// more than a message box's own 256 bytes: a long path keeps its reason.
+}  // namespace
+
+// A long path keeps its reason: the buffer may hold more than a message
+// box's own 256 bytes.
 int Refuse(char* message, int size, int stringId, ...) {
     char format[FormatSize] = {};
     static_cast<void>(ScrLoadText(stringId, format, sizeof format));
@@ -36,6 +37,8 @@ int Refuse(char* message, int size, int stringId, ...) {
     va_end(arguments);
     return 0;
 }
+
+namespace {
 
 std::string FolderOf(const char* path) {
     const char* separator = std::strrchr(path, PathSeparator);

@@ -8,3 +8,7 @@
 // the reason in message (size bytes). Nothing is created, opened for
 // writing or changed.
 [[nodiscard]] int CheckOutputFile(const char* outputPath, const char* exportPath, char* message, int size);
+
+// The string resource stringId formatted with the arguments into message
+// (size bytes); 0, as a check returns when it refuses.
+int Refuse(char* message, int size, int stringId, ...);

@@ -49,6 +49,9 @@ struct ConversionRequest {
     // same export gives the accounts it names; the three above stand in
     // for names the list lacks. 0: every item takes the three.
     std::int16_t ownItemAccounts;
+    // 1: the run ends once it has found the list, opening no output; a
+    // check of the export before its output is chosen.
+    std::int16_t findListOnly;
 };
 
 // "Accounts", "Customers", ...; null for a kind outside the six.

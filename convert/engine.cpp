@@ -133,6 +133,7 @@ OutputChoice OutputChoiceOf(const ConversionRequest& request) {
     OutputChoice choice;
     choice.placing = request.keepExisting != 0 ? Placing::KeepExisting : Placing::ReplaceExisting;
     choice.standardOutput = request.toStandardOutput != 0;
+    choice.findListOnly = request.findListOnly != 0;
     return choice;
 }
 
@@ -203,6 +204,7 @@ ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* help
         sink.progress.inputOffset = input.Position();
         return result;
     }
+    if (choice.findListOnly) return result;
 
     TextOutput output(buffers.output, buffers.size);
     if (!OpenOutput(output, outputPath, input.Identity(), sink.progress.failure, choice)) return ConversionResult::OpenFailed;
@@ -347,4 +349,12 @@ ConversionResult CreateAndRunConverter(ListKind kind, const ConversionRequest& r
 ConversionResult CreateAndRunConverter(ListKind kind, const ConversionRequest& request, const ExportFile& input,
                                        ProgressSink& sink, const RunTuning& tuning) {
     return RunAnyKind(kind, request, &input, sink, tuning);
+}
+
+ConversionResult FindExportList(ListKind kind, const char* inputPath, ProgressSink& sink) {
+    ConversionRequest request;
+    const ConversionResult paths = SetRequestPaths(request, inputPath, "");
+    if (paths != ConversionResult::Converted) return paths;
+    request.findListOnly = 1;
+    return RunAnyKind(kind, request, nullptr, sink, RunTuning{});
 }

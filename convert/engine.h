@@ -29,6 +29,12 @@ class AccountNumbers;
                                                     ProgressSink& sink, const RunTuning& tuning,
                                                     AccountNumbers& numbers);
 
+// Whether inputPath is an export holding kind's list, found as a run finds
+// it; nothing is written and nothing after the list's header row is read.
+// Converted, or the run's own refusal (NotExportFile, ListMissing,
+// OpenFailed, Failed) with its cause in the sink's progress.
+[[nodiscard]] ConversionResult FindExportList(ListKind kind, const char* inputPath, ProgressSink& sink);
+
 // Reads inputPath, writes outputPath. Never ends with Converted or Skipped.
 [[nodiscard]] ConversionResult RunConverter(ListConverter& converter, const char* inputPath,
                                             const char* outputPath);

@@ -22,6 +22,7 @@ struct OutputChoice {
     Placing placing = Placing::ReplaceExisting;
     bool standardOutput = false;
     bool nowhere = false;  // a pass that only reads (the accounts before own item accounts)
+    bool findListOnly = false;  // the run ends once it has found the list
 };
 OutputChoice OutputChoiceOf(const ConversionRequest& request);
 [[nodiscard]] bool OpenOutput(TextOutput& output, const char* path, const FileIdentity& input,

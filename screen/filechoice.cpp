@@ -80,13 +80,13 @@ int NoChoice() {
 }  // namespace
 
 int ChooseOpenFile(Screen* owner, const char* title, const FileTypeList& types, int flags, char* directory,
-                   char* name) {
+                   char* name, FileChoiceCheck check, const void* checkData) {
     // Without memory for the filter the dialog lists every file.
     char* filter = BuildFileFilter(types, flags & ChooseAllFiles, nullptr, 0);
     char file[ChosenPathSize] = {};
     CopyText(file, sizeof file, name);
-    const CallerCheck check{nullptr, nullptr};
-    OPENFILENAME request = Request(owner, title, filter, file, check);
+    const CallerCheck caller{check, checkData};
+    OPENFILENAME request = Request(owner, title, filter, file, caller);
     if (directory != nullptr && directory[0] != '\0') request.lpstrInitialDir = directory;
     request.Flags = OFN_FILEMUSTEXIST | ((flags & ChooseReadOnly) != 0 ? 0 : OFN_HIDEREADONLY);
     const int chosen = GetOpenFileName(&request) ? SplitChosenPath(file, directory, name) : NoChoice();
@@ -100,7 +100,7 @@ int ChooseSaveFile(Screen* owner, const char* title, const char* defaultName, ch
     CopyText(file, sizeof file, defaultName);
     const CallerCheck caller{check, checkData};
     OPENFILENAME request = Request(owner, title, AllFilesFilter, file, caller);
-    // No "Read only" box: the output is written to be imported, and may be replaced.
+    // No "Read only" box: nothing would make the written file read-only.
     request.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     return GetSaveFileName(&request) ? SplitChosenPath(file, directory, name) : NoChoice();
 }

@@ -10,9 +10,10 @@ class Screen;
 constexpr int ChooseAllFiles = 1;  // the all-files pair follows the listed types
 constexpr int ChooseReadOnly = 2;  // the read-only check box is shown
 
-// A caller's check of a chosen full path, asked before a file is replaced:
-// 1 takes it; 0 refuses it with the reason in message (size bytes), which
-// the dialog shows before the user chooses again.
+// A caller's check of a chosen full path, asked after the dialog's own
+// checks (and before a file is replaced): 1 takes it; 0 refuses it with
+// the reason in message (size bytes), which the dialog shows before the
+// user chooses again.
 using FileChoiceCheck = int (*)(const char* path, char* message, int size, const void* data);
 
 // The chosen file must exist. directory receives the folder with its
@@ -21,9 +22,11 @@ using FileChoiceCheck = int (*)(const char* path, char* message, int size, const
 // that folder, with that name in its name field. 1 when a file was chosen;
 // 0 on cancel, leaving both buffers untouched. A path whose parts do not
 // fit the buffers is refused in the dialog, and a dialog that cannot be
-// shown is told in a box of its own.
+// shown is told in a box of its own. Only a path that check (when given)
+// takes is chosen.
 [[nodiscard]] int ChooseOpenFile(Screen* owner, const char* title, const FileTypeList& types, int flags,
-                                 char* directory, char* name);
+                                 char* directory, char* name, FileChoiceCheck check = nullptr,
+                                 const void* checkData = nullptr);
 // Proposes defaultName (may be null), asks before replacing an existing
 // file and accepts only an existing folder, and then only a path that
 // check (when given) takes. Results as ChooseOpenFile.

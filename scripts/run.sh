@@ -1,9 +1,10 @@
 #!/bin/sh
-# Installs what is needed, builds LISTXFR and starts it.
+# Installs what building and running need (not the test tools), builds
+# LISTXFR without its tests and starts it. Uses sudo when not run as root.
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build build -j"$(nproc)"
 if [ -x build/app/listxfr ]; then
     exec build/app/listxfr "$@"

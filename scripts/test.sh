@@ -1,12 +1,13 @@
 #!/bin/sh
-# Installs what is needed, builds everything and runs every test; then the
-# reliability checks: the whole suite again under ASan and UBSan, the
-# threaded layers under TSan, and a short fuzz run of every target; last,
-# the Debian package, built, checked and installed in a fresh root.
+# Installs what is needed, the test tools too (with sudo when not root),
+# builds everything and runs every test; then the reliability checks: the
+# whole suite again under ASan and UBSan, the threaded layers under TSan,
+# and a short fuzz run of every target; last, the Debian package, built,
+# checked and installed in a fresh root.
 set -e
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+./scripts/install-deps.sh --tests
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 

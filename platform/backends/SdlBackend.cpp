@@ -16,6 +16,7 @@
 #include "platform/detail/services.h"
 #include "platform/kernel.h"
 #include "platform/window.h"
+#include "support/codepage.h"
 
 namespace {
 
@@ -482,18 +483,13 @@ private:
     // alone counts.
     void TranslateText(const char* utf8) {
         if ((SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) != 0) return;
-        const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-        while (*p != 0) {
-            unsigned int code = *p;
-            int length = 1;
-            if (*p >= 0xF0) { length = 4; code = 0x110000; }
-            else if (*p >= 0xE0) { length = 3; code = 0x10000; }
-            else if (*p >= 0xC0 && p[1] != 0) { length = 2; code = ((*p & 0x1Fu) << 6) | (p[1] & 0x3Fu); }
-            for (int i = 0; i < length && *p != 0; ++i) ++p;
-            if (code > 0xFF || code < 0x20) continue;
+        // Typed in the platform's code page; a character it lacks is dropped.
+        for (const char c : CodePageFromUtf8(utf8, '\0')) {
+            const auto code = static_cast<unsigned char>(c);
+            if (code < 0x20) continue;
             InputEvent event;
             event.kind = InputEvent::Kind::Text;
-            event.character = static_cast<unsigned char>(code);
+            event.character = code;
             event.time = GetTickCount();
             Push(event);
         }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <cctype>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "platform/controls/look.h"
 #include "platform/dialogs.h"
 #include "platform/dialogs/dialog.h"
+#include "support/codepage.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ constexpr int ClientHeight = 250;
 constexpr int ColumnWidth = 180;
 constexpr int SecondColumn = 202;
 constexpr int ButtonLeft = 386;
+constexpr std::size_t NameMost = 255;  // bytes of a name on disk
 
 struct FilterPair {
     std::string text;
@@ -105,6 +108,20 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
+// False, with errno set, for a folder whose entries cannot be read.
+bool CanList(const std::string& folder) {
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr) return false;
+    closedir(directory);
+    return true;
+}
+
+// Why the folder that CanList refused shows nothing.
+std::string UnreadableText(const std::string& folder) {
+    const std::string reason = errno == EACCES || errno == EPERM ? "You may not read this folder." : std::strerror(errno);
+    return folder + "\nThe folder cannot be read.\n" + reason;
+}
+
 std::string CurrentDirectory() {
     std::vector<char> buffer(4096);
     if (getcwd(buffer.data(), buffer.size()) == nullptr) return "/";
@@ -146,46 +163,12 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// File names are UTF-8 bytes; the controls show our 8-bit code page
-// (Latin-1). A character that has no 8-bit form shows as "?", and the real
-// name of a listed entry is kept so it can still be chosen.
-std::string ShownText(const std::string& utf8) {
-    std::string shown;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= utf8.size();
-        unsigned long code = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-        for (int k = 1; valid && k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-            valid = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            // Not UTF-8: the byte stands for itself.
-            shown.push_back(static_cast<char>(lead));
-            ++i;
-            continue;
-        }
-        shown.push_back(code < 0x100 ? static_cast<char>(code) : '?');
-        i += static_cast<std::size_t>(length);
-    }
-    return shown;
-}
+// File names are UTF-8 bytes; the controls show the platform's code page.
+// A character that has no byte there shows as "?", and the real name of a
+// listed entry is kept so it can still be chosen.
+std::string ShownText(const std::string& utf8) { return CodePageFromUtf8(utf8); }
 
-std::string PathText(const std::string& shown) {
-    std::string utf8;
-    for (const char c : shown) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x80) {
-            utf8.push_back(c);
-            continue;
-        }
-        utf8.push_back(static_cast<char>(0xC0 | (u >> 6)));
-        utf8.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-    return utf8;
-}
+std::string PathText(const std::string& shown) { return Utf8FromCodePage(shown); }
 
 // The folder as it fits the line: leading folders give way to "...".
 std::string ShortenedFolder(const std::string& folder, HFONT font, int width) {
@@ -228,6 +211,11 @@ private:
     void ChangeFolder(const std::string& folder);
     void OpenSelectedFolder();
     void Accept();
+    void ListPattern(const std::string& typed);
+    // Asks before an existing file is replaced.
+    bool ReplaceAgreed(const std::string& path);
+    // False after telling that the path does not fit the request.
+    bool FitsRequest(const std::string& path);
     // Asks the caller's check; false after showing why it refused.
     bool CallerTakes(const std::string& path);
     // Fills the request from the chosen path, which fits lpstrFile.
@@ -265,7 +253,7 @@ bool FileDialog::Build() {
         if (IsDirectory(Parent(full))) m_folder = Parent(full);
         proposed = BaseName(full);
     }
-    if (!IsDirectory(m_folder)) m_folder = Normalise(CurrentDirectory());
+    if (!IsDirectory(m_folder) || !CanList(m_folder)) m_folder = Normalise(CurrentDirectory());
     if (!CreateFrame(FileDialogClassName, Title(), ClientWidth, ClientHeight, m_request->hwndOwner)) return false;
     AddControl("STATIC", "File &Name:", SS_LEFT, 10, 8, ColumnWidth, 16, IdNameLabel);
     m_name = AddControl("EDIT", ShownText(proposed).c_str(), ES_AUTOHSCROLL | WS_TABSTOP, 12, 26, ColumnWidth - 4, 18, IdName);
@@ -347,6 +335,10 @@ void FileDialog::ChangeFolder(const std::string& folder) {
         Complain(folder + "\nPath not found.\nCheck the folder name and try again.");
         return;
     }
+    if (!CanList(folder)) {
+        Complain(UnreadableText(folder));
+        return;
+    }
     m_folder = Normalise(folder);
     Refresh();
 }
@@ -385,6 +377,33 @@ void FileDialog::Complain(const std::string& text) {
     SendMessage(m_name, EM_SETSEL, 0, -1);
 }
 
+bool FileDialog::ReplaceAgreed(const std::string& path) {
+    const std::string question = ShownText(path) + " already exists.\nDo you want to replace it?";
+    if (MessageBox(Window(), question.c_str(), Title(), MB_YESNO | MB_ICONEXCLAMATION) == IDYES) return true;
+    SetFocus(m_name);
+    return false;
+}
+
+// A typed pattern lists by itself until the type changes; with a folder
+// in front, in that folder.
+void FileDialog::ListPattern(const std::string& typed) {
+    const std::string full = Resolve(typed);
+    if (typed.find('/') != std::string::npos) {
+        const std::string folder = Parent(full);
+        if (!IsDirectory(folder)) {
+            Complain(folder + "\nPath not found.\nCheck the folder name and try again.");
+            return;
+        }
+        if (!CanList(folder)) {
+            Complain(UnreadableText(folder));
+            return;
+        }
+        m_folder = folder;
+    }
+    m_typedPatterns = {BaseName(full)};
+    Refresh();
+}
+
 void FileDialog::Accept() {
     std::string typed = ui::WindowText(m_name);
     typed.erase(0, typed.find_first_not_of(' '));
@@ -396,17 +415,7 @@ void FileDialog::Accept() {
     // A listed name is that file, even when it shows a "?".
     const bool listed = m_realNames.count(typed) != 0;
     if (!listed && typed.find_first_of("*?") != std::string::npos) {
-        // A typed pattern lists by itself until the type changes.
-        const std::string full = Resolve(typed);
-        if (typed.find('/') != std::string::npos) {
-            if (!IsDirectory(Parent(full))) {
-                Complain(Parent(full) + "\nPath not found.\nCheck the folder name and try again.");
-                return;
-            }
-            m_folder = Parent(full);
-        }
-        m_typedPatterns = {BaseName(full)};
-        Refresh();
+        ListPattern(typed);
         return;
     }
     std::string path = Resolve(typed);
@@ -415,31 +424,21 @@ void FileDialog::Accept() {
         ChangeFolder(path);
         return;
     }
+    if (m_save && m_request->lpstrDefExt != nullptr && m_request->lpstrDefExt[0] != '\0' && BaseName(path).find('.') == std::string::npos)
+        path += std::string(".") + m_request->lpstrDefExt;
+    if (!FitsRequest(path)) return;
     const std::string folder = Parent(path);
     if (!IsDirectory(folder)) {
         Complain(folder + "\nPath not found.\nCheck the folder name and try again.");
         return;
     }
-    if (m_save && m_request->lpstrDefExt != nullptr && m_request->lpstrDefExt[0] != '\0' && BaseName(path).find('.') == std::string::npos)
-        path += std::string(".") + m_request->lpstrDefExt;
     const bool exists = Exists(path);
     if (!m_save && (m_request->Flags & OFN_FILEMUSTEXIST) != 0 && !exists) {
         Complain(path + "\nFile not found.\nCheck the file name and try again.");
         return;
     }
     if (!CallerTakes(path)) return;
-    // A path that would be cut names another file.
-    if (m_request->lpstrFile == nullptr || path.size() + 1 > m_request->nMaxFile) {
-        Complain("The file name is too long.");
-        return;
-    }
-    if (m_save && (m_request->Flags & OFN_OVERWRITEPROMPT) != 0 && exists) {
-        const std::string question = ShownText(path) + " already exists.\nDo you want to replace it?";
-        if (MessageBox(Window(), question.c_str(), Title(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
-            SetFocus(m_name);
-            return;
-        }
-    }
+    if (m_save && (m_request->Flags & OFN_OVERWRITEPROMPT) != 0 && exists && !ReplaceAgreed(path)) return;
     if ((m_request->Flags & OFN_NOCHANGEDIR) == 0 && chdir(Parent(path).c_str()) != 0) {
         Complain(Parent(path) + "\nThe folder cannot be opened.");
         return;
@@ -447,6 +446,20 @@ void FileDialog::Accept() {
     Finish(path);
     m_chosen = true;
     End(IDOK);
+}
+
+// A path that would be cut names another file; told before whether it
+// exists, so that one path too long gets one message.
+bool FileDialog::FitsRequest(const std::string& path) {
+    if (BaseName(path).size() > NameMost) {
+        Complain("The file name is too long.");
+        return false;
+    }
+    if (m_request->lpstrFile == nullptr || path.size() + 1 > m_request->nMaxFile) {
+        Complain("The path is too long.");
+        return false;
+    }
+    return true;
 }
 
 bool FileDialog::CallerTakes(const std::string& path) {

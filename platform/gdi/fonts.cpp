@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "platform/gdi.h"
+#include "support/codepage.h"
 
 namespace gdi {
 
@@ -60,12 +61,6 @@ constexpr FaceMapping FaceMappings[] = {
     {"Courier New", "Liberation Mono", "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf",
      "LiberationMono-Italic.ttf", "LiberationMono-BoldItalic.ttf"},
 };
-
-// Windows-1252 characters 0x80 to 0x9F; 0 where the code page has none.
-constexpr std::uint16_t Cp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 struct ResolvedFile {
     std::string path;
@@ -242,9 +237,9 @@ const Glyph& FontInstance::GlyphFor(unsigned char character) {
     if (glyph.loaded) return glyph;
     glyph.loaded = true;
     if (character < 0x20 || character == 0x7F) return glyph;
-    unsigned code = character;
-    if (character >= 0x80 && character < 0xA0) code = Cp1252High[character - 0x80];
-    if (code == 0) code = '?';
+    // The bytes the code page leaves empty draw as "?".
+    std::uint32_t code = CodePageCharacter(character);
+    if (code >= 0x80 && code < 0xA0) code = '?';
 
     FT_Face face = m_data->face;
     const bool mono = m_data->monochrome;

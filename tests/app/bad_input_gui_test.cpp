@@ -106,14 +106,10 @@ TEST_F(GuiBadInputTest, BadFilesShowTheirMessageAndLeaveTheInputAlone) {
         // The second line of a failure, its paths left out.
         const char* cause = "";
     } const cases[] = {
-        {"binary: every byte value", everyByte, NotExport, false},
-        {"a few NUL bytes", std::string(64, '\0'), NotExport, false},
         {"a megabyte of NUL bytes", std::string(1 << 20, '\0'), Unable, false,
          " holds 1048576 characters; a line may hold 8191 at most; nothing was written to "},
         {"CR-only line ends, as classic Mac exports write", Replaced(vendors, '\n', '\r'), Converted, true},
-        {"only the header rows", LinesThrough(vendors, "HDR"), NoVendors, false},
         {"the header rows and the list's column row", LinesThrough(vendors, "!VEND"), Converted, true},
-        {"another list's export", ReadFile(Fixture("customers.iif")), NoVendors, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

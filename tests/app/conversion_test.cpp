@@ -126,34 +126,6 @@ TEST_F(ConversionTest, CountsAndTheReportAreOfferedInTheResultNote) {
     EXPECT_EQ(ReadFile(m_folder + "/saved.txt"), ConvertWithCli("accounts", input, m_folder, ""));
 }
 
-TEST_F(ConversionTest, RefusedFilesShowTheirMessageWithoutAWaitWindow) {
-    struct Case {
-        const char* name;
-        std::int16_t button;
-        const char* fixture;
-        const char* message;
-    } const cases[] = {
-        {"vendors export on the Accounts button", 2, "vendors.iif",
-         "The file you have chosen does not contain QuickBooks Accounts list information."},
-        {"vendors export on the Other Names button", 6, "vendors.iif",
-         "The file you have chosen does not contain QuickBooks Other Names list information."},
-        {"text file", 4, "notes.txt", "The file you have chosen is not a QuickBooks export file."},
-        {"empty file", 5, "empty.iif", "The file you have chosen is not a QuickBooks export file."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        g_seen = Seen{};
-        const std::string input = CopyIn(c.fixture);
-        RunPresses({Press{c.button, input, "out.txt", Press::Option::None, false}});
-        ASSERT_EQ(g_seen.results.size(), 1u);
-        EXPECT_EQ(g_seen.results[0], c.message);
-        EXPECT_EQ(g_seen.waitScreensAtResult, 0);
-        EXPECT_FALSE(Exists(m_folder + "/out.txt"));
-        StopPlatform();
-        ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
-    }
-}
-
 TEST_F(ConversionTest, StopAnsweredWithCancelGoesOnAndWithOkEndsWithAPartialFile) {
     const std::string input = CopyIn("customers_many.iif");
     const std::string expected = ConvertWithCli("customers", input, m_folder, "");
@@ -178,20 +150,22 @@ TEST_F(ConversionTest, StopAnsweredWithCancelGoesOnAndWithOkEndsWithAPartialFile
 }
 
 TEST_F(ConversionTest, EveryCancelConvertsNothingAndTheItemDefaultsReturn) {
-    const std::string input = CopyIn("items.iif");
-    static std::string typedInput;
-    typedInput = input;
+    // Each press opens an export of its own list: the open dialog refuses others.
+    static std::string accounts, customers, typedInput;
+    accounts = CopyIn("accounts.iif");
+    customers = CopyIn("customers.iif");
+    typedInput = CopyIn("items.iif");
     ScriptWaitVisible(MainTitle);
     ScriptCall([] {
         // Save dialog canceled.
         ScriptClickMainButton(2);
-        ScriptType(typedInput.c_str());
+        ScriptType(accounts.c_str());
         ScriptKey(VK_RETURN);
         ScriptWaitVisible(SaveTitle);
         ScriptKey(VK_ESCAPE);
         // Job-card screen canceled.
         ScriptClickMainButton(3);
-        ScriptType(typedInput.c_str());
+        ScriptType(customers.c_str());
         ScriptKey(VK_RETURN);
         ScriptWaitVisible(SaveTitle);
         ScriptType("jobs.txt");
@@ -460,7 +434,7 @@ TEST_F(ConversionTest, NoMemoryForTheFileTypeShowsNoOpenDialogButSaysSo) {
     ScriptWaitVisible("Note");
     ScriptKey(VK_RETURN);
     MemSetFaultPlan(MemFaultPlan{-1, 1, 0});
-    const bool chosen = ChooseExportFile(directory, name);
+    const bool chosen = ChooseExportFile(ListKind::Accounts, directory, name);
     MemClearFaults();
     ScrSetMessageShownHook(nullptr);
     EXPECT_FALSE(chosen);

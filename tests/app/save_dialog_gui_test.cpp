@@ -147,6 +147,38 @@ TEST_F(SaveDialogTest, AnExportPathTooLongIsRefusedInTheOpenDialog) {
     EXPECT_TRUE(g_seen.results.empty());
 }
 
+// A box that would do nothing is not shown: nothing makes the output read-only.
+TEST_F(SaveDialogTest, TheSaveDialogHasNoReadOnlyBox) {
+    static std::string input;
+    input = CopyIn("vendors.iif");
+    static int readOnlyBoxes;
+    readOnlyBoxes = -1;
+    ScriptWaitVisible(MainTitle);
+    ScriptCall([] {
+        ScriptClickMainButton(4);
+        ScriptType(input.c_str());
+        ScriptKey(VK_RETURN);
+        ScriptWaitVisible(SaveTitle);
+        ScriptCall([] {
+            readOnlyBoxes = 0;
+            EnumChildWindows(
+                FindWindow(FileDialogClassName, nullptr),
+                [](HWND child, LPARAM) -> BOOL {
+                    char text[64] = {};
+                    GetWindowText(child, text, sizeof text);
+                    if (std::string(text) == "&Read only") ++readOnlyBoxes;
+                    return TRUE;
+                },
+                0);
+        });
+        ScriptKey(VK_ESCAPE);
+        ScriptAltKey('Q');
+    });
+    EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    EXPECT_EQ(ScriptExhaustedCount(), 0);
+    EXPECT_EQ(readOnlyBoxes, 0);
+}
+
 // The job-card screen closed by its close box was not answered: the
 // press ends as Cancel ends it, and nothing is converted.
 TEST_F(SaveDialogTest, ClosingTheJobCardScreenConvertsNothing) {

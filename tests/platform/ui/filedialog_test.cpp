@@ -234,25 +234,30 @@ TEST_F(FileDialogTest, ReadOnlyBoxShowsUnlessHidden) {
     }
 }
 
+// File names are UTF-8; the dialog shows and takes them in the platform's
+// code page (Windows-1252), and a name it cannot show is still chosen.
 TEST_F(FileDialogTest, NamesBeyondAsciiAreShownInTheCodePageAndReturnedAsTheyAre) {
-    const std::string umlaut = "M\xC3\xBCller.iif";  // shown as M, 0xFC, ller.iif
-    const std::string euro = "\xE2\x82\xAC.iif";      // no 8-bit form: shown as ?.iif
-    std::ofstream(m_folder / umlaut) << "x";
-    std::ofstream(m_folder / euro) << "x";
+    const std::string umlaut = "M\xC3\xBCller.iif";            // shown as M, 0xFC, ller.iif
+    const std::string euro = "\xE2\x82\xAC 5.iif";             // shown as 0x80, " 5.iif"
+    const std::string omega = "\xCE\xA9.iif";                  // no 8-bit form: shown as ?.iif
+    for (const std::string& name : {umlaut, euro, omega}) std::ofstream(m_folder / name) << "x";
     ScriptCall([&] {
         const auto lists = Lists();
         ASSERT_EQ(lists.size(), 2u);
-        EXPECT_NE(std::find(lists[0].begin(), lists[0].end(), "M\xFCller.iif"), lists[0].end());
-        EXPECT_NE(std::find(lists[0].begin(), lists[0].end(), "?.iif"), lists[0].end());
+        for (const char* shown : {"M\xFCller.iif", "\x80 5.iif", "?.iif"})
+            EXPECT_NE(std::find(lists[0].begin(), lists[0].end(), shown), lists[0].end()) << shown;
     });
-    ScriptType("M\xFCller.iif");
-    ScriptKey(VK_RETURN);
-    ASSERT_TRUE(GetOpenFileName(&m_request));
-    EXPECT_EQ(std::string(m_file), (m_folder / umlaut).string());
-    ScriptType("?.iif");
-    ScriptKey(VK_RETURN);
-    ASSERT_TRUE(GetOpenFileName(&m_request));
-    EXPECT_EQ(std::string(m_file), (m_folder / euro).string());
+    struct Case {
+        const char* typed;
+        const std::string& chosen;
+    } const cases[] = {{"M\xFCller.iif", umlaut}, {"\x80 5.iif", euro}, {"?.iif", omega}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScriptType(c.typed);
+        ScriptKey(VK_RETURN);
+        ASSERT_TRUE(GetOpenFileName(&m_request));
+        EXPECT_EQ(std::string(m_file), (m_folder / c.chosen).string());
+    }
 }
 
 // A path that would be cut names another file: it is refused in the
@@ -264,14 +269,18 @@ TEST_F(FileDialogTest, APathThatDoesNotFitIsRefusedInTheDialog) {
     char small[8] = {};
     m_request.lpstrFile = small;
     m_request.nMaxFile = sizeof small;
+    // One message whether the file exists or not.
     ScriptType("accounts.IIF");
     ScriptKey(VK_RETURN);
+    ScriptKey(VK_RETURN);
+    ScriptCall([&] { EXPECT_NE(DialogWindow(), nullptr); });
+    Retype("missing.iif");
     ScriptKey(VK_RETURN);
     ScriptCall([&] { EXPECT_NE(DialogWindow(), nullptr); });
     ScriptKey(VK_ESCAPE);
     EXPECT_FALSE(GetOpenFileName(&m_request));
     SetMessageBoxShownHook(nullptr);
-    EXPECT_EQ(boxes, std::vector<std::string>{"The file name is too long."});
+    EXPECT_EQ(boxes, (std::vector<std::string>{"The path is too long.", "The path is too long."}));
     EXPECT_EQ(CommDlgExtendedError(), 0u);
     EXPECT_STREQ(small, "");
 }
@@ -355,3 +364,4 @@ TEST_F(FileDialogTest, ScrollBarsFollowTheFolderAndTheWheelScrolls) {
 }
 
 }  // namespace
+
