@@ -21,6 +21,7 @@ struct InputEvent {
         Terminate,    // the program must end (SIGTERM): the loops see the quit message
         DisplayLost,  // the display's connection is gone: end with status 1
         Framing,      // whether a window manager frames the display may have changed
+        KeyboardTaken,  // another program took the keys for a while (a shortcut)
     };
     Kind kind = Kind::None;
     POINT point{};        // mouse kinds
@@ -75,6 +76,9 @@ public:
     virtual void SetTitle(const char* title) = 0;
     // Brings the display's window to the front (a second copy asked for it).
     virtual void Raise() {}
+    // Names the display the window is on, so that one copy runs per
+    // display; empty where there is only one (headless).
+    virtual std::string DisplayName() const { return std::string(); }
     // 1 when a window manager frames the display's window with a title bar
     // of its own.
     virtual int DisplayFramesWindow() { return 0; }

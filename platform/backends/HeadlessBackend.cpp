@@ -379,6 +379,8 @@ void ScriptType(const char* text) {
 
 void ScriptCloseRequest() { AddEvents({Event(InputEvent::Kind::Quit)}); }
 
+void ScriptKeyboardTaken() { AddEvents({Event(InputEvent::Kind::KeyboardTaken)}); }
+
 void ScriptTerminate() { AddEvents({Event(InputEvent::Kind::Terminate)}); }
 
 void ScriptLoseDisplay() { AddEvents({Event(InputEvent::Kind::DisplayLost)}); }

@@ -22,6 +22,21 @@ int SilentIoError(Display*) { return 0; }
 
 void MarkLost(Display*, void*) { g_lost = 1; }
 
+Window g_own = 0;
+XErrorHandler g_previousErrors = nullptr;
+
+// Another client may destroy our window (a kill request such as xdotool's
+// windowclose): the errors that every later call on it gives mean the
+// window is gone, which ends the program as a lost display does instead
+// of the library's default, which exits from inside a call.
+int NoteError(Display* display, XErrorEvent* error) {
+    if (g_own != 0 && (error->resourceid == g_own || g_lost != 0)) {
+        g_lost = 1;
+        return 0;
+    }
+    return g_previousErrors != nullptr ? g_previousErrors(display, error) : 0;
+}
+
 Window WindowOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -79,7 +94,26 @@ int AttachX11(SDL_Window* window) {
     g_lost = 0;
     XSetIOErrorHandler(SilentIoError);
     XSetIOErrorExitHandler(g_display, MarkLost, nullptr);
+    g_own = info.info.x11.window;
+    g_previousErrors = XSetErrorHandler(NoteError);
+    // The window's own X events come too: its destruction, and the keyboard
+    // taken by a window manager's shortcut.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return 1;
+}
+
+int X11ReadMessage(const SDL_SysWMmsg* message) {
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11 || g_own == 0) return X11Nothing;
+    const XEvent& event = message->msg.x11.event;
+    if (event.type == DestroyNotify && event.xdestroywindow.window == g_own) {
+        g_lost = 1;
+        return X11WindowGone;
+    }
+    if ((event.type == FocusOut || event.type == FocusIn) && event.xfocus.window == g_own &&
+        (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)) {
+        return X11KeyboardTaken;
+    }
+    return X11Nothing;
 }
 
 int X11ConnectionLost() { return g_lost != 0 ? 1 : 0; }
@@ -98,6 +132,23 @@ int X11HasWindowManager(SDL_Window* window) {
     return AnnouncedManager() || (own != 0 && Reparented(own)) ? 1 : 0;
 }
 
+void X11KeepScreenOnMap(SDL_Window* window) {
+    const Window own = WindowOf(window);
+    if (g_display == nullptr || g_lost != 0 || own == 0) return;
+    XSetWindowBackgroundPixmap(g_display, own, 0);
+}
+
+std::string X11ServerName() {
+    if (g_display == nullptr) return std::string();
+    std::string name = XDisplayString(g_display);
+    const std::size_t colon = name.rfind(':');
+    if (colon == std::string::npos) return name;
+    const std::size_t dot = name.find('.', colon);
+    if (dot != std::string::npos) name.erase(dot);
+    if (name.compare(0, colon, "unix") == 0) name.erase(0, colon);
+    return name;
+}
+
 void X11TakeFocus(SDL_Window* window) {
     const Window own = WindowOf(window);
     if (g_display == nullptr || g_lost != 0 || own == 0) return;
@@ -108,10 +159,19 @@ void X11TakeFocus(SDL_Window* window) {
 #else
 
 int AttachX11(SDL_Window*) { return 0; }
+int X11ReadMessage(const SDL_SysWMmsg*) { return X11Nothing; }
 int X11ConnectionLost() { return 0; }
 int X11Descriptor() { return -1; }
 int X11EventsQueued() { return 0; }
 int X11HasWindowManager(SDL_Window*) { return 1; }
+void X11KeepScreenOnMap(SDL_Window* window) {
+    const Window own = WindowOf(window);
+    if (g_display == nullptr || g_lost != 0 || own == 0) return;
+    XSetWindowBackgroundPixmap(g_display, own, 0);
+}
+
+std::string X11ServerName() { return std::string(); }
+void X11KeepScreenOnMap(SDL_Window*) {}
 void X11TakeFocus(SDL_Window*) {}
 
 #endif

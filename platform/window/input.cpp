@@ -357,7 +357,12 @@ void ProcessInputEvent(const InputEvent& event, MSG* out, bool* produced) {
         MarkDirty(RECT{0, 0, manager.desktop.width, manager.desktop.height});
         break;
     case InputEvent::Kind::Framing: UpdateDisplayFraming(); break;
-    case InputEvent::Kind::Quit: CloseRequestMessage(event, out, produced); break;
+    case InputEvent::Kind::Quit:
+        // Alt+F4 of a window manager: the Alt released next ends a chord.
+        manager.altAlone = false;
+        CloseRequestMessage(event, out, produced);
+        break;
+    case InputEvent::Kind::KeyboardTaken: manager.altAlone = false; break;
     case InputEvent::Kind::Terminate: PostQuitMessage(0); break;
     case InputEvent::Kind::DisplayLost:
         manager.displayLost = true;
