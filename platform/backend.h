@@ -61,6 +61,9 @@ public:
     // read when due, shows what was drawn first and gives every event it
     // has.
     virtual int Read(InputLoop& loop, bool force);
+    // Moves into the loop, without waiting, every event the display already
+    // holds.
+    virtual void TakeWaiting(InputLoop& loop);
     // Waits for something new until the next timer; 0 when nothing ever
     // will come.
     virtual int Wait(InputLoop& loop);

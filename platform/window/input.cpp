@@ -176,10 +176,19 @@ void MouseMessage(const InputEvent& event, MSG* out, bool* produced) {
     if (HitMouseMessage(handle, hit, event, twice, out)) *produced = true;
 }
 
+bool TypedAhead(const InputEvent& event) {
+    const WindowManager& manager = Manager();
+    const int key = event.virtualKey;
+    if (event.kind != InputEvent::Kind::KeyDown || manager.typeAheadMs == 0) return false;
+    if (key != VK_RETURN && key != VK_SPACE && key != VK_ESCAPE) return false;
+    return event.time - manager.typeAheadStart < manager.typeAheadMs;
+}
+
 void KeyMessage(const InputEvent& event, MSG* out, bool* produced) {
     WindowManager& manager = Manager();
     const bool down = event.kind == InputEvent::Kind::KeyDown;
     const int key = event.virtualKey;
+    if (TypedAhead(event)) return;
     if (down && event.repeat == 0) manager.altAlone = key == VK_MENU;
     else if (down && key != VK_MENU) manager.altAlone = false;
     // Releasing Alt is a system key only when nothing came between.
@@ -379,6 +388,7 @@ void ResetInputState() {
         manager.asyncKeyState[i] = 0;
     }
     manager.altAlone = false;
+    manager.typeAheadMs = 0;
     manager.lastDownWindow = nullptr;
     manager.lastDownWasDouble = false;
 }
