@@ -5,7 +5,6 @@
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 
 #include "platform/backend.h"
 
@@ -27,9 +26,6 @@ void ScriptMouseMove(POINT point);
 void ScriptWheel(POINT point, int notches);
 // Presses and releases a key with the modifiers held around it.
 void ScriptKey(int virtualKey, int modifiers = 0);
-// Presses and releases each key, all in one read of the display, as keys
-// typed faster than the program takes them arrive.
-void ScriptKeysAtOnce(std::initializer_list<int> virtualKeys);
 void ScriptKeyDown(int virtualKey);
 void ScriptKeyUp(int virtualKey);
 void ScriptAltKey(int virtualKey);  // Alt down, key, Alt up

@@ -23,7 +23,6 @@ struct ScriptStep {
     std::string text;
     bool anyText = true;
     std::function<void()> call;
-    bool atOnce = false;  // Events: all in one read of the display
 };
 
 std::deque<ScriptStep> g_script;
@@ -213,14 +212,9 @@ public:
     int Read(InputLoop& loop, bool) override {
         (void)loop.ReadDue(true);
         loop.BeforeRead();
-        const bool burst = !g_script.empty() && g_script.front().atOnce;
         InputEvent event;
         if (PollEvent(&event) == 0) return 0;
         loop.Take(event);
-        while (burst && !g_script.empty() && g_script.front().atOnce && !g_script.front().events.empty()) {
-            TakeEvent(g_script.front(), &event);
-            loop.Take(event);
-        }
         return 1;
     }
     // What a display holds between reads; the script plays only when asked.
@@ -370,16 +364,6 @@ void ScriptKey(int virtualKey, int modifiers) {
     events.push_back(Key(InputEvent::Kind::KeyUp, virtualKey));
     AddModifiers(events, modifiers, InputEvent::Kind::KeyUp);
     AddEvents(std::move(events));
-}
-
-void ScriptKeysAtOnce(std::initializer_list<int> virtualKeys) {
-    ScriptStep step;
-    for (const int key : virtualKeys) {
-        step.events.push_back(Key(InputEvent::Kind::KeyDown, key));
-        step.events.push_back(Key(InputEvent::Kind::KeyUp, key));
-    }
-    step.atOnce = true;
-    AddStep(std::move(step));
 }
 
 void ScriptKeyDown(int virtualKey) { AddEvents({Key(InputEvent::Kind::KeyDown, virtualKey)}); }
