@@ -9,6 +9,6 @@ $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recomme
     libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev \
     libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev \
     fonts-liberation fonts-dejavu-core \
-    xvfb xdotool x11-apps twm xfonts-base \
+    xvfb xdotool x11-apps twm openbox xfonts-base \
     clang-14 libclang-rt-14-dev \
     dpkg-dev lintian debootstrap desktop-file-utils appstream shared-mime-info bash-completion

@@ -24,6 +24,11 @@ finish() {
         kill -KILL "$program_pid" 2>/dev/null
         wait "$program_pid" 2>/dev/null
     fi
+    # Whatever else a script started (a second display and its copy).
+    for pid in ${extra_pids:-}; do
+        kill -KILL "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null
         wait "$xvfb_pid" 2>/dev/null
