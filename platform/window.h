@@ -577,9 +577,9 @@ void DiscardTypedKeys();
 // Keys typed ahead are not meant for a window that has just come up (a
 // wait window after a quick double Enter): drops the key presses that no
 // window has taken yet, the display's waiting ones first, and presses of
-// Enter, Space and Escape that come in the next milliseconds, sooner than
-// anyone could answer the new window. Releases stay.
-void DiscardTypedKeys(DWORD milliseconds);
+// Enter, Space and Escape for the window or its children that come in the
+// next milliseconds, sooner than anyone could answer it. Releases stay.
+void DiscardTypedKeys(HWND window, DWORD milliseconds);
 // Sleeps until an event or message arrives (or a timer falls due).
 BOOL WaitMessage();
 BOOL InSendMessage();

@@ -99,7 +99,7 @@ Screen* ScrWaitOpen(const char* message, int canStop) {
 
     ScrShowModeless(wait);
     // A second Enter typed in the dialog before is not a Stop.
-    DiscardTypedKeys(WaitTypeAheadMs);
+    DiscardTypedKeys(wait->WindowHandle(), WaitTypeAheadMs);
     // Drawn at once, before the work starts.
     ScrPumpMessages();
     return wait;

@@ -176,11 +176,12 @@ void MouseMessage(const InputEvent& event, MSG* out, bool* produced) {
     if (HitMouseMessage(handle, hit, event, twice, out)) *produced = true;
 }
 
-bool TypedAhead(const InputEvent& event) {
+bool TypedAhead(const InputEvent& event, HWND target) {
     const WindowManager& manager = Manager();
     const int key = event.virtualKey;
     if (event.kind != InputEvent::Kind::KeyDown || manager.typeAheadMs == 0) return false;
     if (key != VK_RETURN && key != VK_SPACE && key != VK_ESCAPE) return false;
+    if (target != manager.typeAheadWindow && IsChild(manager.typeAheadWindow, target) == FALSE) return false;
     return event.time - manager.typeAheadStart < manager.typeAheadMs;
 }
 
@@ -188,7 +189,6 @@ void KeyMessage(const InputEvent& event, MSG* out, bool* produced) {
     WindowManager& manager = Manager();
     const bool down = event.kind == InputEvent::Kind::KeyDown;
     const int key = event.virtualKey;
-    if (TypedAhead(event)) return;
     if (down && event.repeat == 0) manager.altAlone = key == VK_MENU;
     else if (down && key != VK_MENU) manager.altAlone = false;
     // Releasing Alt is a system key only when nothing came between.
@@ -202,7 +202,7 @@ void KeyMessage(const InputEvent& event, MSG* out, bool* produced) {
         system = true;
     }
     WindowData* window = FindWindowData(target);
-    if (window == nullptr || !IsEnabledChain(window)) return;
+    if (window == nullptr || !IsEnabledChain(window) || TypedAhead(event, target)) return;
     // The typed character rides where the scan code would (bits 16 to 23)
     // until TranslateMessage makes WM_CHAR of it.
     LPARAM lParam = 1 | (static_cast<LPARAM>(down && !system ? event.character : 0) << 16);

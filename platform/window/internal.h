@@ -91,6 +91,7 @@ struct WindowManager {
     bool altAlone = false;
     // Presses of the answering keys in this time after a window came up
     // were typed for what was there before (DiscardTypedKeys).
+    HWND typeAheadWindow = nullptr;
     DWORD typeAheadStart = 0;
     DWORD typeAheadMs = 0;
     POINT cursor{};

@@ -170,7 +170,7 @@ int PollBackend(bool force) {
     return manager.backend->Read(loop, force);
 }
 
-void DiscardTypedKeys(DWORD milliseconds) {
+void DiscardTypedKeys(HWND window, DWORD milliseconds) {
     WindowManager& manager = Manager();
     if (!manager.started || manager.backend == nullptr) return;
     if (!manager.displayLost) {
@@ -188,6 +188,7 @@ void DiscardTypedKeys(DWORD milliseconds) {
     };
     manager.posted.erase(std::remove_if(manager.posted.begin(), manager.posted.end(), typedMessage),
                          manager.posted.end());
+    manager.typeAheadWindow = window;
     manager.typeAheadStart = GetTickCount();
     manager.typeAheadMs = milliseconds;
 }
