@@ -98,10 +98,11 @@ enum class BackendKind { Headless, Sdl };
 
 // Starts the platform with the backend named by LISTXFR_BACKEND
 // ("headless" or "sdl", sdl when unset). Width and height 0 take the
-// backend's default desktop (1024 by 768). The sdl window shows each desktop
-// pixel as a square of LISTXFR_SCALE (1 to 8) pixels; unset, 2 on screens at
-// least twice the desktop's size, else 1. 0 when no display could be opened;
-// PlatformStartError says why.
+// backend's default desktop (1024 by 768). The sdl window is maximized and
+// its desktop fills it, each pixel a square of LISTXFR_SCALE (1 to 8)
+// pixels; unset, 2 on screens with room for the default desktop twice, else
+// 1 (platform/backends/windowplan.h). 0 when no display answers; only X and
+// Wayland count. PlatformStartError says why.
 [[nodiscard]] int StartPlatform(int width, int height);
 [[nodiscard]] int StartPlatformWith(BackendKind kind, int width, int height);
 const char* PlatformStartError();
