@@ -174,14 +174,7 @@ public:
         if (m_window == nullptr) return 0;
         static_cast<void>(AttachX11(m_window));
         X11KeepScreenOnMap(m_window);
-        if (known && X11HasWindowManager(m_window) == 0) {
-            // Nobody maximizes on a bare server: the window takes the screen.
-            plan = PlanWindow(scale, screen, SIZE{0, 0}, SIZE{width, height});
-            SDL_SetWindowPosition(m_window, usable.x, usable.y);
-            SDL_SetWindowSize(m_window, plan.desktop.cx * plan.scale, plan.desktop.cy * plan.scale);
-        } else if (known) {
-            SDL_MaximizeWindow(m_window);
-        }
+        if (known) plan = Maximize(usable, scale, SIZE{width, height}, plan);
         if (!plan.note.empty()) std::fprintf(stderr, "%s\n", plan.note.c_str());
         m_scale = plan.scale;
         m_size = plan.desktop;
@@ -365,6 +358,29 @@ private:
         // new window the keyboard.
         SDL_RaiseWindow(m_window);
         if (!X11HasWindowManager(m_window)) X11TakeFocus(m_window);
+    }
+
+    // Nobody maximizes on a bare server: the window takes the screen. A
+    // window manager is asked first how much its frame takes, so that the
+    // window is mapped at the size it keeps, with nothing to redraw.
+    WindowPlan Maximize(const SDL_Rect& usable, const char* scale, SIZE fallback, const WindowPlan& framed) {
+        const SIZE screen{usable.w, usable.h};
+        if (X11HasWindowManager(m_window) == 0) {
+            const WindowPlan plan = PlanWindow(scale, screen, SIZE{0, 0}, fallback);
+            SDL_SetWindowPosition(m_window, usable.x, usable.y);
+            SDL_SetWindowSize(m_window, plan.desktop.cx * plan.scale, plan.desktop.cy * plan.scale);
+            return plan;
+        }
+        // Maximized first: a manager may draw less frame around such a window.
+        SDL_MaximizeWindow(m_window);
+        WindowPlan plan = framed;
+        int horizontal = 0;
+        int vertical = 0;
+        if (X11FrameExtents(m_window, &horizontal, &vertical) != 0) {
+            plan = PlanWindow(scale, screen, SIZE{horizontal, vertical}, fallback);
+            SDL_SetWindowSize(m_window, plan.desktop.cx * plan.scale, plan.desktop.cy * plan.scale);
+        }
+        return plan;
     }
 
     bool TakeLoss(InputEvent* event) {

@@ -138,6 +138,41 @@ void X11KeepScreenOnMap(SDL_Window* window) {
     XSetWindowBackgroundPixmap(g_display, own, 0);
 }
 
+int X11FrameExtents(SDL_Window* window, int* horizontal, int* vertical) {
+    const Window own = WindowOf(window);
+    if (g_display == nullptr || g_lost != 0 || own == 0) return 0;
+    const Atom request = XInternAtom(g_display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    const Atom extents = XInternAtom(g_display, "_NET_FRAME_EXTENTS", False);
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = own;
+    message.xclient.message_type = request;
+    message.xclient.format = 32;
+    XSendEvent(g_display, DefaultRootWindow(g_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &message);
+    // The manager answers at once or not at all; a short wait suffices.
+    for (int round = 0; round < 20; ++round) {
+        XSync(g_display, False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        const int status = XGetWindowProperty(g_display, own, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                                              &count, &after, &data);
+        const bool found = status == Success && data != nullptr && format == 32 && count == 4;
+        if (found) {
+            const auto* sides = reinterpret_cast<const long*>(data);
+            *horizontal = static_cast<int>(sides[0] + sides[1]);
+            *vertical = static_cast<int>(sides[2] + sides[3]);
+        }
+        if (data != nullptr) XFree(data);
+        if (found) return 1;
+        SDL_Delay(5);
+    }
+    return 0;
+}
+
 std::string X11ServerName() {
     if (g_display == nullptr) return std::string();
     std::string name = XDisplayString(g_display);
@@ -171,6 +206,7 @@ void X11KeepScreenOnMap(SDL_Window* window) {
 }
 
 std::string X11ServerName() { return std::string(); }
+int X11FrameExtents(SDL_Window*, int*, int*) { return 0; }
 void X11KeepScreenOnMap(SDL_Window*) {}
 void X11TakeFocus(SDL_Window*) {}
 

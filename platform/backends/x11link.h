@@ -31,5 +31,8 @@ std::string X11ServerName();
 // Mapping the window leaves the screen under it as it was until the first
 // frame is put there, instead of filling it black.
 void X11KeepScreenOnMap(SDL_Window* window);
+// Asks the window manager how much its frame will take around the window
+// (left and right together, top and bottom together); 1 when it said.
+int X11FrameExtents(SDL_Window* window, int* horizontal, int* vertical);
 // Gives the window the keyboard; needed where no window manager does it.
 void X11TakeFocus(SDL_Window* window);

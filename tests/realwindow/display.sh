@@ -48,36 +48,7 @@ no_display "no server at :$free" DISPLAY=":$free"
 no_display "an unknown host" DISPLAY="nohost.invalid:0"
 no_display "a Wayland socket without a compositor" WAYLAND_DISPLAY="listxfr-none-$$"
 
-# The pointer out of the way of the picture buttons' tips.
-xdotool mousemove 0 0
-xwd -root -silent -out "$work/empty.xwd" || fail "xwd could not take the empty screen"
-"$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-shots=0
-while [ "$shots" -lt 60 ]; do
-    shots=$((shots + 1))
-    xwd -root -silent -out "$work/start-$shots.xwd" 2>/dev/null
-    sleep 0.01
-done
-wait_for_frame "$out/realwindow-first.png"
-sleep 0.5
-xwd -root -silent -out "$work/final.xwd" || fail "xwd could not take the finished frame"
-seen=0
-i=0
-while [ "$i" -lt "$shots" ]; do
-    i=$((i + 1))
-    shot="$work/start-$i.xwd"
-    [ -s "$shot" ] || continue
-    cmp -s "$shot" "$work/empty.xwd" && continue
-    if ! cmp -s "$shot" "$work/final.xwd"; then
-        "$converter" "$shot" "$out/realwindow-partial.png"
-        fail "capture $i of the start is neither the empty screen nor the finished frame: $out/realwindow-partial.png"
-    fi
-    seen=$((seen + 1))
-done
-[ "$seen" -gt 0 ] || fail "none of the $shots captures showed the frame"
-echo "start-up: $shots captures 10 ms apart, $seen of them the finished frame, none partial"
-
+start_captured "$out/realwindow-first.png"
 geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
     /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}')
 [ "$geometry" = "1024x768+0+0" ] || fail "on the bare server the window is $geometry, not the whole screen"

@@ -4,9 +4,10 @@
 #   connection (xdotool windowkill) during a conversion: the program ends
 #   with status 1 and a line on standard error, and the output holds whole
 #   lines, the start of what listxfr-convert writes;
-# - under openbox, the frame is shown maximized, and Alt+F4 on the Stop
-#   question of a conversion opens no menu, so Enter answers OK: the
-#   conversion stops with whole lines.
+# - under openbox, captures of the start show no frame drawn in part, the
+#   frame is shown maximized, and Alt+F4 on the Stop question of a
+#   conversion opens no menu, so Enter answers OK: the conversion stops
+#   with whole lines.
 # The conversion is held mid-way with SIGSTOP while the display's request
 # is made, so that it cannot end before it.
 #
@@ -116,6 +117,11 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
     [ "$tries" -gt 100 ] && fail "openbox did not start: $(cat "$work/openbox.log")"
     sleep 0.1
 done
+# The window is mapped maximized at its final size, so its first frame is
+# whole under a window manager too.
+start_captured "$out/realwindow-openbox.png"
+kill -TERM "$program_pid"
+wait_for_exit "SIGTERM under openbox"
 output="$work/lists/alt-f4.txt"
 start_conversion "$output"
 state=$(xprop -id "$window" _NET_WM_STATE)
