@@ -362,10 +362,14 @@ private:
 
     // Nobody maximizes on a bare server: the window takes the screen. A
     // window manager is asked first how much its frame takes, so that the
-    // window is mapped at the size it keeps, with nothing to redraw.
+    // window is mapped at the size it keeps, with nothing to redraw; one
+    // that does not announce itself cannot be asked, and gets the window
+    // at the size that leaves room for a frame.
     WindowPlan Maximize(const SDL_Rect& usable, const char* scale, SIZE fallback, const WindowPlan& framed) {
         const SIZE screen{usable.w, usable.h};
-        if (X11HasWindowManager(m_window) == 0) {
+        const int manager = X11ManagerKind();
+        if (manager == X11ManagerSilent) return framed;
+        if (manager == X11NoManager) {
             const WindowPlan plan = PlanWindow(scale, screen, SIZE{0, 0}, fallback);
             SDL_SetWindowPosition(m_window, usable.x, usable.y);
             SDL_SetWindowSize(m_window, plan.desktop.cx * plan.scale, plan.desktop.cy * plan.scale);

@@ -69,6 +69,30 @@ bool AnnouncedManager() {
     return childOf(DefaultRootWindow(g_display), &child) && childOf(child, &again) && again == child;
 }
 
+bool g_refused = false;
+int NoteRefusal(Display*, XErrorEvent* error) {
+    if (error->error_code == BadAccess) g_refused = true;
+    return 0;
+}
+
+// Only one client may redirect the root's children: a window manager that
+// announces nothing (twm) still holds that.
+bool RedirectTaken() {
+    const Window root = DefaultRootWindow(g_display);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(g_display, root, &attributes) == 0) return false;
+    XSync(g_display, False);
+    g_refused = false;
+    const XErrorHandler previous = XSetErrorHandler(NoteRefusal);
+    XSelectInput(g_display, root, attributes.your_event_mask | SubstructureRedirectMask);
+    XSync(g_display, False);
+    // Never kept: the program manages no windows.
+    if (!g_refused) XSelectInput(g_display, root, attributes.your_event_mask);
+    XSync(g_display, False);
+    XSetErrorHandler(previous);
+    return g_refused;
+}
+
 bool Reparented(Window window) {
     Window root = 0;
     Window parent = 0;
@@ -130,6 +154,13 @@ int X11HasWindowManager(SDL_Window* window) {
     if (g_lost != 0) return 0;
     const Window own = WindowOf(window);
     return AnnouncedManager() || (own != 0 && Reparented(own)) ? 1 : 0;
+}
+
+int X11ManagerKind() {
+    if (g_display == nullptr) return X11ManagerAnnounced;
+    if (g_lost != 0) return X11NoManager;
+    if (AnnouncedManager()) return X11ManagerAnnounced;
+    return RedirectTaken() ? X11ManagerSilent : X11NoManager;
 }
 
 void X11KeepScreenOnMap(SDL_Window* window) {
@@ -199,6 +230,7 @@ int X11ConnectionLost() { return 0; }
 int X11Descriptor() { return -1; }
 int X11EventsQueued() { return 0; }
 int X11HasWindowManager(SDL_Window*) { return 1; }
+int X11ManagerKind() { return X11ManagerAnnounced; }
 void X11KeepScreenOnMap(SDL_Window* window) {
     const Window own = WindowOf(window);
     if (g_display == nullptr || g_lost != 0 || own == 0) return;

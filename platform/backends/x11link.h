@@ -34,5 +34,11 @@ void X11KeepScreenOnMap(SDL_Window* window);
 // Asks the window manager how much its frame will take around the window
 // (left and right together, top and bottom together); 1 when it said.
 int X11FrameExtents(SDL_Window* window, int* horizontal, int* vertical);
+// Whether a window manager runs, before the window is mapped: one that
+// announces itself can maximize it; off X, as announced.
+constexpr int X11NoManager = 0;
+constexpr int X11ManagerSilent = 1;
+constexpr int X11ManagerAnnounced = 2;
+int X11ManagerKind();
 // Gives the window the keyboard; needed where no window manager does it.
 void X11TakeFocus(SDL_Window* window);
