@@ -119,7 +119,9 @@ int AttachX11(SDL_Window* window) {
     XSetIOErrorHandler(SilentIoError);
     XSetIOErrorExitHandler(g_display, MarkLost, nullptr);
     g_own = info.info.x11.window;
-    g_previousErrors = XSetErrorHandler(NoteError);
+    // Started again (tests do), the handler in place is already ours.
+    const XErrorHandler previous = XSetErrorHandler(NoteError);
+    if (previous != NoteError) g_previousErrors = previous;
     // The window's own X events come too: its destruction, and the keyboard
     // taken by a window manager's shortcut.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
