@@ -21,6 +21,7 @@ struct InputEvent {
         Terminate,    // the program must end (SIGTERM): the loops see the quit message
         DisplayLost,  // the display's connection is gone: end with status 1
         Framing,      // whether a window manager frames the display may have changed
+        KeyboardTaken,  // another program took the keys for a while (a shortcut)
     };
     Kind kind = Kind::None;
     POINT point{};        // mouse kinds
@@ -60,6 +61,9 @@ public:
     // read when due, shows what was drawn first and gives every event it
     // has.
     virtual int Read(InputLoop& loop, bool force);
+    // Moves into the loop, without waiting, every event the display already
+    // holds.
+    virtual void TakeWaiting(InputLoop& loop);
     // Waits for something new until the next timer; 0 when nothing ever
     // will come.
     virtual int Wait(InputLoop& loop);
@@ -75,6 +79,9 @@ public:
     virtual void SetTitle(const char* title) = 0;
     // Brings the display's window to the front (a second copy asked for it).
     virtual void Raise() {}
+    // Names the display the window is on, so that one copy runs per
+    // display; empty where there is only one (headless).
+    virtual std::string DisplayName() const { return std::string(); }
     // 1 when a window manager frames the display's window with a title bar
     // of its own.
     virtual int DisplayFramesWindow() { return 0; }
@@ -91,10 +98,11 @@ enum class BackendKind { Headless, Sdl };
 
 // Starts the platform with the backend named by LISTXFR_BACKEND
 // ("headless" or "sdl", sdl when unset). Width and height 0 take the
-// backend's default desktop (1024 by 768). The sdl window shows each desktop
-// pixel as a square of LISTXFR_SCALE (1 to 8) pixels; unset, 2 on screens at
-// least twice the desktop's size, else 1. 0 when no display could be opened;
-// PlatformStartError says why.
+// backend's default desktop (1024 by 768). The sdl window is maximized and
+// its desktop fills it, each pixel a square of LISTXFR_SCALE (1 to 8)
+// pixels; unset, 2 on screens with room for the default desktop twice, else
+// 1 (platform/backends/windowplan.h). 0 when no display answers; only X and
+// Wayland count. PlatformStartError says why.
 [[nodiscard]] int StartPlatform(int width, int height);
 [[nodiscard]] int StartPlatformWith(BackendKind kind, int width, int height);
 const char* PlatformStartError();

@@ -36,6 +36,9 @@ void ScriptWaitVisible(const char* title);
 // Asks the program to end, as the display's close button or a termination
 // signal does.
 void ScriptCloseRequest();
+// Another program takes the keyboard for a while, as a window manager's
+// shortcut (Alt+Tab) does.
+void ScriptKeyboardTaken();
 // Ends the program as SIGTERM does.
 void ScriptTerminate();
 // Loses the display's connection, as when the X server ends.

@@ -570,6 +570,16 @@ BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT rem
 // types a character; 1 when it did.
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
+// Drops the keys typed so far that no window has taken yet, the display's
+// waiting ones first: a window that comes up in the middle of typing (a
+// wait window) gets none of them. Releases stay.
+void DiscardTypedKeys();
+// Keys typed ahead are not meant for a window that has just come up (a
+// wait window after a quick double Enter): drops the key presses that no
+// window has taken yet, the display's waiting ones first, and presses of
+// Enter, Space and Escape for the window or its children that come in the
+// next milliseconds, sooner than anyone could answer it. Releases stay.
+void DiscardTypedKeys(HWND window, DWORD milliseconds);
 // Sleeps until an event or message arrives (or a timer falls due).
 BOOL WaitMessage();
 BOOL InSendMessage();

@@ -21,6 +21,8 @@ constexpr std::int16_t DotCount = 12;
 constexpr int StopButtonId = 14;
 constexpr int StringPleaseWait = 13;
 constexpr int TextSize = 256;
+// Sooner than this after the window came up, no one answers it.
+constexpr DWORD WaitTypeAheadMs = 250;
 
 enum class DotInk { Draw, Erase };
 
@@ -96,6 +98,8 @@ Screen* ScrWaitOpen(const char* message, int canStop) {
     state->canStop = static_cast<std::int16_t>(canStop != 0 ? 1 : 0);
 
     ScrShowModeless(wait);
+    // A second Enter typed in the dialog before is not a Stop.
+    DiscardTypedKeys(wait->WindowHandle(), WaitTypeAheadMs);
     // Drawn at once, before the work starts.
     ScrPumpMessages();
     return wait;

@@ -13,7 +13,7 @@ build_packages="cmake make g++ pkg-config libcli11-dev
     libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev
     fonts-liberation"
 test_packages="libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
-    xvfb xdotool x11-apps twm xfonts-base
+    xvfb xdotool x11-apps twm openbox xfonts-base
     clang-14 libclang-rt-14-dev
     dpkg-dev lintian debootstrap desktop-file-utils appstream shared-mime-info bash-completion"
 packages=$build_packages

@@ -217,6 +217,8 @@ public:
         loop.Take(event);
         return 1;
     }
+    // What a display holds between reads; the script plays only when asked.
+    void TakeWaiting(InputLoop&) override {}
     // Plays what the script can; reports when it has run dry.
     int Wait(InputLoop& loop) override {
         if (loop.ReadAgain() != 0) return 1;
@@ -378,6 +380,8 @@ void ScriptType(const char* text) {
 }
 
 void ScriptCloseRequest() { AddEvents({Event(InputEvent::Kind::Quit)}); }
+
+void ScriptKeyboardTaken() { AddEvents({Event(InputEvent::Kind::KeyboardTaken)}); }
 
 void ScriptTerminate() { AddEvents({Event(InputEvent::Kind::Terminate)}); }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backends/backends.h"
+#include "platform/backends/windowplan.h"
 #include "platform/backends/x11link.h"
 #include "platform/detail/services.h"
 #include "platform/kernel.h"
@@ -92,11 +93,19 @@ bool SoundServiceLikely() {
     return access((folder + "/pulse/native").c_str(), F_OK) == 0 || access((folder + "/pipewire-0").c_str(), F_OK) == 0;
 }
 
-int ScaleFromEnvironment() {
-    const char* value = std::getenv("LISTXFR_SCALE");
-    if (value == nullptr) return 0;
-    const int scale = std::atoi(value);
-    return scale >= 1 && scale <= 8 ? scale : 0;
+bool IsRealDriver(const char* driver) {
+    if (driver == nullptr) return false;
+    const std::string name = driver;
+    return name == "x11" || name == "wayland";
+}
+
+std::string NoDisplayReason() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string reason = "no X server or Wayland compositor answers";
+    if (x != nullptr && x[0] != '\0') reason += std::string(" (DISPLAY=") + x + ")";
+    if (wayland != nullptr && wayland[0] != '\0') reason += std::string(" (WAYLAND_DISPLAY=") + wayland + ")";
+    return reason;
 }
 
 // Waits for any of the descriptors (those below 0 are left out).
@@ -123,7 +132,7 @@ public:
         if (m_texture != nullptr) SDL_DestroyTexture(m_texture);
         if (m_renderer != nullptr) SDL_DestroyRenderer(m_renderer);
         if (m_window != nullptr) SDL_DestroyWindow(m_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (m_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     int Start(std::string* error) {
@@ -135,47 +144,47 @@ public:
         // Signals are the message loop's (CatchTerminationSignals), not a
         // quit event that cannot tell SIGINT from SIGTERM.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Only drivers that show a window; a driver the user names still wins.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            *error = std::string("no display: ") + SDL_GetError();
+            *error = NoDisplayReason();
             return 0;
         }
+        // When no display answers, the library falls back to drivers that
+        // show nothing: the program would run unseen and hold the lock.
+        if (!IsRealDriver(SDL_GetCurrentVideoDriver())) {
+            *error = NoDisplayReason();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            m_videoStarted = false;
+            return 0;
+        }
+        m_videoStarted = true;
         return 1;
     }
 
     int Open(int width, int height) override {
         SDL_Rect usable{0, 0, 0, 0};
         const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
-        m_scale = ScaleFromEnvironment();
-        if (m_scale == 0) {
-            m_scale = known && usable.w - FrameRoomX >= width * 2 && usable.h - FrameRoomY >= height * 2 ? 2 : 1;
-        }
-        // A scale whose desktop would not fit falls back to the largest that
-        // does, rather than cutting the desktop (and the screens) down.
-        const int asked = m_scale;
-        while (known && m_scale > 1 &&
-               (width * m_scale > usable.w - FrameRoomX || height * m_scale > usable.h - FrameRoomY)) {
-            --m_scale;
-        }
-        if (m_scale != asked) {
-            std::fprintf(stderr, "listxfr: LISTXFR_SCALE=%d does not fit the screen; using %d.\n", asked, m_scale);
-        }
-        if (known) {
-            // A small screen gets a smaller desktop rather than a window
-            // reaching past its edges (room left for the window's frame).
-            width = std::max(320, std::min(width, (usable.w - FrameRoomX) / m_scale));
-            height = std::max(240, std::min(height, (usable.h - FrameRoomY) / m_scale));
-        }
-        m_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * m_scale,
-                                    height * m_scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+        const SIZE screen = known ? SIZE{usable.w, usable.h} : SIZE{0, 0};
+        const char* scale = std::getenv("LISTXFR_SCALE");
+        // First at the size a framed window gets, so that the display can be
+        // asked whether a window manager runs.
+        WindowPlan plan = PlanWindow(scale, screen, SIZE{FrameRoomX, FrameRoomY}, SIZE{width, height});
+        m_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, plan.desktop.cx * plan.scale,
+                                    plan.desktop.cy * plan.scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
         if (m_window == nullptr) return 0;
+        static_cast<void>(AttachX11(m_window));
+        X11KeepScreenOnMap(m_window);
+        if (known) plan = Maximize(usable, scale, SIZE{width, height}, plan);
+        if (!plan.note.empty()) std::fprintf(stderr, "%s\n", plan.note.c_str());
+        m_scale = plan.scale;
+        m_size = plan.desktop;
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
         if (m_renderer == nullptr) return 0;
-        m_size = SIZE{width, height};
         // Smaller than this, the main screen would no longer fit.
-        SDL_SetWindowMinimumSize(m_window, std::min(width, MinimumWidth) * m_scale,
-                                 std::min(height, MinimumHeight) * m_scale);
+        SDL_SetWindowMinimumSize(m_window, std::min<int>(m_size.cx, SmallestDesktopWidth) * m_scale,
+                                 std::min<int>(m_size.cy, SmallestDesktopHeight) * m_scale);
         if (!MakeTexture()) return 0;
-        static_cast<void>(AttachX11(m_window));
         SDL_StartTextInput();
         return 1;
     }
@@ -198,7 +207,16 @@ public:
         const SDL_Rect target = TargetRect();
         SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
         SDL_RenderPresent(m_renderer);
-        if (!m_shown) ShowFirstTime(desktop);
+    }
+
+    // The window is mapped the first time the program waits for input:
+    // by then every window has painted, so the first frame seen is whole.
+    int Wait(InputLoop& loop) override {
+        if (!m_shown && !X11ConnectionLost()) {
+            loop.PresentDrawn();
+            if (const Framebuffer* desktop = GetDesktopFramebuffer(); desktop != nullptr) ShowFirstTime(*desktop);
+        }
+        return Backend::Wait(loop);
     }
 
     int PollEvent(InputEvent* event) override {
@@ -290,6 +308,15 @@ public:
         if (!X11HasWindowManager(m_window)) X11TakeFocus(m_window);
     }
 
+    std::string DisplayName() const override {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver != nullptr && std::string(driver) == "wayland") {
+            const char* socket = std::getenv("WAYLAND_DISPLAY");
+            return std::string("wayland-") + (socket != nullptr && socket[0] != '\0' ? socket : "wayland-0");
+        }
+        return std::string("x-") + X11ServerName();
+    }
+
     int DisplayFramesWindow() override {
         if (m_window == nullptr || X11ConnectionLost()) return 0;
         return X11HasWindowManager(m_window);
@@ -314,13 +341,15 @@ public:
     }
 
 private:
-    // The window is mapped only once the desktop has been drawn into it,
-    // so it never shows black first.
+    // The desktop goes up at once after mapping, so the window never shows
+    // black first.
     void ShowFirstTime(const Framebuffer& desktop) {
         m_shown = true;
         SDL_ShowWindow(m_window);
         const SDL_Rect all{0, 0, m_size.cx, m_size.cy};
-        SDL_UpdateTexture(m_texture, &all, desktop.Row(0), desktop.width * static_cast<int>(sizeof(std::uint32_t)));
+        if (desktop.width == m_size.cx && desktop.height == m_size.cy) {
+            SDL_UpdateTexture(m_texture, &all, desktop.Row(0), desktop.width * static_cast<int>(sizeof(std::uint32_t)));
+        }
         SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
         SDL_RenderClear(m_renderer);
         const SDL_Rect target = TargetRect();
@@ -330,6 +359,33 @@ private:
         // new window the keyboard.
         SDL_RaiseWindow(m_window);
         if (!X11HasWindowManager(m_window)) X11TakeFocus(m_window);
+    }
+
+    // Nobody maximizes on a bare server: the window takes the screen. A
+    // window manager is asked first how much its frame takes, so that the
+    // window is mapped at the size it keeps, with nothing to redraw; one
+    // that does not announce itself cannot be asked, and gets the window
+    // at the size that leaves room for a frame.
+    WindowPlan Maximize(const SDL_Rect& usable, const char* scale, SIZE fallback, const WindowPlan& framed) {
+        const SIZE screen{usable.w, usable.h};
+        const int manager = X11ManagerKind();
+        if (manager == X11ManagerSilent) return framed;
+        if (manager == X11NoManager) {
+            const WindowPlan plan = PlanWindow(scale, screen, SIZE{0, 0}, fallback);
+            SDL_SetWindowPosition(m_window, usable.x, usable.y);
+            SDL_SetWindowSize(m_window, plan.desktop.cx * plan.scale, plan.desktop.cy * plan.scale);
+            return plan;
+        }
+        // Maximized first: a manager may draw less frame around such a window.
+        SDL_MaximizeWindow(m_window);
+        WindowPlan plan = framed;
+        int horizontal = 0;
+        int vertical = 0;
+        if (X11FrameExtents(m_window, &horizontal, &vertical) != 0) {
+            plan = PlanWindow(scale, screen, SIZE{horizontal, vertical}, fallback);
+            SDL_SetWindowSize(m_window, plan.desktop.cx * plan.scale, plan.desktop.cy * plan.scale);
+        }
+        return plan;
     }
 
     bool TakeLoss(InputEvent* event) {
@@ -415,6 +471,14 @@ private:
         case SDL_KEYDOWN:
         case SDL_KEYUP: OnKey(raw.key, event); break;
         case SDL_TEXTINPUT: TranslateText(raw.text.text); break;
+        case SDL_SYSWMEVENT:
+            // A window manager's shortcut (Alt+F4, Alt+Tab) took keys that
+            // were pressed here; a destroyed window shows up as the loss.
+            if (X11ReadMessage(raw.syswm.msg) == X11KeyboardTaken) {
+                event.kind = InputEvent::Kind::KeyboardTaken;
+                Push(event);
+            }
+            break;
         default: break;
         }
     }
@@ -509,9 +573,8 @@ private:
     bool m_audioTried = false;
     bool m_shown = false;
     bool m_lossReported = false;
+    bool m_videoStarted = false;
     static constexpr int LongestWaitMs = 250;
-    static constexpr int MinimumWidth = 640;
-    static constexpr int MinimumHeight = 480;
 };
 
 }  // namespace

@@ -96,6 +96,11 @@ int Backend::Read(InputLoop& loop, bool force) {
     return got;
 }
 
+void Backend::TakeWaiting(InputLoop& loop) {
+    InputEvent event;
+    while (PollEvent(&event) != 0) loop.Take(event);
+}
+
 int Backend::Wait(InputLoop& loop) {
     InputEvent event;
     if (WaitEvent(&event, loop.MillisecondsToNextTimer()) != 0) {

@@ -20,6 +20,9 @@ struct NonClientHooks {
     // Opens the system menu of a WS_SYSMENU window below its box (Alt+Space,
     // a click on the box, Alt+- on an MDI child); screen point of the box.
     void (*trackSystemMenu)(HWND window, POINT at) = nullptr;
+    // 1 when the Close item of the window's system menu is greyed: its
+    // close box is drawn grey and cannot be pressed.
+    int (*closeGreyed)(HWND window) = nullptr;
     // The window is being destroyed (its menu and system menu go with it).
     void (*windowDestroyed)(HWND window, HMENU menu) = nullptr;
     // Scroll bars: paint into the window context at bar (window coordinates);

@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/controls/look.h"
 #include "platform/dialogs.h"
+#include "platform/menu.h"
 
 namespace ui {
 
@@ -99,6 +100,12 @@ HWND Dialog::AddControl(const char* className, const char* text, DWORD style, in
     SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), 0);
     m_controls.push_back(control);
     return control;
+}
+
+void Dialog::SetCancelId(int id) {
+    m_cancelId = id;
+    HMENU menu = m_window != nullptr ? GetSystemMenu(m_window, FALSE) : nullptr;
+    if (menu != nullptr) EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | (id != 0 ? MF_ENABLED : MF_GRAYED));
 }
 
 void Dialog::End(int result) {

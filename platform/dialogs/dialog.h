@@ -30,7 +30,8 @@ public:
     void End(int result);
     HWND Window() const { return m_window; }
     void SetDefaultId(int id) { m_defaultId = id; }
-    void SetCancelId(int id) { m_cancelId = id; }
+    // Without a Cancel (id 0) the close box does nothing: it is drawn grey.
+    void SetCancelId(int id);
     HFONT Font() const { return m_font; }
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);

@@ -77,6 +77,23 @@ std::string SafeName(const char* appName) {
     return name.empty() ? std::string("app") : name;
 }
 
+// The display's name in the lock's: letters and digits kept, any other
+// byte as two hex digits, so that ":1" and "_1" stay apart.
+std::string DisplayKey(const std::string& display) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string key;
+    for (const char c : display.substr(0, 64)) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0) {
+            key.push_back(c);
+        } else {
+            key.push_back(Hex[byte >> 4]);
+            key.push_back(Hex[byte & 0x0F]);
+        }
+    }
+    return key;
+}
+
 int StartListening() {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -201,7 +218,12 @@ HINSTANCE InitInstance(const char* appName, HINSTANCE* previous) {
     g_instance.initialised = true;
     g_instance.folder = RuntimeFolder();
     if (g_instance.folder.empty()) return ThisInstance;  // no private folder: run alone
-    const std::string name = SafeName(appName);
+    // One copy per display: a copy on another display runs as well.
+    std::string name = SafeName(appName);
+    if (const Backend* backend = GetBackend(); backend != nullptr && !backend->DisplayName().empty()) {
+        name.push_back('-');
+        name.append(DisplayKey(backend->DisplayName()));
+    }
     g_instance.lockPath = g_instance.folder + "/" + name + ".lock";
     g_instance.socketPath = g_instance.folder + "/" + name + ".sock";
     const int fd = open(g_instance.lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);

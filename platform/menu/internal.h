@@ -34,4 +34,6 @@ UINT RunPopupLoop(HWND owner, HMENU menu, POINT at, bool keyboard);
 // The system menu (platform/menu/sysmenu.cpp).
 void TrackSystemMenu(HWND window, POINT at);
 
+// 1 when the window has a system menu whose Close item is greyed.
+int SystemCloseGreyed(HWND window);
 }  // namespace ui

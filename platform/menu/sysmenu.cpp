@@ -52,6 +52,14 @@ void TrackSystemMenu(HWND window, POINT at) {
     if (chosen != 0 && IsWindow(window)) PostMessage(window, WM_SYSCOMMAND, chosen, 0);
 }
 
+int SystemCloseGreyed(HWND window) {
+    const auto& menus = SystemMenus();
+    const auto found = menus.find(window);
+    if (found == menus.end() || !IsMenuHandle(found->second)) return 0;
+    const UINT state = GetMenuState(found->second, SC_CLOSE, MF_BYCOMMAND);
+    return state != static_cast<UINT>(-1) && (state & (MF_GRAYED | MF_DISABLED)) != 0 ? 1 : 0;
+}
+
 void ForgetMenus(HWND window, HMENU menu) {
     auto& menus = SystemMenus();
     auto found = menus.find(window);

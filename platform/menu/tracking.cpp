@@ -654,6 +654,7 @@ void InstallMenuHooks(NonClientHooks& hooks) {
     hooks.paintMenuBar = PaintMenuBar;
     hooks.trackMenuBar = TrackMenuBar;
     hooks.trackSystemMenu = TrackSystemMenu;
+    hooks.closeGreyed = SystemCloseGreyed;
 }
 
 }  // namespace ui

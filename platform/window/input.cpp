@@ -176,6 +176,15 @@ void MouseMessage(const InputEvent& event, MSG* out, bool* produced) {
     if (HitMouseMessage(handle, hit, event, twice, out)) *produced = true;
 }
 
+bool TypedAhead(const InputEvent& event, HWND target) {
+    const WindowManager& manager = Manager();
+    const int key = event.virtualKey;
+    if (event.kind != InputEvent::Kind::KeyDown || manager.typeAheadMs == 0) return false;
+    if (key != VK_RETURN && key != VK_SPACE && key != VK_ESCAPE) return false;
+    if (target != manager.typeAheadWindow && IsChild(manager.typeAheadWindow, target) == FALSE) return false;
+    return event.time - manager.typeAheadStart < manager.typeAheadMs;
+}
+
 void KeyMessage(const InputEvent& event, MSG* out, bool* produced) {
     WindowManager& manager = Manager();
     const bool down = event.kind == InputEvent::Kind::KeyDown;
@@ -193,7 +202,7 @@ void KeyMessage(const InputEvent& event, MSG* out, bool* produced) {
         system = true;
     }
     WindowData* window = FindWindowData(target);
-    if (window == nullptr || !IsEnabledChain(window)) return;
+    if (window == nullptr || !IsEnabledChain(window) || TypedAhead(event, target)) return;
     // The typed character rides where the scan code would (bits 16 to 23)
     // until TranslateMessage makes WM_CHAR of it.
     LPARAM lParam = 1 | (static_cast<LPARAM>(down && !system ? event.character : 0) << 16);
@@ -357,7 +366,12 @@ void ProcessInputEvent(const InputEvent& event, MSG* out, bool* produced) {
         MarkDirty(RECT{0, 0, manager.desktop.width, manager.desktop.height});
         break;
     case InputEvent::Kind::Framing: UpdateDisplayFraming(); break;
-    case InputEvent::Kind::Quit: CloseRequestMessage(event, out, produced); break;
+    case InputEvent::Kind::Quit:
+        // Alt+F4 of a window manager: the Alt released next ends a chord.
+        manager.altAlone = false;
+        CloseRequestMessage(event, out, produced);
+        break;
+    case InputEvent::Kind::KeyboardTaken: manager.altAlone = false; break;
     case InputEvent::Kind::Terminate: PostQuitMessage(0); break;
     case InputEvent::Kind::DisplayLost:
         manager.displayLost = true;
@@ -374,6 +388,7 @@ void ResetInputState() {
         manager.asyncKeyState[i] = 0;
     }
     manager.altAlone = false;
+    manager.typeAheadMs = 0;
     manager.lastDownWindow = nullptr;
     manager.lastDownWasDouble = false;
 }

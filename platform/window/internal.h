@@ -89,6 +89,11 @@ struct WindowManager {
     std::uint8_t keyState[256] = {};
     std::uint8_t asyncKeyState[256] = {};
     bool altAlone = false;
+    // Presses of the answering keys in this time after a window came up
+    // were typed for what was there before (DiscardTypedKeys).
+    HWND typeAheadWindow = nullptr;
+    DWORD typeAheadStart = 0;
+    DWORD typeAheadMs = 0;
     POINT cursor{};
 
     // Double clicks are decided here, not by the display.

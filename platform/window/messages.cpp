@@ -170,6 +170,29 @@ int PollBackend(bool force) {
     return manager.backend->Read(loop, force);
 }
 
+void DiscardTypedKeys(HWND window, DWORD milliseconds) {
+    WindowManager& manager = Manager();
+    if (!manager.started || manager.backend == nullptr) return;
+    if (!manager.displayLost) {
+        ManagerInput loop;
+        manager.backend->TakeWaiting(loop);
+    }
+    // Releases stay, so that no key is left down.
+    auto typed = [](const InputEvent& event) {
+        return event.kind == InputEvent::Kind::KeyDown || event.kind == InputEvent::Kind::Text;
+    };
+    manager.input.erase(std::remove_if(manager.input.begin(), manager.input.end(), typed), manager.input.end());
+    auto typedMessage = [](const MSG& msg) {
+        return msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN || msg.message == WM_CHAR ||
+               msg.message == WM_SYSCHAR;
+    };
+    manager.posted.erase(std::remove_if(manager.posted.begin(), manager.posted.end(), typedMessage),
+                         manager.posted.end());
+    manager.typeAheadWindow = window;
+    manager.typeAheadStart = GetTickCount();
+    manager.typeAheadMs = milliseconds;
+}
+
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowData* data = FindWindowData(window);
     if (data == nullptr) return 0;

@@ -146,6 +146,12 @@ HFONT CaptionFont() {
     return font;
 }
 
+bool CloseOff(const WindowData* window) {
+    if ((window->style & WS_DISABLED) != 0 || (window->windowClass->info.style & CS_NOCLOSE) != 0) return true;
+    const NonClientHooks& hooks = GetNonClientHooks();
+    return hooks.closeGreyed != nullptr && hooks.closeGreyed(window->handle) != 0;
+}
+
 void DrawCaption(HDC dc, const WindowData* window) {
     const CaptionLayout layout = LayOutCaption(window);
     if (RectEmpty(layout.strip)) return;
@@ -158,7 +164,7 @@ void DrawCaption(HDC dc, const WindowData* window) {
     }
     if (!RectEmpty(layout.closeBox)) {
         DrawBoxFace(dc, layout.closeBox, false);
-        DrawGlyph(dc, layout.closeBox, HTCLOSE, false, false, off);
+        DrawGlyph(dc, layout.closeBox, HTCLOSE, false, false, CloseOff(window));
     }
     if (!RectEmpty(layout.maxBox)) {
         DrawBoxFace(dc, layout.maxBox, false);
@@ -416,7 +422,7 @@ void TrackCaptionButton(HWND handle, LRESULT hit) {
     WindowData* window = FindWindowData(handle);
     if (window == nullptr) return;
     const RECT box = BoxFor(LayOutCaption(window), hit);
-    if (RectEmpty(box)) return;
+    if (RectEmpty(box) || (hit == HTCLOSE && CloseOff(window))) return;
     bool pressed = true;
     DrawBoxState(handle, hit, true);
     auto inside = [&](POINT cursor) {

@@ -24,6 +24,11 @@ finish() {
         kill -KILL "$program_pid" 2>/dev/null
         wait "$program_pid" 2>/dev/null
     fi
+    # Whatever else a script started (a second display and its copy).
+    for pid in ${extra_pids:-}; do
+        kill -KILL "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null
         wait "$xvfb_pid" 2>/dev/null
@@ -89,4 +94,40 @@ wait_for_exit() {
     status=$?
     program_pid=
     [ "$status" -eq "$expected" ] || fail "listxfr ended with status $status after $1: $(cat "$work/program.log")"
+}
+
+# start_captured PNG: starts the program while the screen is captured every
+# 10 ms; each capture must be the empty screen or the finished frame (kept
+# as PNG), never a frame drawn in part.
+start_captured() {
+    # The pointer out of the way of the picture buttons' tips.
+    xdotool mousemove 0 0
+    xwd -root -silent -out "$work/empty.xwd" || fail "xwd could not take the empty screen"
+    "$program" >"$work/program.log" 2>&1 &
+    program_pid=$!
+    shots=0
+    while [ "$shots" -lt 60 ]; do
+        shots=$((shots + 1))
+        xwd -root -silent -out "$work/start-$shots.xwd" 2>/dev/null
+        sleep 0.01
+    done
+    wait_for_frame "$1"
+    sleep 0.5
+    xwd -root -silent -out "$work/final.xwd" || fail "xwd could not take the finished frame"
+    seen=0
+    i=0
+    while [ "$i" -lt "$shots" ]; do
+        i=$((i + 1))
+        shot="$work/start-$i.xwd"
+        [ -s "$shot" ] || continue
+        cmp -s "$shot" "$work/empty.xwd" && continue
+        if ! cmp -s "$shot" "$work/final.xwd"; then
+            "$converter" "$shot" "$out/realwindow-partial.png"
+            fail "capture $i of the start is neither the empty screen nor the finished frame: $out/realwindow-partial.png"
+        fi
+        seen=$((seen + 1))
+    done
+    [ "$seen" -gt 0 ] || fail "none of the $shots captures showed the frame"
+    rm -f "$work"/start-*.xwd
+    echo "start-up: $shots captures 10 ms apart, $seen of them the finished frame, none partial"
 }

@@ -156,6 +156,8 @@ TEST_F(WaitTest, StopIsSeenByTheNextStepUntilReset) {
     g_step = 1;
     Screen* wait = ScrWaitOpen("Converting Data", 1);
     ASSERT_NE(wait, nullptr);
+    // Keys come once the window has been seen.
+    g_now += 1000;
     struct Press {
         const char* name;
         void (*script)();
@@ -173,6 +175,37 @@ TEST_F(WaitTest, StopIsSeenByTheNextStepUntilReset) {
         EXPECT_EQ(ScrWaitStep(wait, nullptr), 1) << "stays until reset";
         ScrWaitResetStop(wait);
         EXPECT_EQ(StateOf(wait).stopRequested, 0);
+    }
+}
+
+// Enter, Space and Escape typed as the window comes up were meant for the
+// window before it (a quick double Enter in a dialog): they press no Stop.
+// A click, and the same keys a little later, do.
+TEST_F(WaitTest, KeysTypedAsTheWindowComesUpPressNoStop) {
+    g_step = 1;
+    struct Press {
+        const char* name;
+        void (*script)();
+        std::uint32_t later;  // milliseconds after the window came up
+        int stop;
+    } const presses[] = {
+        {"Enter at once", [] { ScriptKey(VK_RETURN); }, 0, 0},
+        {"Space at once", [] { ScriptKey(VK_SPACE); }, 0, 0},
+        {"Escape at once", [] { ScriptKey(VK_ESCAPE); }, 0, 0},
+        {"a click at once", [] { ScriptClickWindow("BUTTON", "Stop"); }, 0, 1},
+        {"Enter after a second", [] { ScriptKey(VK_RETURN); }, 1000, 1},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.name);
+        Screen* wait = ScrWaitOpen("Converting Data", 1);
+        ASSERT_NE(wait, nullptr);
+        g_now += press.later;
+        press.script();
+        static_cast<void>(ScrWaitStep(wait, nullptr));
+        EXPECT_EQ(ScrWaitStep(wait, nullptr), press.stop);
+        EXPECT_EQ(ScriptRemaining(), 0);
+        ScrWaitClose(wait);
+        ScrSweepScreens();
     }
 }
 
@@ -267,6 +300,7 @@ TEST_F(WaitTest, AfterCloseStepsWorkUntilTheSweepAndThenDoNothing) {
     g_step = 1;
     Screen* wait = ScrWaitOpen("Converting Data", 1);
     ASSERT_NE(wait, nullptr);
+    g_now += 1000;
     ScriptKey(VK_RETURN);
     ASSERT_EQ(ScrWaitStep(wait, nullptr), 1);
     ScrWaitClose(wait);

@@ -179,6 +179,43 @@ TEST_F(Input, AltWithALetterIsASystemCharacterAndBeepsWithoutAMenu) {
     EXPECT_EQ(beeps + 1, BeepCount());
 }
 
+// Alt released with nothing between opens the menu; released after a
+// window manager took a chord of it (Alt+F4 closes, Alt+Tab switches), it
+// opens nothing.
+TEST_F(Input, AltEndingAChordOpensNoMenu) {
+    struct Case {
+        const char* name;
+        void (*between)();
+        bool menu;
+    } const cases[] = {
+        {"Alt alone", [] {}, true},
+        {"Alt+F4 of a window manager: a close request between", [] { ScriptCloseRequest(); }, false},
+        {"Alt+Tab of a window manager: the keyboard taken between", [] { ScriptKeyboardTaken(); }, false},
+    };
+    // The close request is only recorded: the frame stays.
+    s_handler = [](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+        *result = 0;
+        return message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE;
+    };
+    HWND frame = Frame();
+    SetFocus(frame);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pump();
+        s_log.clear();
+        ScriptKeyDown(VK_MENU);
+        c.between();
+        ScriptKeyUp(VK_MENU);
+        Pump();
+        bool opened = false;
+        for (const Recorded& r : s_log) {
+            if (r.message == WM_SYSCOMMAND && (r.wParam & 0xFFF0) == SC_KEYMENU && r.lParam == 0) opened = true;
+        }
+        EXPECT_EQ(c.menu, opened);
+    }
+    s_handler = nullptr;
+}
+
 TEST_F(Input, ClickOnAnInactiveWindowActivatesIt) {
     HWND first = Frame("First");
     HWND second = CreateWindowEx(0, "RECORD", "Second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 350, 250, 200, 150, nullptr,

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -182,6 +183,31 @@ std::string Ask(const std::string& socketPath, const std::string& request) {
     }
     close(fd);
     return reply;
+}
+
+// A copy killed outright leaves its lock file and socket behind; the next
+// copy is the first one all the same, and answers on a socket of its own.
+TEST_F(SingleInstance, ALockLeftByAKilledCopyIsTakenOver) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        HINSTANCE previous = nullptr;
+        InitInstance("Instance Test", &previous);
+        if (previous != nullptr) std::_Exit(10);
+        std::raise(SIGKILL);
+        std::_Exit(11);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status) << " (10: the lock was taken)";
+    struct stat info {};
+    ASSERT_EQ(0, stat((m_folder + "/instance_test.lock").c_str(), &info)) << "the killed copy left its lock file";
+    ASSERT_EQ(0, stat((m_folder + "/instance_test.sock").c_str(), &info)) << "the killed copy left its socket";
+
+    HINSTANCE previous = reinterpret_cast<HINSTANCE>(1);
+    ASSERT_NE(nullptr, InitInstance("Instance Test", &previous));
+    EXPECT_EQ(nullptr, previous);
+    EXPECT_EQ(Ask(m_folder + "/instance_test.sock", "RAISE NOSUCHCLASS\n"), "NO\n") << "this copy answers";
 }
 
 // A second copy's file travels with its raise request, bounded and checked:

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -120,6 +121,52 @@ TEST_F(MessageBoxTest, IconsAreDrawn) {
         ScriptKey(VK_RETURN);
         MessageBox(m_parent, "Text", "Caption", MB_OK | c.icon);
         EXPECT_GT(found, 20);
+    }
+}
+
+// The close box's centre on the desktop, found by hit testing the caption.
+POINT CloseBoxCentre(HWND box) {
+    RECT frame{};
+    GetWindowRect(box, &frame);
+    RECT found{frame.right, frame.bottom, frame.left, frame.top};
+    for (int y = frame.top; y < frame.top + GetSystemMetrics(SM_CYCAPTION) * 2; ++y) {
+        for (int x = frame.left; x < frame.right; ++x) {
+            if (SendMessage(box, WM_NCHITTEST, 0, MAKELPARAM(x, y)) != HTCLOSE) continue;
+            found = RECT{std::min<LONG>(found.left, x), std::min<LONG>(found.top, y), std::max<LONG>(found.right, x + 1),
+                         std::max<LONG>(found.bottom, y + 1)};
+        }
+    }
+    return POINT{(found.left + found.right) / 2, (found.top + found.bottom) / 2};
+}
+
+// A box without Cancel cannot be closed from its close box, so the box is
+// drawn grey and a click on it is no answer; with Cancel (or OK alone) it
+// is drawn as usable and answers.
+TEST_F(MessageBoxTest, CloseBoxIsGreyWhereItDoesNothing) {
+    struct Case {
+        const char* name;
+        UINT style;
+        COLORREF ink;
+        int expected;  // after a click on the close box, then Enter
+    } const cases[] = {
+        {"Yes and No", MB_YESNO, GetSysColor(COLOR_GRAYTEXT), IDYES},
+        {"OK and Cancel", MB_OKCANCEL, GetSysColor(COLOR_BTNTEXT), IDCANCEL},
+        {"OK alone", MB_OK, GetSysColor(COLOR_BTNTEXT), IDOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint32_t centre = 0;
+        ScriptCall([&] {
+            const POINT at = CloseBoxCentre(Box());
+            centre = GetDesktopFramebuffer()->Row(at.y)[at.x];
+            ScriptClickAt(at);
+            ScriptCall([] {
+                if (FindWindow(MessageBoxClassName, nullptr) != nullptr) ScriptKey(VK_RETURN);
+            });
+        });
+        EXPECT_EQ(MessageBox(m_parent, "Question?", "Caption", c.style), c.expected);
+        EXPECT_EQ(centre, Pixel(c.ink));
+        Pump();
     }
 }
 
