@@ -36,6 +36,10 @@ struct NonClientHooks {
 void SetNonClientHooks(const NonClientHooks& hooks);
 const NonClientHooks& GetNonClientHooks();
 
+// The client width at which a window with a caption and a system menu
+// (a dialog) shows text whole in its caption, beside its boxes.
+int CaptionClientWidth(const char* text);
+
 // Non-client geometry, in window coordinates (0, 0 at the window's top left).
 RECT NonClientMenuBarRect(HWND window);  // empty when none
 RECT NonClientScrollBarRect(HWND window, int vertical);

@@ -6,6 +6,7 @@
 
 #include "platform/controls.h"
 #include "platform/controls/look.h"
+#include "platform/detail/nonclient.h"
 #include "platform/dialogs.h"
 #include "platform/dialogs/dialog.h"
 
@@ -117,7 +118,9 @@ bool MessageBoxDialog::Build(HWND owner, const char* caption) {
     // Buttons narrow before they leave a small desktop.
     const int buttonWidth = std::max(24, std::min(ButtonWidth, (maximumClientWidth - 2 * ButtonGap - (count - 1) * ButtonGap) / count));
     const int rowWidth = count * buttonWidth + (count - 1) * ButtonGap;
-    const int clientWidth = std::min(maximumClientWidth, std::max(textLeft + textWidth + Margin, rowWidth + 2 * ButtonGap));
+    // Wide enough for its title too, as far as the desktop allows.
+    const int contentWidth = std::max(textLeft + textWidth + Margin, rowWidth + 2 * ButtonGap);
+    const int clientWidth = std::min(maximumClientWidth, std::max(contentWidth, CaptionClientWidth(caption)));
     // Text that is taller than the desktop allows is cut at the bottom, so
     // that the buttons stay on screen.
     const int footer = Margin + ButtonHeight + Margin * 3 / 4;

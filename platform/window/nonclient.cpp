@@ -281,6 +281,18 @@ void SetNonClientHooks(const NonClientHooks& hooks) { g_hooks = hooks; }
 
 const NonClientHooks& GetNonClientHooks() { return g_hooks; }
 
+int CaptionClientWidth(const char* text) {
+    if (text == nullptr || text[0] == '\0') return 0;
+    const WindowDC dc(nullptr);
+    if (!dc) return 0;
+    const ScopedSelect font(dc.Get(), CaptionFont());
+    SIZE size{};
+    GetTextExtentPoint32(dc.Get(), text, static_cast<int>(std::strlen(text)), &size);
+    // As DrawCaption lays it out: the system box and 4 pixels, the text,
+    // 2 pixels and the close box, 2 pixels from each edge of the strip.
+    return 2 + BoxWidth + 4 + static_cast<int>(size.cx) + 2 + BoxWidth + 2;
+}
+
 RECT NonClientMenuBarRect(HWND handle) {
     WindowData* window = FindWindowData(handle);
     if (window == nullptr) return RECT{0, 0, 0, 0};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "platform/detail/nonclient.h"
 #include "platform/dialogs.h"
 
 namespace {
@@ -182,6 +183,22 @@ TEST_F(MessageBoxTest, WaitsInsteadOfSpinning) {
 
 // A box with a long path fits the desktop less its margin, wraps the path
 // into lines instead, and keeps every button on screen.
+// A short message under a long title: the box is wide enough for the
+// title beside its boxes, where the desktop allows it.
+TEST_F(MessageBoxTest, TheTitleFitsBesideItsBoxes) {
+    const char* title = "Open QuickBooks Export File:";
+    int client = 0;
+    ScriptCall([&] {
+        RECT rect{};
+        GetClientRect(Box(), &rect);
+        client = rect.right - rect.left;
+    });
+    ScriptKey(VK_RETURN);
+    MessageBox(m_parent, "The path is too long.", title, MB_OK);
+    EXPECT_GT(CaptionClientWidth(title), CaptionClientWidth("Note"));
+    EXPECT_GE(client, CaptionClientWidth(title));
+}
+
 TEST_F(MessageBoxTest, FitsTheDesktopWithLongPathsAndWords) {
     std::string path = "/home/someone";
     while (path.size() < 230) path += "/a-rather-long-folder-name";
