@@ -73,9 +73,11 @@ std::string Formatted(int id, ...) {
     return text;
 }
 
+// An entry is kept on one line of the note: its spaces are non-breaking
+// (0xA0 in the platform's code page), so the box wraps between entries.
 void AddPart(std::string& parts, const std::string& part) {
     if (!parts.empty()) parts += ", ";
-    parts += part;
+    for (const char c : part) parts += c == ' ' ? '\xa0' : c;
 }
 
 void AddTypes(std::string& parts, const SkipCounts& skipped, SkipReason reason, int firstId) {

@@ -325,7 +325,13 @@ protected:
 };
 
 inline constexpr const char* Converted = "The export file has been converted.  Click OK to continue.";
+// An entry of a note's counts as shown: its spaces do not break the line.
+inline std::string KeptTogether(std::string entry) {
+    for (char& c : entry) c = c == ' ' ? '\xa0' : c;
+    return entry;
+}
+
 // The note after customers.iif converted without cards for its two jobs.
-constexpr const char* ConvertedJobsSkipped =
-    "The export file has been converted.\n\nRecords not converted: 2 (jobs, as no cards for jobs were asked for: "
-    "2).\n\nSave a report of them beside the output file?";
+inline const std::string ConvertedJobsSkipped = "The export file has been converted.\n\nRecords not converted: 2 (" +
+                                                KeptTogether("jobs, as no cards for jobs were asked for: 2") +
+                                                ").\n\nSave a report of them beside the output file?";

@@ -107,10 +107,11 @@ TEST_F(ConversionTest, CountsAndTheReportAreOfferedInTheResultNote) {
         Press{2, input, "unsaved.txt", Press::Option::None, false},
         Press{4, CopyIn("vendors.iif"), "whole.txt", Press::Option::None, false},
     });
-    const std::string counts =
-        "The export file has been converted.\n\nRecords not converted: 2 (with an empty name: 1, accounts of type "
-        "NONPOSTING: 1).\nValues cut to fit their columns: 1, the first on line 6 of the output file.\n\n"
-        "Save a report of them beside the output file?";
+    const std::string counts = "The export file has been converted.\n\nRecords not converted: 2 (" +
+                               KeptTogether("with an empty name: 1") + ", " +
+                               KeptTogether("accounts of type NONPOSTING: 1") +
+                               ").\nValues cut to fit their columns: 1, the first on line 6 of the output file.\n\n"
+                               "Save a report of them beside the output file?";
     ASSERT_EQ(g_seen.results.size(), 4u);
     EXPECT_EQ(g_seen.results[0], counts);
     EXPECT_EQ(g_seen.results[1], "The report was saved as " + m_folder + "/saved-report.txt.");

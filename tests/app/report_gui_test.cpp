@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr const char* Counts =
-    "The export file has been converted.\n\nRecords not converted: 2 (with an empty name: 1, accounts of type "
-    "NONPOSTING: 1).\nValues cut to fit their columns: 1, the first on line 6 of the output file.";
+const std::string Counts = "The export file has been converted.\n\nRecords not converted: 2 (" +
+                           KeptTogether("with an empty name: 1") + ", " + KeptTogether("accounts of type NONPOSTING: 1") +
+                           ").\nValues cut to fit their columns: 1, the first on line 6 of the output file.";
 
 class ReportTest : public ConversionTest {
 protected:
