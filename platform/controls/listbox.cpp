@@ -58,6 +58,7 @@ private:
     void OnFocus(bool focused);
     void EndTracking(bool release);
     void OnSetFont(WPARAM font, LPARAM redraw);
+    void FitWholeRows();
     void OnSetRedraw(bool redraw);
     // The LB_ messages.
     LRESULT OnListMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -105,19 +106,22 @@ void ListBox::OnCreate() {
         if (parent != nullptr) SendMessage(parent, WM_MEASUREITEM, static_cast<WPARAM>(measure.CtlID), reinterpret_cast<LPARAM>(&measure));
         if (measure.itemHeight > 0 && measure.itemHeight < 256) m_itemHeight = static_cast<int>(measure.itemHeight);
     }
-    if ((Style() & LBS_NOINTEGRALHEIGHT) == 0) {
-        // A whole number of rows: the part of a row that would show goes.
-        RECT client{};
-        GetClientRect(m_window, &client);
-        const int extra = (client.bottom - client.top) % m_itemHeight;
-        if (extra != 0 && client.bottom - client.top > m_itemHeight) {
-            RECT frame{};
-            GetWindowRect(m_window, &frame);
-            SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top - extra,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
+    FitWholeRows();
     UpdateScrollBar();
+}
+
+// A whole number of rows: the part of a row that would show goes, also
+// when a font set later changes the rows' height.
+void ListBox::FitWholeRows() {
+    if ((Style() & LBS_NOINTEGRALHEIGHT) != 0 || m_itemHeight <= 0) return;
+    RECT client{};
+    GetClientRect(m_window, &client);
+    const int extra = (client.bottom - client.top) % m_itemHeight;
+    if (extra == 0 || client.bottom - client.top <= m_itemHeight) return;
+    RECT frame{};
+    GetWindowRect(m_window, &frame);
+    SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top - extra,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 RECT ListBox::RowRect(int index) const {
@@ -447,6 +451,7 @@ void ListBox::EndTracking(bool release) {
 void ListBox::OnSetFont(WPARAM font, LPARAM redraw) {
     m_font = reinterpret_cast<HFONT>(font);
     if (!OwnerDraw()) m_itemHeight = ui::FontCellHeight(Font());
+    FitWholeRows();
     UpdateScrollBar();
     if (redraw != 0) Redraw();
 }

@@ -76,6 +76,24 @@ TEST_F(ListBoxTest, IntegralHeightDropsThePartialRow) {
     }
 }
 
+// A font set after the list was made (as dialogs set theirs) changes the
+// rows' height: the list still shows whole rows only, so its last row is
+// never cut when it is scrolled to the end.
+TEST_F(ListBoxTest, AFontSetLaterKeepsTheRowsWhole) {
+    for (const int pixels : {-11, -13, -17, -24}) {
+        SCOPED_TRACE(pixels);
+        UniqueGdiObject font(CreateFont(pixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "MS Sans Serif"));
+        HWND list = Child("LISTBOX", "", LBS_HASSTRINGS | WS_VSCROLL, 20, 20, 200, 154, ListId);
+        SendMessage(list, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), 0);
+        const int row = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+        RECT client{};
+        GetClientRect(list, &client);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(client.bottom % row, 0) << "rows of " << row << " in " << client.bottom;
+        DestroyWindow(list);
+    }
+}
+
 TEST_F(ListBoxTest, CharacterGoesToTheOwnerAsCharToItem) {
     HWND list = Child("LISTBOX", "", LBS_OWNERDRAWFIXED | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT, 20, 20, 200, 100, ListId);
     for (int i = 0; i < 5; ++i) SendMessage(list, LB_INSERTSTRING, static_cast<WPARAM>(-1), 0);
