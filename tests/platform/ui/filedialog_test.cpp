@@ -285,6 +285,40 @@ TEST_F(FileDialogTest, APathThatDoesNotFitIsRefusedInTheDialog) {
     EXPECT_STREQ(small, "");
 }
 
+// A folder the user may not read says so and the dialog stays where it
+// was. Rights bind a user, not root: as root the dialog runs as nobody.
+TEST_F(FileDialogTest, AFolderThatCannotBeReadSaysSo) {
+    fs::create_directory(m_folder / "locked");
+    fs::permissions(m_folder / "locked", fs::perms::none);
+    fs::permissions(m_folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    const bool asNobody = geteuid() == 0;
+    if (asNobody) {
+        ASSERT_EQ(seteuid(65534), 0);
+    }
+    static std::vector<std::string> boxes;
+    boxes.clear();
+    SetMessageBoxShownHook([](const char* text, const char*) { boxes.emplace_back(text); });
+    std::vector<std::vector<std::string>> before;
+    ScriptCall([&] { before = Lists(); });
+    ScriptType("locked");
+    ScriptKey(VK_RETURN);
+    ScriptKey(VK_RETURN);
+    ScriptCall([&] {
+        ASSERT_NE(DialogWindow(), nullptr);
+        EXPECT_EQ(Lists(), before) << "still the first folder's lists";
+    });
+    ScriptKey(VK_ESCAPE);
+    EXPECT_FALSE(GetOpenFileName(&m_request));
+    SetMessageBoxShownHook(nullptr);
+    if (asNobody) {
+        EXPECT_EQ(seteuid(0), 0);
+    }
+    fs::permissions(m_folder / "locked", fs::perms::owner_all);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("The folder cannot be read.\nYou may not read this folder."), std::string::npos) << boxes[0];
+}
+
 // The caller's check comes after the dialog's own and before the question
 // to replace a file: a refused file is not offered for replacing.
 TEST_F(FileDialogTest, TheCallersCheckRefusesWithItsReasonBeforeTheReplaceQuestion) {
