@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -74,17 +73,4 @@ bool CorpusIsMissing() {
 std::string ExportHeader(const char* product, const char* version) {
     return std::string("!HDR\tPROD\tVER\tREL\tIIFVER\tDATE\tTIME\n") + "HDR\t" + product + "\t" +
            version + "\tRelease R1\t1\t1/1/99\t0\n";
-}
-
-FileSizeLimit::FileSizeLimit(rlim_t bytes) {
-    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &m_old);
-    rlimit limited = m_old;
-    limited.rlim_cur = bytes;
-    m_applied = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
-}
-
-FileSizeLimit::~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
 }

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
 
 #include "convert/ConversionTypes.h"
 #include "convert/ProgressSink.h"
+#include "tests/file_size_limit.h"
 
 class RecordingSink : public ProgressSink {
 public:
@@ -45,19 +45,3 @@ bool CorpusIsMissing();
 
 // The two header rows of an export of the given product and version.
 std::string ExportHeader(const char* product, const char* version);
-
-// Lets files grow to at most a number of bytes, like a file system that
-// fills up: writes past it fail with EFBIG. For the life of the object.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes);
-    ~FileSizeLimit();
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool Applied() const { return m_applied; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_applied = false;
-};

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "convert/engine.h"
+#include "tests/file_size_limit.h"
 #include "reliability_fixture.h"
 #include "support/memory.h"
 
@@ -92,31 +93,6 @@ TEST_F(FaultInjectionTest, NoMemoryAtAllFailsBeforeTheOutput) {
         EXPECT_EQ(MemLiveBlocks(), liveBefore);
     }
 }
-
-// Lets the output file grow to at most a number of bytes, like a file
-// system that fills up: writes past it fail with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        m_applied = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    bool Applied() const { return m_applied; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_applied = false;
-};
 
 // Output buffers of the run's size and small ones, and customers enough
 // that each run hands several halves to the writer thread.
