@@ -24,5 +24,8 @@ private:
 
 // What happened to a skipped record, as the report says it ("skipped: job").
 const char* SkipReasonText(SkipReason reason);
+// What the key check told, as the report says it before the column
+// ("duplicate", "renamed").
+const char* KeyNoteText(KeyNote key);
 // What the reader changed, as the report says it ("changed: Ctrl-Z dropped").
 const char* ByteChangeText(ByteChange change);

@@ -45,6 +45,8 @@ struct ConversionRequest {
     std::int16_t keepExisting;
     // 1: the lines go to standard output; outputPath only names it.
     std::int16_t toStandardOutput;
+    // 1: a line whose key an earlier line has gets the first free key.
+    std::int16_t uniqueNames;
 };
 
 // "Accounts", "Customers", ...; null for a kind outside the six.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "convert/IifInput.h"
+#include "convert/KeyCheck.h"
 #include "convert/ListConverter.h"
 #include "convert/OutputLine.h"
 #include "convert/ProgressSink.h"
@@ -25,6 +26,10 @@ constexpr std::int64_t DefaultSmallestInput = 2 * static_cast<std::int64_t>(Defa
 constexpr std::size_t OutputRoomPerLine = OutputBufferSize + 1;
 constexpr std::size_t NoteRoomPerLine = 32 * 1024;
 constexpr std::size_t NoteBytes = 128 * 1024;
+// Keys of the written lines of a piece: pieces of 256 KB hold a
+// thousand or two; the names beside them only where notes are wanted.
+constexpr int KeyLines = 4096;
+constexpr std::size_t KeyNameBytes = 64 * 1024;
 
 // The notes of a piece kept until the piece is taken, then handed on in
 // order with the lines counted from the file's start. Full, it says so,
@@ -77,11 +82,18 @@ public:
         m_used += needed;
     }
 
-    void Replay(RecordNotes& receiver, std::int64_t lineBase) const {
+    // Hands on the notes from offset from on, as far as those of input
+    // row through (counted within the piece; -1: all); returns where it
+    // stopped. A record's notes share one row, so a stop never falls
+    // between two notes that share a name.
+    std::size_t Replay(RecordNotes& receiver, std::int64_t lineBase, std::size_t from = 0,
+                       std::int64_t through = -1) const {
         const char* name = "";
-        for (std::size_t offset = 0; offset < m_used;) {
+        std::size_t offset = from;
+        while (offset < m_used) {
             Head head;
             std::memcpy(&head, m_bytes + offset, sizeof head);
+            if (through >= 0 && head.line > through) break;
             const char* at = m_bytes + offset + sizeof head;
             if (!head.sameName) {
                 name = at;
@@ -100,6 +112,7 @@ public:
             receiver.Note(note);
             offset = static_cast<std::size_t>(note.value + note.valueLength - m_bytes);
         }
+        return offset;
     }
 
 private:
@@ -139,6 +152,7 @@ struct Piece {
     char* output = nullptr;
     std::size_t outputCapacity = 0;
     PieceNotes notes;
+    KeyLog keys;
     ConversionResult result = ConversionResult::EndOfInput;
     std::size_t used = 0;        // output bytes
     std::int64_t lines = 0;      // output lines
@@ -208,6 +222,7 @@ private:
     [[nodiscard]] bool TextAfterCut(const Piece& piece, std::size_t used) const;
     void QueueFreePieces(std::int64_t taken);
     [[nodiscard]] ConversionResult Take(Piece& piece);
+    [[nodiscard]] bool MergeChecked(const Piece& piece);
     [[nodiscard]] ConversionResult ConvertHere(const Piece& piece, std::size_t from, bool afterLineEnd);
     [[nodiscard]] bool Report();
     void StopHelpers();
@@ -259,7 +274,12 @@ bool PieceRun::Prepare(HelperConverters& helpers, int helperCount, const RunTuni
     m_capacity = m_goal + 2 * LineBufferSize;
     const std::size_t outputCapacity = tuning.outputBytes > 0 ? tuning.outputBytes : 2 * m_capacity;
     const std::size_t noteCapacity = !notes ? 0 : tuning.noteBytes > 0 ? tuning.noteBytes : NoteBytes;
-    const std::size_t each = m_capacity + outputCapacity + noteCapacity;
+    const bool keys = m_converter.keyCheck != nullptr;
+    const int keyLines = !keys ? 0 : tuning.keyLines > 0 ? tuning.keyLines : KeyLines;
+    // The keys first, where their 8-byte words stay aligned.
+    const std::size_t keyBytes = static_cast<std::size_t>(keyLines) * sizeof(LoggedKey);
+    const std::size_t keyNameBytes = keys && notes ? KeyNameBytes : 0;
+    const std::size_t each = (keyBytes + keyNameBytes + m_capacity + outputCapacity + noteCapacity + 7) / 8 * 8;
     m_pieceCount = helperCount + 2;
     const std::size_t total = each * static_cast<std::size_t>(m_pieceCount);
     if (total > 0x7fffffff) return false;
@@ -268,6 +288,11 @@ bool PieceRun::Prepare(HelperConverters& helpers, int helperCount, const RunTuni
     for (int i = 0; i < m_pieceCount; ++i) {
         Piece& piece = m_pieces[i];
         char* at = static_cast<char*>(m_block) + each * static_cast<std::size_t>(i);
+        piece.keys.entries = reinterpret_cast<LoggedKey*>(at);
+        piece.keys.capacity = keyLines;
+        piece.keys.names = keyNameBytes > 0 ? at + keyBytes : nullptr;
+        piece.keys.nameCapacity = keyNameBytes;
+        at += keyBytes + keyNameBytes;
         piece.bytes = at;
         piece.output = at + m_capacity;
         piece.outputCapacity = outputCapacity;
@@ -318,7 +343,10 @@ void PieceRun::ConvertPiece(Helper& helper, Piece& piece) {
     ListConverter& converter = *helper.converter;
     helper.sink.progress = ConversionProgress{};
     piece.notes.Clear();
+    piece.keys.Clear();
     helper.sink.notes = m_converter.sink.notes != nullptr ? &piece.notes : nullptr;
+    const bool keys = piece.keys.capacity > 0;
+    converter.keyLog = keys ? &piece.keys : nullptr;
     converter.LoadRowState(piece.assumed);
     IifInput input(nullptr, 0);
     input.ReadFromMemory(piece.bytes, piece.count, piece.start);
@@ -329,6 +357,7 @@ void PieceRun::ConvertPiece(Helper& helper, Piece& piece) {
     piece.records = 0;
     while (result == ConversionResult::Converted || result == ConversionResult::Skipped) {
         if (output.Room() < OutputRoomPerLine || (notes && piece.notes.Room() < NoteRoomPerLine)) break;
+        if (keys && !piece.keys.HasRoom()) break;
         result = ConvertNextLine(converter, input, output);
         if (result == ConversionResult::Converted) ++piece.records;
     }
@@ -495,8 +524,12 @@ ConversionResult PieceRun::Take(Piece& piece) {
     progress.bytesChanged.controlZDropped += piece.progress.bytesChanged.controlZDropped;
     if (piece.progress.movedByName != 0) progress.movedByName = 1;
     progress.recordsWritten += piece.records;
-    if (m_converter.sink.notes != nullptr) piece.notes.Replay(*m_converter.sink.notes, m_lineEnds);
-    m_output.WriteConverted(piece.output, piece.used, piece.lines);
+    if (m_converter.keyCheck != nullptr) {
+        if (!MergeChecked(piece)) return ConversionResult::Failed;
+    } else {
+        if (m_converter.sink.notes != nullptr) (void)piece.notes.Replay(*m_converter.sink.notes, m_lineEnds);
+        m_output.WriteConverted(piece.output, piece.used, piece.lines);
+    }
     m_converter.LoadRowState(piece.end);
     m_lineEnds += piece.lineEnds;
     if (m_output.HasFailed()) return ConversionResult::Failed;
@@ -504,6 +537,52 @@ ConversionResult PieceRun::Take(Piece& piece) {
     // Out of room: the rest of the piece is converted here.
     if (piece.stoppedAt < piece.count) return ConvertHere(piece, piece.stoppedAt, false);
     return ConversionResult::EndOfInput;
+}
+
+// Line ends in text: those of a piece's output up to a renamed key.
+std::int64_t LineEndsIn(const char* text, std::size_t count) {
+    std::int64_t ends = 0;
+    const char* end = text + count;
+    for (const char* at = text; at < end; ++at) {
+        at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        if (at == nullptr) break;
+        ++ends;
+    }
+    return ends;
+}
+
+// A piece's output and notes taken into the run with its lines' keys,
+// each checked in turn: its note after the other notes of its record,
+// a renamed key written in place of the one the helper wrote. False when
+// the check failed (no memory).
+bool PieceRun::MergeChecked(const Piece& piece) {
+    KeyCheck& check = *m_converter.keyCheck;
+    RecordNotes* notes = m_converter.sink.notes;
+    std::size_t noted = 0;
+    std::size_t written = 0;
+    std::int64_t lines = 0;
+    for (int i = 0; i < piece.keys.count; ++i) {
+        const LoggedKey& logged = piece.keys.entries[i];
+        const std::int64_t line = m_lineEnds + logged.line;
+        if (notes != nullptr) noted = piece.notes.Replay(*notes, m_lineEnds, noted, logged.line);
+        const char* key = piece.output + logged.offset;
+        const LineKey found{0, logged.length, logged.firstLength, logged.hash};
+        KeyDecision decision;
+        if (check.Decide(key, found, line, true, decision) != ConversionResult::Converted) return false;
+        if (decision.note == KeyNote::Renamed) {
+            const std::size_t count = logged.offset - written;
+            const std::int64_t ends = LineEndsIn(piece.output + written, count);
+            m_output.WriteConverted(piece.output + written, count, ends);
+            m_output.WriteConverted(decision.first, static_cast<std::size_t>(decision.firstLength), 0);
+            lines += ends;
+            written = logged.offset + logged.firstLength;
+        }
+        const char* name = piece.keys.names != nullptr ? piece.keys.names + logged.nameOffset : "";
+        check.NoteLogged(decision, key, logged, line, FieldText{name, logged.nameLength, 0});
+    }
+    if (notes != nullptr) (void)piece.notes.Replay(*notes, m_lineEnds, noted);
+    m_output.WriteConverted(piece.output + written, piece.used - written, piece.lines - lines);
+    return true;
 }
 
 bool PieceRun::Report() {

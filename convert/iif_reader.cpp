@@ -12,6 +12,7 @@
 #endif
 
 #include "convert/IifInput.h"
+#include "convert/KeyCheck.h"
 #include "convert/OutputLine.h"
 #include "convert/TextOutput.h"
 #include "convert/bytes.h"
@@ -305,6 +306,40 @@ void NoteOtherRow(ListConverter& converter, char* line, const char* tag) {
     }
 }
 
+// The key of the line just made: to the run's check, which may rename
+// it, or to the log of the piece it is converted in.
+ConversionResult TakeLineKey(ListConverter& converter, IifInput& input, const TextOutput& output,
+                             WorkBuffers& buffers) {
+    if (converter.keyCheck != nullptr) {
+        return converter.keyCheck->TakeLine(buffers.output, converter.outputLength, OutputBufferSize,
+                                            input.LineNumber());
+    }
+    KeyLog* log = converter.keyLog;
+    if (log == nullptr) return ConversionResult::Converted;
+    const int length = converter.outputLength >= 0 ? converter.outputLength
+                                                   : static_cast<int>(std::strlen(buffers.output));
+    const FieldText name = log->names != nullptr ? NoteName(converter, buffers.line) : FieldText{};
+    log->Add(converter.info, buffers.output, length, output.Used(), input.LineNumber(), name);
+    return ConversionResult::Converted;
+}
+
+// What a written line leaves besides itself: its cut values, the
+// reader's changes to its row, then its key's note.
+void NoteWrittenLine(ListConverter& converter, IifInput& input, const TextOutput& output, const char* line) {
+    if (converter.valuesCut > 0) {
+        ConversionProgress& progress = converter.sink.progress;
+        if (progress.valuesCut == 0) progress.firstCutLine = output.LinesWritten();
+        progress.valuesCut += converter.valuesCut;
+        if (converter.cutLog != nullptr && converter.sink.notes != nullptr) {
+            NoteCuts(converter, input, line, *converter.cutLog);
+        }
+    }
+    if (input.Changes().Any()) NoteByteChanges(converter, input, line);
+    if (converter.keyCheck != nullptr && converter.sink.notes != nullptr) {
+        converter.keyCheck->NoteLast(NoteName(converter, line));
+    }
+}
+
 }  // namespace
 
 void ApplyValueRules(char* line) {
@@ -395,16 +430,10 @@ ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, Text
         return result;
     }
     if (result != ConversionResult::Converted) return result;
+    result = TakeLineKey(converter, input, output, *buffers);
+    if (result != ConversionResult::Converted) return result;
     output.WriteLine(buffers->output, converter.outputLength);
-    if (converter.valuesCut > 0) {
-        ConversionProgress& progress = converter.sink.progress;
-        if (progress.valuesCut == 0) progress.firstCutLine = output.LinesWritten();
-        progress.valuesCut += converter.valuesCut;
-        if (converter.cutLog != nullptr && converter.sink.notes != nullptr) {
-            NoteCuts(converter, input, buffers->line, *converter.cutLog);
-        }
-    }
-    if (input.Changes().Any()) NoteByteChanges(converter, input, buffers->line);
+    NoteWrittenLine(converter, input, output, buffers->line);
     return output.HasFailed() ? ConversionResult::Failed : ConversionResult::Converted;
 }
 

@@ -1,0 +1,56 @@
+// The keys of one file's written lines, each with the input line of the
+// first record that had it: exact (folded keys are compared whole, the
+// hash only finds them), in memory-service blocks that grow with the keys
+// up to a bound. Owned by the key check of one conversion.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "support/memory.h"
+
+class KeyTable {
+public:
+    // Far more than the lists of real books hold. Past it no key is
+    // added, and the check says that it stopped.
+    static constexpr int MostKeys = 131072;
+
+    struct Found {
+        std::int64_t line = 0;  // of the first record with the key
+        int nextSuffix = 0;     // the first number a renaming may try, 0: none yet
+        std::uint32_t entry = 0;
+    };
+
+    // 1 with found filled when the folded key is held, 0 when not.
+    [[nodiscard]] int Find(const char* folded, int length, std::uint64_t hash, Found& found) const;
+    // Adds a folded key that Find did not find: 1, 0 when the table is
+    // full, -1 when the memory service refused.
+    [[nodiscard]] int Add(const char* folded, int length, std::uint64_t hash, std::int64_t line);
+    // Keeps where the renaming of a key goes on: every number below it is
+    // taken, as keys are never removed.
+    void SetNextSuffix(const Found& found, int suffix);
+    int Count() const { return m_count; }
+
+private:
+    struct FreeBlock {
+        void operator()(void* pointer) const { FreeZeroed(pointer); }
+    };
+    using Block = std::unique_ptr<std::uint32_t[], FreeBlock>;
+
+    std::uint32_t* Entry(std::uint32_t reference) const;
+    [[nodiscard]] bool Grow();
+    [[nodiscard]] std::uint32_t AddEntry(const char* folded, int length, std::int64_t line);
+    void Place(std::uint32_t slot);
+
+    // A slot: the hash's top 8 bits, then the entry's unit plus one (0:
+    // empty). An entry: a header word pair (line, length, next suffix),
+    // then the folded key, in 4-byte units inside one chunk.
+    Block m_slots;
+    std::uint32_t m_slotCount = 0;
+    int m_count = 0;
+    static constexpr int ChunkUnits = 65536;
+    static constexpr int MostChunks = 20;
+    Block m_chunks[MostChunks];
+    int m_chunkCount = 0;
+    int m_chunkUsed = 0;  // units of the last chunk
+};
