@@ -10,6 +10,7 @@
 
 #include "app/string_ids.h"
 #include "convert/ConversionReport.h"
+#include "convert/KeyTable.h"
 #include "app/mainscreen.h"
 #include "screen/messagebox.h"
 #include "support/NewFile.h"
@@ -64,6 +65,20 @@ void AddTypes(std::string& parts, const SkipCounts& skipped, SkipReason reason, 
                                  : std::string(type.text) + (type.IsCut() ? "..." : "");  // whole in the report
         AddPart(parts, Formatted(first ? firstId : MoreTypeText, name.c_str(), static_cast<long long>(type.count)));
         first = false;
+    }
+}
+
+// The lines that repeat a name of an earlier line, and where the check
+// of them stopped, a sentence each.
+void AddKeyCounts(std::string& text, const KeyCounts& keys) {
+    if (keys.repeated > 0) {
+        if (!text.empty()) text += "\n";
+        text += Formatted(RepeatedNamesText, static_cast<long long>(keys.repeated));
+    }
+    if (keys.uncheckedFrom > 0) {
+        if (!text.empty()) text += "\n";
+        text += Formatted(NamesUncheckedText, static_cast<long long>(keys.uncheckedFrom),
+                          static_cast<long long>(KeyTable::MostKeys));
     }
 }
 
@@ -145,6 +160,7 @@ void FormatConversionCounts(const ConversionProgress& progress, char* destinatio
         text += Formatted(BytesChangedText, static_cast<long long>(changed.records),
                           static_cast<long long>(changed.nulAsSpace), static_cast<long long>(changed.controlZDropped));
     }
+    AddKeyCounts(text, progress.keys);
     CopyText(destination, size, text.c_str());
 }
 
@@ -172,7 +188,10 @@ bool ReportPathFor(const char* outputPath, char* destination, int size) {
 }
 
 bool ShowConvertedWithCounts(const ConversionProgress& progress, const char* outputPath) {
-    if (progress.skipped.total <= 0 && progress.valuesCut <= 0 && progress.bytesChanged.records <= 0) return false;
+    if (progress.skipped.total <= 0 && progress.valuesCut <= 0 && progress.bytesChanged.records <= 0 &&
+        progress.keys.repeated <= 0 && progress.keys.uncheckedFrom <= 0) {
+        return false;
+    }
     char counts[NoteSize] = {};
     FormatConversionCounts(progress, counts, sizeof counts);
     const bool kept = g_report.file != nullptr;

@@ -38,4 +38,6 @@ constexpr int NotPlainFileText = 2091;
 constexpr int NotReplacedText = 2092;
 constexpr int NoMemoryForDialogText = 2093;
 constexpr int CanceledKeptText = 2100;
+constexpr int RepeatedNamesText = 2101;
+constexpr int NamesUncheckedText = 2102;
 constexpr int StopQuestionText = 32769;
