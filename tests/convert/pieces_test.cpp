@@ -23,7 +23,8 @@ public:
         notes.push_back(std::to_string(note.line) + "|" + std::string(note.name, note.nameLength) + "|" +
                         std::to_string(static_cast<int>(note.reason)) + "|" +
                         std::to_string(static_cast<int>(note.change)) + "|" +
-                        std::string(note.column, note.columnLength) + "|" + std::string(note.value, note.valueLength));
+                        std::string(note.column, note.columnLength) + "|" + std::string(note.value, note.valueLength) +
+                        "|" + std::to_string(static_cast<int>(note.key)) + "|" + std::to_string(note.firstLine));
     }
 };
 
@@ -42,6 +43,7 @@ std::string Counts(const ConversionProgress& progress) {
          << progress.movedByName << " changed " << progress.bytesChanged.records << ' '
          << progress.bytesChanged.nulAsSpace << ' ' << progress.bytesChanged.controlZDropped << " reasons";
     for (const std::int64_t count : progress.skipped.byReason) text << ' ' << count;
+    text << " keys " << progress.keys.repeated << ' ' << progress.keys.renamed << ' ' << progress.keys.uncheckedFrom;
     for (int i = 0; i < progress.skipped.typeCount; ++i) {
         const SkippedType& type = progress.skipped.types[i];
         text << ' ' << type.text << (type.others ? "+" : "") << '=' << type.count;
@@ -53,6 +55,7 @@ struct Options {
     std::int16_t jobCards = 0;
     bool positional = false;
     bool notes = true;
+    bool uniqueNames = false;
 };
 
 struct Tuned {
@@ -68,6 +71,7 @@ const Tuned Tunings[] = {
     {"four helpers, larger pieces", {4, 5000, 0, 0, 0}},
     {"one piece", {2, 1 << 20, 0, 0, 0}},
     {"little room", {2, 6000, 0, 8192 + 1000, 33 * 1024}},
+    {"keys of three lines a piece", {3, 4000, 0, 0, 0, 3}},
 };
 
 class PiecesTest : public ScratchTest {
@@ -80,6 +84,7 @@ protected:
         EXPECT_EQ(SetRequestPaths(request, input.c_str(), Path("out.txt").c_str()), ConversionResult::Converted);
         request.jobCards = options.jobCards;
         request.readByPosition = options.positional ? 1 : 0;
+        request.uniqueNames = options.uniqueNames ? 1 : 0;
         CopyText(request.assetAccount, RequestAccountSize, "1-4100");
         CopyText(request.incomeAccount, RequestAccountSize, "4-1100");
         CopyText(request.costAccount, RequestAccountSize, "5-5100");
@@ -102,7 +107,8 @@ protected:
             const Outcome got = Run(kind, input, options, tuning);
             const std::string where = input.filename().string() + ", list " + std::to_string(static_cast<int>(kind)) +
                                       ", " + tuned.name + (options.positional ? ", positional" : "") +
-                                      (options.jobCards != 0 ? ", job cards" : "");
+                                      (options.jobCards != 0 ? ", job cards" : "") +
+                                      (options.uniqueNames ? ", unique names" : "");
             EXPECT_EQ(got.result, expected.result) << where;
             EXPECT_TRUE(got.output == expected.output) << where << ": output differs";
             EXPECT_EQ(got.counts, expected.counts) << where;
@@ -117,6 +123,9 @@ protected:
         ExpectSameInPieces(ListKind::Customers, input, Options{1, false, true});
         ExpectSameInPieces(ListKind::Items, input, Options{0, true, true});
         ExpectSameInPieces(ListKind::Customers, input, Options{0, false, false});
+        ExpectSameInPieces(ListKind::Customers, input, Options{1, false, true, true});
+        ExpectSameInPieces(ListKind::Items, input, Options{0, false, true, true});
+        ExpectSameInPieces(ListKind::Items, input, Options{0, false, false, true});
     }
 
     fs::path Write(const char* name, const std::string& bytes) {
