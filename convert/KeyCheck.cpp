@@ -65,6 +65,7 @@ void KeyCheck::Stop(std::int64_t lineNumber, KeyDecision& decision) {
     m_stopped = true;
     m_sink.progress.keys.uncheckedFrom = lineNumber;
     decision.note = KeyNote::Unchecked;
+    decision.firstLine = 0;
 }
 
 ConversionResult KeyCheck::Decide(const char* line, const LineKey& key, std::int64_t lineNumber, bool mayRename,
@@ -72,11 +73,9 @@ ConversionResult KeyCheck::Decide(const char* line, const LineKey& key, std::int
     decision.note = KeyNote::None;
     if (m_stopped || key.length < 0) return ConversionResult::Converted;
     const char* text = line + key.start;
-    char folded[MostKeyLength];
-    FoldKey(text, key.length, folded);
     KeyTable::Found found;
-    if (m_table.Find(folded, key.length, key.hash, found) == 0) {
-        const int added = m_table.Add(folded, key.length, key.hash, lineNumber);
+    if (m_table.Find(text, key.length, key.hash, found) == 0) {
+        const int added = m_table.Add(text, key.length, key.hash, lineNumber);
         if (added < 0) {
             m_sink.progress.failure.Set(FailureCause::NoMemory);
             return ConversionResult::Failed;
@@ -112,12 +111,10 @@ ConversionResult KeyCheck::Rename(const char* key, const LineKey& line, std::int
         std::memcpy(candidate, key, static_cast<std::size_t>(base));
         std::memcpy(candidate + base, number, static_cast<std::size_t>(numberLength));
         std::memcpy(candidate + base + numberLength, key + line.firstLength, static_cast<std::size_t>(restLength));
-        char folded[MostKeyLength];
-        FoldKey(candidate, length, folded);
-        const std::uint64_t hash = HashFoldedKey(folded, length);
+        const std::uint64_t hash = HashKey(candidate, length);
         KeyTable::Found taken;
-        if (m_table.Find(folded, length, hash, taken) == 1) continue;
-        const int added = m_table.Add(folded, length, hash, lineNumber);
+        if (m_table.Find(candidate, length, hash, taken) == 1) continue;
+        const int added = m_table.Add(candidate, length, hash, lineNumber);
         if (added < 0) {
             m_sink.progress.failure.Set(FailureCause::NoMemory);
             return ConversionResult::Failed;
@@ -189,7 +186,7 @@ void KeyCheck::Note(const KeyDecision& decision, std::int64_t lineNumber, FieldT
     note.nameLength = name.length;
     note.key = decision.note;
     note.firstLine = decision.firstLine;
-    note.column = second.IsEmpty() ? m_column : m_columns;
+    note.column = decision.note == KeyNote::Unchecked ? "" : second.IsEmpty() ? m_column : m_columns;
     note.columnLength = static_cast<int>(std::strlen(note.column));
     note.value = value;
     note.valueLength = length;

@@ -56,7 +56,7 @@ struct KeyLog {
 struct KeyDecision {
     KeyNote note = KeyNote::None;
     std::int64_t firstLine = 0;
-    char first[MostKeyLength] = {};  // the new first key column, when renamed
+    char first[MostKeyLength];  // the new first key column, when renamed
     int firstLength = 0;
 };
 
@@ -75,12 +75,17 @@ public:
     // and it stays so), renaming it in its buffer of size bytes; the note
     // waits for NoteLast.
     [[nodiscard]] ConversionResult TakeLine(char* line, int& length, int size, std::int64_t lineNumber);
+    // True when the line TakeLine took last has a note to give.
+    bool HasNote() const { return m_last.note != KeyNote::None; }
     // The note of the line TakeLine took last, after its record's other notes.
     void NoteLast(FieldText name);
     // The note of a logged line, as NoteLast tells it.
     void NoteLogged(const KeyDecision& decision, const char* key, const LoggedKey& logged, std::int64_t lineNumber,
                     FieldText name);
     bool Renames() const { return m_rename; }
+    // True once the check holds no more keys: nothing is checked after.
+    bool Stopped() const { return m_stopped; }
+    void Prefetch(std::uint64_t hash) const { m_table.Prefetch(hash); }
 
 private:
     [[nodiscard]] ConversionResult Rename(const char* key, const LineKey& line, std::int64_t lineNumber,

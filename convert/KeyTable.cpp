@@ -28,7 +28,11 @@ std::uint32_t* KeyTable::Entry(std::uint32_t reference) const {
     return m_chunks[unit / ChunkUnits].get() + unit % ChunkUnits;
 }
 
-int KeyTable::Find(const char* folded, int length, std::uint64_t hash, Found& found) const {
+void KeyTable::Prefetch(std::uint64_t hash) const {
+    if (m_slotCount > 0) __builtin_prefetch(&m_slots[static_cast<std::uint32_t>(hash) & (m_slotCount - 1)]);
+}
+
+int KeyTable::Find(const char* key, int length, std::uint64_t hash, Found& found) const {
     if (m_slotCount == 0) return 0;
     const std::uint32_t tag = TagOf(hash);
     for (std::uint32_t slot = static_cast<std::uint32_t>(hash) & (m_slotCount - 1);; slot = (slot + 1) & (m_slotCount - 1)) {
@@ -37,7 +41,8 @@ int KeyTable::Find(const char* folded, int length, std::uint64_t hash, Found& fo
         if ((value & 0xff000000U) != tag) continue;
         const std::uint32_t* entry = Entry(value & 0x00ffffffU);
         const std::uint64_t header = Header(entry);
-        if (LengthOf(header) != length || std::memcmp(entry + HeaderUnits, folded, static_cast<std::size_t>(length)) != 0) {
+        const auto* folded = reinterpret_cast<const char*>(entry + HeaderUnits);
+        if (LengthOf(header) != length || !SameFoldedKey(key, folded, length)) {
             continue;
         }
         found.line = static_cast<std::int64_t>(header & LineMask);
@@ -55,36 +60,41 @@ void KeyTable::SetNextSuffix(const Found& found, int suffix) {
     std::memcpy(entry, &header, sizeof header);
 }
 
-// Puts an entry into its slot, found again from its key's hash.
-void KeyTable::Place(std::uint32_t reference) {
-    const std::uint32_t* entry = Entry(reference);
-    const int length = LengthOf(Header(entry));
-    const std::uint64_t hash = HashFoldedKey(reinterpret_cast<const char*>(entry + HeaderUnits), length);
+// Puts an entry into a slot of its key's hash.
+void KeyTable::Place(std::uint32_t reference, std::uint64_t hash) {
     std::uint32_t slot = static_cast<std::uint32_t>(hash) & (m_slotCount - 1);
     while (m_slots[slot] != 0) slot = (slot + 1) & (m_slotCount - 1);
     m_slots[slot] = TagOf(hash) | reference;
 }
 
+// Twice the slots, filled again from the entries in the order they were
+// added: the chunks are read straight through.
 bool KeyTable::Grow() {
     const std::uint32_t count = m_slotCount == 0 ? FirstSlots : 2 * m_slotCount;
     Block slots(static_cast<std::uint32_t*>(AllocZeroed(static_cast<std::int32_t>(count * sizeof(std::uint32_t)))));
     if (slots == nullptr) return false;
-    Block old = std::move(m_slots);
-    const std::uint32_t oldCount = m_slotCount;
     m_slots = std::move(slots);
     m_slotCount = count;
-    for (std::uint32_t slot = 0; slot < oldCount; ++slot) {
-        if (old[slot] != 0) Place(old[slot] & 0x00ffffffU);
+    for (int chunk = 0; chunk < m_chunkCount; ++chunk) {
+        const int used = chunk + 1 < m_chunkCount ? m_chunkEnds[chunk] : m_chunkUsed;
+        for (int unit = 0; unit < used;) {
+            const std::uint32_t* entry = m_chunks[chunk].get() + unit;
+            const int length = LengthOf(Header(entry));
+            const auto* folded = reinterpret_cast<const char*>(entry + HeaderUnits);
+            Place(static_cast<std::uint32_t>(chunk * ChunkUnits + unit + 1), HashKey(folded, length));
+            unit += HeaderUnits + (length + 3) / 4;
+        }
     }
     return true;
 }
 
 // The entry's reference; 0 when the chunks are full or a new one was
 // refused.
-std::uint32_t KeyTable::AddEntry(const char* folded, int length, std::int64_t line) {
+std::uint32_t KeyTable::AddEntry(const char* key, int length, std::int64_t line) {
     const int units = HeaderUnits + (length + 3) / 4;
     if (m_chunkCount == 0 || m_chunkUsed + units > ChunkUnits) {
         if (m_chunkCount == MostChunks) return 0;
+        if (m_chunkCount > 0) m_chunkEnds[m_chunkCount - 1] = m_chunkUsed;
         m_chunks[m_chunkCount].reset(static_cast<std::uint32_t*>(AllocZeroed(ChunkUnits * 4)));
         if (m_chunks[m_chunkCount] == nullptr) return 0;
         ++m_chunkCount;
@@ -94,21 +104,19 @@ std::uint32_t KeyTable::AddEntry(const char* folded, int length, std::int64_t li
     std::uint32_t* entry = m_chunks[m_chunkCount - 1].get() + m_chunkUsed;
     const std::uint64_t header = (static_cast<std::uint64_t>(line) & LineMask) | static_cast<std::uint64_t>(length) << 40;
     std::memcpy(entry, &header, sizeof header);
-    std::memcpy(entry + HeaderUnits, folded, static_cast<std::size_t>(length));
+    FoldKey(key, length, reinterpret_cast<char*>(entry + HeaderUnits));
     m_chunkUsed += units;
     return unit + 1;
 }
 
-int KeyTable::Add(const char* folded, int length, std::uint64_t hash, std::int64_t line) {
+int KeyTable::Add(const char* key, int length, std::uint64_t hash, std::int64_t line) {
     if (m_count >= MostKeys) return 0;
     // Half full at most, so that a probe ends soon.
     if (2 * static_cast<std::uint32_t>(m_count + 1) > m_slotCount && !Grow()) return -1;
     const int chunks = m_chunkCount;
-    const std::uint32_t reference = AddEntry(folded, length, line);
+    const std::uint32_t reference = AddEntry(key, length, line);
     if (reference == 0) return chunks == MostChunks ? 0 : -1;
-    std::uint32_t slot = static_cast<std::uint32_t>(hash) & (m_slotCount - 1);
-    while (m_slots[slot] != 0) slot = (slot + 1) & (m_slotCount - 1);
-    m_slots[slot] = TagOf(hash) | reference;
+    Place(reference, hash);
     ++m_count;
     return 1;
 }

@@ -21,15 +21,18 @@ public:
         std::uint32_t entry = 0;
     };
 
-    // 1 with found filled when the folded key is held, 0 when not.
-    [[nodiscard]] int Find(const char* folded, int length, std::uint64_t hash, Found& found) const;
-    // Adds a folded key that Find did not find: 1, 0 when the table is
-    // full, -1 when the memory service refused.
-    [[nodiscard]] int Add(const char* folded, int length, std::uint64_t hash, std::int64_t line);
+    // 1 with found filled when the key (hash: HashKey's) is held in any
+    // case of its ASCII letters, 0 when not.
+    [[nodiscard]] int Find(const char* key, int length, std::uint64_t hash, Found& found) const;
+    // Adds a key that Find did not find: 1, 0 when the table is full, -1
+    // when the memory service refused.
+    [[nodiscard]] int Add(const char* key, int length, std::uint64_t hash, std::int64_t line);
     // Keeps where the renaming of a key goes on: every number below it is
     // taken, as keys are never removed.
     void SetNextSuffix(const Found& found, int suffix);
     int Count() const { return m_count; }
+    // Brings the slot where a key of hash is looked for into the cache.
+    void Prefetch(std::uint64_t hash) const;
 
 private:
     struct FreeBlock {
@@ -39,8 +42,8 @@ private:
 
     std::uint32_t* Entry(std::uint32_t reference) const;
     [[nodiscard]] bool Grow();
-    [[nodiscard]] std::uint32_t AddEntry(const char* folded, int length, std::int64_t line);
-    void Place(std::uint32_t slot);
+    [[nodiscard]] std::uint32_t AddEntry(const char* key, int length, std::int64_t line);
+    void Place(std::uint32_t reference, std::uint64_t hash);
 
     // A slot: the hash's top 8 bits, then the entry's unit plus one (0:
     // empty). An entry: a header word pair (line, length, next suffix),
@@ -53,4 +56,5 @@ private:
     Block m_chunks[MostChunks];
     int m_chunkCount = 0;
     int m_chunkUsed = 0;  // units of the last chunk
+    int m_chunkEnds[MostChunks] = {};  // units used of each full one
 };

@@ -153,6 +153,7 @@ struct Piece {
     std::size_t outputCapacity = 0;
     PieceNotes notes;
     KeyLog keys;
+    bool logKeys = false;  // the run's check goes on
     ConversionResult result = ConversionResult::EndOfInput;
     std::size_t used = 0;        // output bytes
     std::int64_t lines = 0;      // output lines
@@ -345,7 +346,7 @@ void PieceRun::ConvertPiece(Helper& helper, Piece& piece) {
     piece.notes.Clear();
     piece.keys.Clear();
     helper.sink.notes = m_converter.sink.notes != nullptr ? &piece.notes : nullptr;
-    const bool keys = piece.keys.capacity > 0;
+    const bool keys = piece.logKeys;
     converter.keyLog = keys ? &piece.keys : nullptr;
     converter.LoadRowState(piece.assumed);
     IifInput input(nullptr, 0);
@@ -524,7 +525,7 @@ ConversionResult PieceRun::Take(Piece& piece) {
     progress.bytesChanged.controlZDropped += piece.progress.bytesChanged.controlZDropped;
     if (piece.progress.movedByName != 0) progress.movedByName = 1;
     progress.recordsWritten += piece.records;
-    if (m_converter.keyCheck != nullptr) {
+    if (m_converter.keyCheck != nullptr && !m_converter.keyCheck->Stopped()) {
         if (!MergeChecked(piece)) return ConversionResult::Failed;
     } else {
         if (m_converter.sink.notes != nullptr) (void)piece.notes.Replay(*m_converter.sink.notes, m_lineEnds);
@@ -561,7 +562,11 @@ bool PieceRun::MergeChecked(const Piece& piece) {
     std::size_t noted = 0;
     std::size_t written = 0;
     std::int64_t lines = 0;
+    // The slots of the keys a few lines on are fetched while these are checked.
+    constexpr int Ahead = 8;
+    for (int i = 0; i < piece.keys.count && i < Ahead; ++i) check.Prefetch(piece.keys.entries[i].hash);
     for (int i = 0; i < piece.keys.count; ++i) {
+        if (i + Ahead < piece.keys.count) check.Prefetch(piece.keys.entries[i + Ahead].hash);
         const LoggedKey& logged = piece.keys.entries[i];
         const std::int64_t line = m_lineEnds + logged.line;
         if (notes != nullptr) noted = piece.notes.Replay(*notes, m_lineEnds, noted, logged.line);
@@ -602,6 +607,7 @@ void PieceRun::QueueFreePieces(std::int64_t taken) {
         // rows taken last ended inside one.
         piece.assumed = m_converter.SaveRowState();
         piece.assumed.groupOpen = 0;
+        piece.logKeys = m_converter.keyCheck != nullptr && !m_converter.keyCheck->Stopped();
         if (!Fill(piece, m_filled == 0)) return;
         pthread_mutex_lock(&m_lock);
         piece.done = false;

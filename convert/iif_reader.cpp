@@ -335,7 +335,7 @@ void NoteWrittenLine(ListConverter& converter, IifInput& input, const TextOutput
         }
     }
     if (input.Changes().Any()) NoteByteChanges(converter, input, line);
-    if (converter.keyCheck != nullptr && converter.sink.notes != nullptr) {
+    if (converter.keyCheck != nullptr && converter.sink.notes != nullptr && converter.keyCheck->HasNote()) {
         converter.keyCheck->NoteLast(NoteName(converter, line));
     }
 }

@@ -24,8 +24,29 @@ std::uint64_t Mix(std::uint64_t value) {
     return value ^ (value >> 33);
 }
 
-// The end of the column that starts at from: a TAB, the line end or the
-// line's last character.
+// The word of text at at, zeros past length: one load where eight bytes
+// are left, else the few that are.
+std::uint64_t WordAt(const char* text, int at, int length) {
+    std::uint64_t word = 0;
+    if (length - at >= 8) {
+        std::memcpy(&word, text + at, sizeof word);
+        return word;
+    }
+    for (int i = length - at - 1; i >= 0; --i) word = word << 8 | static_cast<unsigned char>(text[at + i]);
+    return word;
+}
+
+std::uint64_t HashWords(const char* text, int length) {
+    std::uint64_t hash = Mix(static_cast<std::uint64_t>(length) + 0x9e3779b97f4a7c15ULL);
+    for (int at = 0; at < length; at += 8) {
+        hash = (hash ^ FoldWord(WordAt(text, at, length))) * 0x9e3779b97f4a7c15ULL;
+        hash ^= hash >> 29;
+    }
+    return Mix(hash);
+}
+
+// The end of the column that starts at from: a TAB, a line end or the
+// end of the line.
 int ColumnEnd(const char* line, int from, int length) {
     int at = from;
     while (at < length && line[at] != '\t' && line[at] != '\n' && line[at] != '\r') ++at;
@@ -49,27 +70,26 @@ LineKey KeyOfLine(const char* line, int length, const ListKindInfo& info) {
     key.start = start;
     key.length = end - start;
     key.firstLength = firstEnd - start;
-    char folded[MostKeyLength];
-    FoldKey(line + start, key.length, folded);
-    key.hash = HashFoldedKey(folded, key.length);
+    key.hash = HashWords(line + start, key.length);
     return key;
 }
 
 void FoldKey(const char* text, int length, char* destination) {
-    std::uint64_t words[MostKeyLength / 8] = {};
-    std::memcpy(words, text, static_cast<std::size_t>(length));
-    for (int i = 0; i * 8 < length; ++i) words[i] = FoldWord(words[i]);
-    std::memcpy(destination, words, static_cast<std::size_t>(length));
+    int at = 0;
+    for (; at + 8 <= length; at += 8) {
+        const std::uint64_t word = FoldWord(WordAt(text, at, length));
+        std::memcpy(destination + at, &word, sizeof word);
+    }
+    for (std::uint64_t rest = FoldWord(WordAt(text, at, length)); at < length; ++at, rest >>= 8) {
+        destination[at] = static_cast<char>(rest & 0xff);
+    }
 }
 
-std::uint64_t HashFoldedKey(const char* folded, int length) {
-    std::uint64_t hash = Mix(static_cast<std::uint64_t>(length) + 0x9e3779b97f4a7c15ULL);
+std::uint64_t HashKey(const char* text, int length) { return HashWords(text, length); }
+
+bool SameFoldedKey(const char* text, const char* folded, int length) {
     for (int at = 0; at < length; at += 8) {
-        std::uint64_t word = 0;
-        const int count = length - at < 8 ? length - at : 8;
-        std::memcpy(&word, folded + at, static_cast<std::size_t>(count));
-        hash = (hash ^ word) * 0x9e3779b97f4a7c15ULL;
-        hash ^= hash >> 29;
+        if (FoldWord(WordAt(text, at, length)) != WordAt(folded, at, length)) return false;
     }
-    return Mix(hash);
+    return true;
 }

@@ -23,8 +23,11 @@ struct LineKey {
 LineKey KeyOfLine(const char* line, int length, const ListKindInfo& info);
 
 // The key text with ASCII capitals as small letters, into destination
-// (MostKeyLength bytes); length is at most MostKeyLength.
+// (length bytes); length is at most MostKeyLength.
 void FoldKey(const char* text, int length, char* destination);
 
-// The hash of a folded key (FoldKey's result).
-std::uint64_t HashFoldedKey(const char* folded, int length);
+// The hash of a key, as of its folded text; the same for a folded key.
+std::uint64_t HashKey(const char* text, int length);
+
+// True when text, folded, is folded (both length bytes).
+bool SameFoldedKey(const char* text, const char* folded, int length);
