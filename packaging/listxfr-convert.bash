@@ -54,8 +54,8 @@ _listxfr_convert()
 
     if [[ $cur == -* ]] && ! $ended; then
         COMPREPLY=($(compgen -W '--job-cards --asset-account --income-account
-            --cost-account --report --positional --force -q --quiet -h --help
-            --version' -- "$cur"))
+            --cost-account --report --positional --unique-names --force -q
+            --quiet -h --help --version' -- "$cur"))
         return
     fi
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli_fixture.h"
+#include "convert/KeyTable.h"
 
 namespace {
 
@@ -75,6 +76,23 @@ TEST_F(CliTest, AllCountsRepeatedNamesInTheLineOfTheirList) {
         << run.out;
     EXPECT_EQ(ReadWholeFile(told + "accounts.txt"), ReadWholeFile(renamed + "accounts.txt"));
     EXPECT_NE(ReadWholeFile(renamed + "items.txt").find("\r\nExterior 2\t"), std::string::npos);
+}
+
+// Past the names the check holds, the run says where it stopped checking.
+TEST_F(CliTest, TellsWhereTheCheckOfNamesStopped) {
+    std::string rows = Header + "!INVITEM\tNAME\tINVITEMTYPE\n";
+    for (int i = 0; i <= KeyTable::MostKeys; ++i) rows += "INVITEM\tI" + std::to_string(i) + "\tSERV\n";
+    WriteWholeFile(Path("in.iif"), rows);
+    Outcome run = Convert({"-q", "items", Path("in.iif"), Path("items.txt")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "listxfr-convert: Items list read by column names from line 3.\n"
+                       "listxfr-convert: names were not checked for repeats from line " +
+                           std::to_string(4 + KeyTable::MostKeys) + " of the export on: the check holds " +
+                           std::to_string(KeyTable::MostKeys) + " names at most.\n");
+    fs::create_directory(Path("out"));
+    run = Convert({"all", Path("in.iif"), Path("out")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("names were not checked for repeats from line "), std::string::npos) << run.err;
 }
 
 }  // namespace
