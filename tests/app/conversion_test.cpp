@@ -18,6 +18,8 @@
 
 #include "conversion_fixture.h"
 #include "app/conversion.h"
+#include "app/conversion_report.h"
+#include "convert/KeyTable.h"
 #include "app/options.h"
 #include "app/shell.h"
 #include "screen/edit_api.h"
@@ -142,6 +144,16 @@ TEST_F(ConversionTest, RepeatedNamesAreCountedInTheResultNote) {
               "Save a report of them beside the output file?");
     EXPECT_EQ(ReadFile(m_folder + "/items.txt"), ConvertWithCli("items", items, m_folder, ""));
     EXPECT_EQ(ReadFile(m_folder + "/cards.txt"), ConvertWithCli("customers", cards, m_folder, "--job-cards"));
+
+    // Past the names the check holds, the note says where it stopped.
+    ConversionProgress progress;
+    progress.keys.repeated = 3;
+    progress.keys.uncheckedFrom = 131080;
+    char counts[1024] = {};
+    FormatConversionCounts(progress, counts, sizeof counts);
+    EXPECT_EQ(std::string(counts),
+              "Lines that repeat the name of an earlier line: 3.\nNames were not checked for repeats from line 131080 "
+              "of the export on: the check holds " + std::to_string(KeyTable::MostKeys) + " names at most.");
 }
 
 TEST_F(ConversionTest, RefusedFilesShowTheirMessageWithoutAWaitWindow) {
