@@ -10,7 +10,6 @@
 
 #include "app/string_ids.h"
 #include "convert/ConversionReport.h"
-#include "convert/KeyTable.h"
 #include "app/mainscreen.h"
 #include "screen/messagebox.h"
 #include "support/NewFile.h"
@@ -78,7 +77,7 @@ void AddKeyCounts(std::string& text, const KeyCounts& keys) {
     if (keys.uncheckedFrom > 0) {
         if (!text.empty()) text += "\n";
         text += Formatted(NamesUncheckedText, static_cast<long long>(keys.uncheckedFrom),
-                          static_cast<long long>(KeyTable::MostKeys));
+                          static_cast<long long>(keys.held));
     }
 }
 

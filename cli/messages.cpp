@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "convert/KeyTable.h"
 #include "convert/ListKinds.h"
 #include "support/text.h"
 
@@ -149,5 +148,5 @@ std::string KeySummary(const KeyCounts& keys, ListKind kind, bool uniqueNames) {
 std::string KeyCheckStoppedText(const KeyCounts& keys) {
     if (keys.uncheckedFrom <= 0) return {};
     return "names were not checked for repeats from line " + std::to_string(keys.uncheckedFrom) +
-           " of the export on: the check holds " + std::to_string(KeyTable::MostKeys) + " names at most.";
+           " of the export on: the check held " + std::to_string(keys.held) + " names.";
 }

@@ -64,6 +64,7 @@ KeyCheck::KeyCheck(ListConverter& converter)
 void KeyCheck::Stop(std::int64_t lineNumber, KeyDecision& decision) {
     m_stopped = true;
     m_sink.progress.keys.uncheckedFrom = lineNumber;
+    m_sink.progress.keys.held = m_table.Count();
     decision.note = KeyNote::Unchecked;
     decision.firstLine = 0;
 }

@@ -11,8 +11,9 @@
 
 class KeyTable {
 public:
-    // Far more than the lists of real books hold. Past it no key is
-    // added, and the check says that it stopped.
+    // Far more than the lists of real books hold. Past it, or past the
+    // chunks' 3.5 MB (91,742 keys of 31 characters, the widest a list
+    // writes), no key is added, and the check says that it stopped.
     static constexpr int MostKeys = 131072;
 
     struct Found {
@@ -52,7 +53,7 @@ private:
     std::uint32_t m_slotCount = 0;
     int m_count = 0;
     static constexpr int ChunkUnits = 65536;
-    static constexpr int MostChunks = 20;
+    static constexpr int MostChunks = 14;
     Block m_chunks[MostChunks];
     int m_chunkCount = 0;
     int m_chunkUsed = 0;  // units of the last chunk

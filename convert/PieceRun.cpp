@@ -202,6 +202,7 @@ public:
     ~PieceRun();
 
     [[nodiscard]] bool Prepare(HelperConverters& helpers, int helperCount, const RunTuning& tuning);
+    [[nodiscard]] bool PrepareHelpers(HelperConverters& helpers, int helperCount);
     [[nodiscard]] ConversionResult Run();
 
 private:
@@ -299,22 +300,27 @@ bool PieceRun::Prepare(HelperConverters& helpers, int helperCount, const RunTuni
         piece.outputCapacity = outputCapacity;
         piece.notes.Attach(at + m_capacity + outputCapacity, noteCapacity);
     }
+    if (!PrepareHelpers(helpers, helperCount)) return false;
+    m_helperCount = helperCount;
+    m_rules = m_input.Rules();
+    m_offset = m_input.Position();
+    m_lineEnds = m_input.LineEnds();
+    return true;
+}
+
+bool PieceRun::PrepareHelpers(HelperConverters& helpers, int helperCount) {
     for (int i = 0; i < helperCount; ++i) {
         Helper& helper = m_helpers[i];
         helper.run = this;
         helper.converter = helpers.Make(i, helper.sink);
         if (helper.converter == nullptr || helper.converter->Buffers() == nullptr) return false;
         helper.converter->TakeRunSettings(m_converter);
-        if (notes) {
+        if (m_converter.sink.notes != nullptr) {
             helper.cutLog = static_cast<CutLog*>(AllocZeroed(static_cast<std::int32_t>(sizeof(CutLog))));
             if (helper.cutLog == nullptr) return false;
             helper.converter->cutLog = helper.cutLog;
         }
     }
-    m_helperCount = helperCount;
-    m_rules = m_input.Rules();
-    m_offset = m_input.Position();
-    m_lineEnds = m_input.LineEnds();
     return true;
 }
 

@@ -89,8 +89,10 @@ enum class KeyNote : std::int16_t {
 struct KeyCounts {
     std::int64_t repeated = 0;  // the renamed ones too
     std::int64_t renamed = 0;
-    // The input row where the check stopped; 0 when it went on to the end.
+    // The input row where the check stopped, 0 when it went on to the
+    // end, and the keys it held then.
     std::int64_t uncheckedFrom = 0;
+    std::int64_t held = 0;
 };
 
 // One record that was not converted, one value that was cut, one

@@ -19,7 +19,6 @@
 #include "conversion_fixture.h"
 #include "app/conversion.h"
 #include "app/conversion_report.h"
-#include "convert/KeyTable.h"
 #include "app/options.h"
 #include "app/shell.h"
 #include "screen/edit_api.h"
@@ -149,11 +148,12 @@ TEST_F(ConversionTest, RepeatedNamesAreCountedInTheResultNote) {
     ConversionProgress progress;
     progress.keys.repeated = 3;
     progress.keys.uncheckedFrom = 131080;
+    progress.keys.held = 131072;
     char counts[1024] = {};
     FormatConversionCounts(progress, counts, sizeof counts);
     EXPECT_EQ(std::string(counts),
               "Lines that repeat the name of an earlier line: 3.\nNames were not checked for repeats from line 131080 "
-              "of the export on: the check holds " + std::to_string(KeyTable::MostKeys) + " names at most.");
+              "of the export on: the check held 131072 names.");
 }
 
 TEST_F(ConversionTest, RefusedFilesShowTheirMessageWithoutAWaitWindow) {

@@ -87,8 +87,8 @@ TEST_F(CliTest, TellsWhereTheCheckOfNamesStopped) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "listxfr-convert: Items list read by column names from line 3.\n"
                        "listxfr-convert: names were not checked for repeats from line " +
-                           std::to_string(4 + KeyTable::MostKeys) + " of the export on: the check holds " +
-                           std::to_string(KeyTable::MostKeys) + " names at most.\n");
+                           std::to_string(4 + KeyTable::MostKeys) + " of the export on: the check held " +
+                           std::to_string(KeyTable::MostKeys) + " names.\n");
     fs::create_directory(Path("out"));
     run = Convert({"all", Path("in.iif"), Path("out")});
     EXPECT_EQ(run.status, 0) << run.err;

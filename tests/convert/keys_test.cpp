@@ -277,6 +277,29 @@ TEST_F(KeysTest, TheCheckStopsWithANoteWhereItHoldsNoMoreKeys) {
     }
 }
 
+// The widest keys fill the table's room before its count: the check
+// stops there all the same, with the count it held.
+TEST_F(KeysTest, TheCheckStopsWhereTheWidestKeysFillItsRoom) {
+    std::string rows = Cards;
+    char name[48];
+    for (int i = 0; i < KeyTable::MostKeys; ++i) {
+        std::snprintf(name, sizeof name, "CUST\tCustomer %022d\n", i);
+        rows += name;
+    }
+    Settings settings;
+    settings.pieceBytes = 8192;
+    const Converted run = Convert(ListKind::Customers, Export(rows), settings);
+    EXPECT_EQ(run.result, ConversionResult::EndOfInput);
+    EXPECT_LT(run.counts.held, KeyTable::MostKeys);
+    EXPECT_GT(run.counts.held, KeyTable::MostKeys / 2);
+    EXPECT_EQ(run.counts.uncheckedFrom, 4 + run.counts.held);
+    EXPECT_EQ(run.counts.repeated, 0);
+    ASSERT_EQ(run.notes.size(), 1u);
+    const std::string held = std::to_string(run.counts.held);
+    EXPECT_EQ(run.notes[0], std::to_string(4 + run.counts.held) + "|" + run.keys[run.counts.held] + "|stop||0|" + held +
+                                " names held");
+}
+
 // A card's name as the customers list writes it, worked out from a CUST
 // row: the job's part after the last colon, 31 characters at most.
 struct CardRow {
