@@ -82,7 +82,6 @@ public:
     // The note of a logged line, as NoteLast tells it.
     void NoteLogged(const KeyDecision& decision, const char* key, const LoggedKey& logged, std::int64_t lineNumber,
                     FieldText name);
-    bool Renames() const { return m_rename; }
     // True once the check holds no more keys: nothing is checked after.
     bool Stopped() const { return m_stopped; }
     void Prefetch(std::uint64_t hash) const { m_table.Prefetch(hash); }

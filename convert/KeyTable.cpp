@@ -7,6 +7,8 @@
 namespace {
 
 constexpr std::uint32_t FirstSlots = 4096;
+// Half full at most, so that a probe ends soon.
+constexpr std::uint32_t MostSlots = 2 * KeyTable::MostKeys;
 constexpr int HeaderUnits = 2;
 constexpr std::uint64_t LineMask = (std::uint64_t{1} << 40) - 1;
 constexpr int MostSuffix = (1 << 17) - 1;
@@ -67,10 +69,12 @@ void KeyTable::Place(std::uint32_t reference, std::uint64_t hash) {
     m_slots[slot] = TagOf(hash) | reference;
 }
 
-// Twice the slots, filled again from the entries in the order they were
-// added: the chunks are read straight through.
+// Room for a few thousand keys, then at once for the most: filling the
+// slots again costs more than the memory for all of them, and the list
+// that outgrows the first will likely fill much of the second. The
+// entries are placed again in the order they were added.
 bool KeyTable::Grow() {
-    const std::uint32_t count = m_slotCount == 0 ? FirstSlots : 2 * m_slotCount;
+    const std::uint32_t count = m_slotCount == 0 ? FirstSlots : MostSlots;
     Block slots(static_cast<std::uint32_t*>(AllocZeroed(static_cast<std::int32_t>(count * sizeof(std::uint32_t)))));
     if (slots == nullptr) return false;
     m_slots = std::move(slots);
@@ -111,7 +115,6 @@ std::uint32_t KeyTable::AddEntry(const char* key, int length, std::int64_t line)
 
 int KeyTable::Add(const char* key, int length, std::uint64_t hash, std::int64_t line) {
     if (m_count >= MostKeys) return 0;
-    // Half full at most, so that a probe ends soon.
     if (2 * static_cast<std::uint32_t>(m_count + 1) > m_slotCount && !Grow()) return -1;
     const int chunks = m_chunkCount;
     const std::uint32_t reference = AddEntry(key, length, line);

@@ -202,7 +202,6 @@ public:
     ~PieceRun();
 
     [[nodiscard]] bool Prepare(HelperConverters& helpers, int helperCount, const RunTuning& tuning);
-    [[nodiscard]] bool PrepareHelpers(HelperConverters& helpers, int helperCount);
     [[nodiscard]] ConversionResult Run();
 
 private:
@@ -215,6 +214,7 @@ private:
         bool started = false;
     };
 
+    [[nodiscard]] bool PrepareHelpers(HelperConverters& helpers, int helperCount);
     static void* HelperMain(void* self);
     void ConvertPiece(Helper& helper, Piece& piece);
     [[nodiscard]] bool Fill(Piece& piece, bool first);
