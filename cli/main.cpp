@@ -1,5 +1,6 @@
 // listxfr-convert [options] LIST INPUT OUTPUT: one conversion from a
 // terminal; with the list all, every list the file holds into a folder.
+#include <malloc.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -416,6 +417,13 @@ int ConvertAll(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // The large blocks of a run (buffers, pieces, key tables) go back to
+    // the system when freed. Left to itself, glibc serves them from its
+    // heap after the first is freed, and all's six runs in turn then keep
+    // megabytes that no run uses.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     TerminalSink::InstallInterruptHandler();
     try {
         CLI::App app("Converts a QuickBooks IIF list export into a Talvero import file.",
