@@ -59,7 +59,10 @@ Lanes::~Lanes() {
     for (Lane& lane : m_lanes) {
         lane.output.reset();
         FreeZeroed(lane.outputBuffer);
-        if (lane.converter != nullptr) lane.converter->cutLog = nullptr;
+        if (lane.converter != nullptr) {
+            lane.converter->cutLog = nullptr;
+            lane.converter->keyCheck = nullptr;
+        }
         FreeZeroed(lane.cutLog);
     }
     FreeZeroed(m_inputBuffer);
@@ -86,6 +89,9 @@ bool Lanes::Prepare() {
             continue;
         }
         lane.converter->readByPosition = run.request.readByPosition != 0 ? 1 : 0;
+        lane.converter->uniqueNames = run.request.uniqueNames != 0 ? 1 : 0;
+        lane.keys.emplace(*lane.converter);
+        lane.converter->keyCheck = &*lane.keys;
         if (lane.converter->Buffers() == nullptr) return false;
         if (run.sink->notes != nullptr) {
             lane.cutLog = static_cast<CutLog*>(AllocZeroed(static_cast<std::int32_t>(sizeof(CutLog))));

@@ -26,7 +26,9 @@ public:
         notes.push_back(std::to_string(note.line) + "|" + std::string(note.name, note.nameLength) + "|" +
                         std::to_string(static_cast<int>(note.reason)) + "|" +
                         std::to_string(static_cast<int>(note.change)) + "|" +
-                        std::string(note.column, note.columnLength) + "|" + std::string(note.value, note.valueLength));
+                        std::to_string(static_cast<int>(note.valueNote)) + "|" +
+                        std::string(note.column, note.columnLength) + "|" + std::string(note.value, note.valueLength) +
+                        "|" + std::to_string(static_cast<int>(note.key)) + "|" + std::to_string(note.firstLine));
     }
 };
 
@@ -46,7 +48,9 @@ std::string Counts(const ConversionProgress& progress) {
          << progress.movedByName << " header " << progress.exportHeaderRow << " opened " << progress.outputOpened
          << " changed " << progress.bytesChanged.records << ' ' << progress.bytesChanged.nulAsSpace << ' '
          << progress.bytesChanged.controlZDropped << " failure " << static_cast<int>(progress.failure.cause) << ' '
-         << progress.failure.line << ' ' << progress.failure.length << ' ' << progress.failure.text << " reasons";
+         << progress.failure.line << ' ' << progress.failure.length << ' ' << progress.failure.text << " keys "
+         << progress.keys.repeated << ' ' << progress.keys.renamed << ' ' << progress.keys.uncheckedFrom << ' '
+         << progress.keys.held << " reasons";
     for (const std::int64_t count : progress.skipped.byReason) text << ' ' << count;
     for (int i = 0; i < progress.skipped.typeCount; ++i) {
         const SkippedType& type = progress.skipped.types[i];
@@ -59,6 +63,7 @@ struct Options {
     std::int16_t jobCards = 0;
     bool positional = false;
     bool notes = true;
+    bool uniqueNames = false;
 };
 
 struct Tuned {
@@ -82,6 +87,7 @@ protected:
         EXPECT_EQ(SetRequestPaths(request, input.c_str(), output.c_str()), ConversionResult::Converted);
         request.jobCards = options.jobCards;
         request.readByPosition = options.positional ? 1 : 0;
+        request.uniqueNames = options.uniqueNames ? 1 : 0;
         CopyText(request.assetAccount, RequestAccountSize, "1-4100");
         CopyText(request.incomeAccount, RequestAccountSize, "4-1100");
         CopyText(request.costAccount, RequestAccountSize, "5-5100");
@@ -143,7 +149,8 @@ protected:
                 const std::string where = input.filename().string() + ", list " + std::to_string(k) + ", " +
                                           tuned.name + (options.positional ? ", positional" : "") +
                                           (options.jobCards != 0 ? ", job cards" : "") +
-                                          (options.notes ? "" : ", no notes");
+                                          (options.notes ? "" : ", no notes") +
+                                          (options.uniqueNames ? ", unique names" : "");
                 EXPECT_EQ(got[k].result, expected[k].result) << where;
                 EXPECT_EQ(got[k].written, expected[k].written) << where;
                 EXPECT_TRUE(got[k].output == expected[k].output) << where << ": output differs";
@@ -158,6 +165,8 @@ protected:
         ExpectSameAsSingleRuns(input, Options{1, false, true});
         ExpectSameAsSingleRuns(input, Options{0, true, true});
         ExpectSameAsSingleRuns(input, Options{0, false, false});
+        ExpectSameAsSingleRuns(input, Options{1, false, true, true});
+        ExpectSameAsSingleRuns(input, Options{0, true, true, true});
     }
 
     fs::path Write(const char* name, const std::string& bytes) {
