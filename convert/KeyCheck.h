@@ -85,6 +85,8 @@ public:
     // True once the check holds no more keys: nothing is checked after.
     bool Stopped() const { return m_stopped; }
     void Prefetch(std::uint64_t hash) const { m_table.Prefetch(hash); }
+    // The table grows only while budget, shared with other checks, has room.
+    void ShareBudget(KeyBudget* budget) { m_table.ShareBudget(budget); }
 
 private:
     [[nodiscard]] ConversionResult Rename(const char* key, const LineKey& line, std::int64_t lineNumber,

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr std::uint32_t FirstSlots = 4096;
+constexpr std::uint32_t OwnSlots = 16384;
 // Half full at most, so that a probe ends soon.
 constexpr std::uint32_t MostSlots = 2 * KeyTable::MostKeys;
 constexpr int HeaderUnits = 2;
@@ -71,12 +72,23 @@ void KeyTable::Place(std::uint32_t reference, std::uint64_t hash) {
 
 // Room for a few thousand keys, then at once for the most: filling the
 // slots again costs more than the memory for all of them, and the list
-// that outgrows the first will likely fill much of the second. The
-// entries are placed again in the order they were added.
-bool KeyTable::Grow() {
-    const std::uint32_t count = m_slotCount == 0 ? FirstSlots : MostSlots;
-    Block slots(static_cast<std::uint32_t*>(AllocZeroed(static_cast<std::int32_t>(count * sizeof(std::uint32_t)))));
-    if (slots == nullptr) return false;
+// that outgrows the first will likely fill much of the second. Under a
+// shared budget they double instead, so that the memory follows the keys.
+// The entries are placed again in the order they were added. 1, 0 when
+// the budget has no room, -1 when the memory service refused.
+int KeyTable::Grow() {
+    const std::uint32_t count = m_slotCount == 0 ? FirstSlots : m_budget != nullptr ? 2 * m_slotCount : MostSlots;
+    const std::size_t bytes = count * sizeof(std::uint32_t);
+    // Slots for the keys of the first chunk are every table's own,
+    // outside the budget.
+    KeyBudget* budget = count > OwnSlots ? m_budget : nullptr;
+    if (budget != nullptr && !budget->Take(bytes)) return 0;
+    Block slots(static_cast<std::uint32_t*>(AllocZeroed(static_cast<std::int32_t>(bytes))));
+    if (slots == nullptr) {
+        if (budget != nullptr) budget->Give(bytes);
+        return -1;
+    }
+    if (budget != nullptr && m_slotCount > OwnSlots) budget->Give(m_slotCount * sizeof(std::uint32_t));
     m_slots = std::move(slots);
     m_slotCount = count;
     for (int chunk = 0; chunk < m_chunkCount; ++chunk) {
@@ -89,7 +101,7 @@ bool KeyTable::Grow() {
             unit += HeaderUnits + (length + 3) / 4;
         }
     }
-    return true;
+    return 1;
 }
 
 // The entry's reference; 0 when the chunks are full or a new one was
@@ -98,9 +110,18 @@ std::uint32_t KeyTable::AddEntry(const char* key, int length, std::int64_t line)
     const int units = HeaderUnits + (length + 3) / 4;
     if (m_chunkCount == 0 || m_chunkUsed + units > ChunkUnits) {
         if (m_chunkCount == MostChunks) return 0;
+        // So is the first chunk.
+        KeyBudget* budget = m_chunkCount > 0 ? m_budget : nullptr;
+        if (budget != nullptr && !budget->Take(ChunkUnits * 4)) {
+            m_refused = true;
+            return 0;
+        }
         if (m_chunkCount > 0) m_chunkEnds[m_chunkCount - 1] = m_chunkUsed;
         m_chunks[m_chunkCount].reset(static_cast<std::uint32_t*>(AllocZeroed(ChunkUnits * 4)));
-        if (m_chunks[m_chunkCount] == nullptr) return 0;
+        if (m_chunks[m_chunkCount] == nullptr) {
+            if (budget != nullptr) budget->Give(ChunkUnits * 4);
+            return 0;
+        }
         ++m_chunkCount;
         m_chunkUsed = 0;
     }
@@ -115,10 +136,13 @@ std::uint32_t KeyTable::AddEntry(const char* key, int length, std::int64_t line)
 
 int KeyTable::Add(const char* key, int length, std::uint64_t hash, std::int64_t line) {
     if (m_count >= MostKeys) return 0;
-    if (2 * static_cast<std::uint32_t>(m_count + 1) > m_slotCount && !Grow()) return -1;
+    if (2 * static_cast<std::uint32_t>(m_count + 1) > m_slotCount) {
+        const int grown = Grow();
+        if (grown <= 0) return grown;
+    }
     const int chunks = m_chunkCount;
     const std::uint32_t reference = AddEntry(key, length, line);
-    if (reference == 0) return chunks == MostChunks ? 0 : -1;
+    if (reference == 0) return chunks == MostChunks || m_refused ? 0 : -1;
     Place(reference, hash);
     ++m_count;
     return 1;

@@ -4,10 +4,24 @@
 // up to a bound. Owned by the key check of one conversion.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "support/memory.h"
+
+// Memory that several tables share (those of one run of every list),
+// taken as they grow and never past what is left.
+struct KeyBudget {
+    std::size_t left = 0;
+
+    [[nodiscard]] bool Take(std::size_t bytes) {
+        if (bytes > left) return false;
+        left -= bytes;
+        return true;
+    }
+    void Give(std::size_t bytes) { left += bytes; }
+};
 
 class KeyTable {
 public:
@@ -32,6 +46,9 @@ public:
     // taken, as keys are never removed.
     void SetNextSuffix(const Found& found, int suffix);
     int Count() const { return m_count; }
+    // From now on the table grows only while budget has room, and its
+    // slots double as the keys come rather than growing once to the most.
+    void ShareBudget(KeyBudget* budget) { m_budget = budget; }
     // Brings the slot where a key of hash is looked for into the cache.
     void Prefetch(std::uint64_t hash) const;
 
@@ -42,7 +59,7 @@ private:
     using Block = std::unique_ptr<std::uint32_t[], FreeBlock>;
 
     std::uint32_t* Entry(std::uint32_t reference) const;
-    [[nodiscard]] bool Grow();
+    [[nodiscard]] int Grow();
     [[nodiscard]] std::uint32_t AddEntry(const char* key, int length, std::int64_t line);
     void Place(std::uint32_t reference, std::uint64_t hash);
 
@@ -58,4 +75,6 @@ private:
     int m_chunkCount = 0;
     int m_chunkUsed = 0;  // units of the last chunk
     int m_chunkEnds[MostChunks] = {};  // units used of each full one
+    KeyBudget* m_budget = nullptr;
+    bool m_refused = false;  // the budget had no room for a chunk
 };

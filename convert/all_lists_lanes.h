@@ -111,6 +111,8 @@ private:
     const RunTuning& m_tuning;
     Converters m_converters;
     Lane m_lanes[ListKindCount];
+    // The key tables of all lists together stay within it.
+    KeyBudget m_keyBudget;
     const ExportFile* m_file = nullptr;
     IifInput* m_input = nullptr;
     char* m_inputBuffer = nullptr;

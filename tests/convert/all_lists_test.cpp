@@ -229,6 +229,53 @@ TEST_F(AllListsTest, GeneratedExportsGiveWhatSingleRunsGive) {
     }
 }
 
+// The key tables of all lists share one budget beyond each one's own
+// first keys: a huge list stops its check earlier than its run alone, a
+// list after it still checks its first 8,192 keys, and each stop is told
+// as a run alone tells its own, alike in turn and in pieces.
+TEST_F(AllListsTest, KeyTablesShareOneBudget) {
+    std::string text = "!HDR\tPROD\tVER\nHDR\tQuickBooks Pro\tVersion 6.0D\n!CUST\tNAME\n";
+    for (int i = 0; i < 40000; ++i) text += "CUST\tCustomer " + std::to_string(i) + "\n";
+    text += "!VEND\tNAME\n";
+    for (int i = 0; i < 20000; ++i) text += "VEND\tVendor " + std::to_string(i) + "\n";
+    const fs::path input = Write("many.iif", text);
+    const int customers = static_cast<int>(ListKind::Customers);
+    const int vendors = static_cast<int>(ListKind::Vendors);
+    RecordingSink alone;
+    ConversionRequest request;
+    Request(request, input, Path("one.txt"), Options{});
+    EXPECT_EQ(CreateAndRunConverter(ListKind::Customers, request, alone), ConversionResult::EndOfInput);
+    EXPECT_EQ(alone.progress.keys.uncheckedFrom, 0);
+
+    const std::vector<Outcome> inTurn = RunAll(input, Options{}, Tunings[0].tuning);
+    RunTuning pieces = Tunings[2].tuning;
+    pieces.smallestInput = 0;
+    const std::vector<Outcome> inPieces = RunAll(input, Options{}, pieces);
+    for (const int k : {customers, vendors}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(inPieces[k].counts, inTurn[k].counts);
+        EXPECT_EQ(inPieces[k].notes, inTurn[k].notes);
+        ASSERT_FALSE(inTurn[k].notes.empty());
+        EXPECT_NE(inTurn[k].notes.back().find("names held|3|0"), std::string::npos) << inTurn[k].notes.back();
+    }
+    // Each list past its own first keys and short of all of them, the
+    // stop on the line after the last key held.
+    const struct {
+        int kind;
+        std::int64_t headerLine;
+        std::int64_t records;
+    } lists[] = {{customers, 3, 40000}, {vendors, 40004, 20000}};
+    for (const auto& list : lists) {
+        std::istringstream counts(inTurn[list.kind].counts.substr(inTurn[list.kind].counts.find(" keys ") + 6));
+        std::int64_t repeated = -1, renamed = -1, from = -1, held = -1;
+        counts >> repeated >> renamed >> from >> held;
+        EXPECT_EQ(repeated, 0);
+        EXPECT_GE(held, 8192) << list.kind;
+        EXPECT_LT(held, list.records) << list.kind;
+        EXPECT_EQ(from, list.headerLine + held + 1) << list.kind;
+    }
+}
+
 // The bytes this process has read through the kernel.
 std::int64_t BytesRead() {
     std::ifstream io("/proc/self/io");
