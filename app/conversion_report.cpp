@@ -93,6 +93,20 @@ void AddTypes(std::string& parts, const SkipCounts& skipped, SkipReason reason, 
     }
 }
 
+// The lines that repeat a name of an earlier line, and where the check
+// of them stopped, a sentence each.
+void AddKeyCounts(std::string& text, const KeyCounts& keys) {
+    if (keys.repeated > 0) {
+        if (!text.empty()) text += "\n";
+        text += Formatted(RepeatedNamesText, static_cast<long long>(keys.repeated));
+    }
+    if (keys.uncheckedFrom > 0) {
+        if (!text.empty()) text += "\n";
+        text += Formatted(NamesUncheckedText, static_cast<long long>(keys.uncheckedFrom),
+                          static_cast<long long>(keys.held));
+    }
+}
+
 bool Exists(const char* path) {
     struct stat info {};
     return ::lstat(path, &info) == 0;
@@ -255,6 +269,7 @@ void FormatConversionCounts(const ConversionProgress& progress, char* destinatio
         text += Formatted(BytesChangedText, static_cast<long long>(changed.records),
                           static_cast<long long>(changed.nulAsSpace), static_cast<long long>(changed.controlZDropped));
     }
+    AddKeyCounts(text, progress.keys);
     CopyText(destination, size, text.c_str());
 }
 
@@ -314,7 +329,8 @@ void SaveAndTell() {
 }  // namespace
 
 bool ShowConvertedWithCounts(const ConversionProgress& progress, const char*) {
-    if (progress.skipped.total <= 0 && progress.valuesCut <= 0 && progress.bytesChanged.records <= 0) {
+    if (progress.skipped.total <= 0 && progress.valuesCut <= 0 && progress.bytesChanged.records <= 0 &&
+        progress.keys.repeated <= 0 && progress.keys.uncheckedFrom <= 0) {
         DropKeptReport();
         return false;
     }

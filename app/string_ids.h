@@ -49,4 +49,6 @@ constexpr int NoPermissionText = 2127;
 constexpr int ReadOnlyPlaceText = 2128;
 constexpr int NameTooLongReasonText = 2129;
 constexpr int AppearedText = 2130;
+constexpr int RepeatedNamesText = 2101;
+constexpr int NamesUncheckedText = 2102;
 constexpr int StopQuestionText = 32769;

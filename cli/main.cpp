@@ -1,5 +1,6 @@
 // listxfr-convert [options] LIST INPUT OUTPUT: one conversion from a
 // terminal; with the list all, every list the file holds into a folder.
+#include <malloc.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +47,7 @@ struct Options {
     bool force = false;
     bool quiet = false;
     bool positional = false;
+    bool uniqueNames = false;
     std::string report;
 };
 
@@ -110,6 +112,9 @@ void BuildCommandLine(CLI::App& app, Options& options) {
     app.add_flag("--positional", options.positional,
                  "read the list only at its fixed row and every value by its fixed position, as older "
                  "single-list exports hold them (no search, no column names, no quote, group or CR rules)");
+    app.add_flag("--unique-names", options.uniqueNames,
+                 "give a line whose name (item number, card name) an earlier line has the first free one: "
+                 "the name, cut to fit, with \" 2\", \" 3\"... after it (accounts keep their names)");
     app.add_option("--report", options.report,
                    "write every record not converted and every value cut to FILE (with all: one per list, "
                    "FILE's name with the list's after it, beside its file)")
@@ -140,8 +145,14 @@ bool PathExists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+// Where the check of repeated names stopped; told even when quiet.
+void ReportKeyCheckStopped(const ConversionProgress& progress) {
+    const std::string stopped = KeyCheckStoppedText(progress.keys);
+    if (!stopped.empty()) std::fprintf(stderr, "listxfr-convert: %s\n", stopped.c_str());
+}
+
 // Told even when quiet: records and values lost are never lost unseen.
-void ReportLosses(const TerminalSink& sink, ListKind kind, const std::string& output) {
+void ReportLosses(const TerminalSink& sink, ListKind kind, const std::string& output, const Options& options) {
     const ConversionProgress& progress = sink.progress;
     const std::string found = ListFoundText(progress, kind);
     if (!found.empty()) std::fprintf(stderr, "listxfr-convert: %s\n", found.c_str());
@@ -156,6 +167,9 @@ void ReportLosses(const TerminalSink& sink, ListKind kind, const std::string& ou
                      one ? "value did not fit its column and was cut" : "values did not fit their columns and were cut",
                      static_cast<long long>(progress.firstCutLine), output.c_str());
     }
+    const std::string repeated = KeySummary(progress.keys, kind, options.uniqueNames);
+    if (!repeated.empty()) std::fprintf(stderr, "listxfr-convert: %s\n", repeated.c_str());
+    ReportKeyCheckStopped(progress);
 }
 
 bool Exists(const std::string& path) {
@@ -187,7 +201,7 @@ void Report(ConversionResult result, ListKind kind, const TerminalSink& sink, co
         ReportFailure(sink.progress, options.input, options.output);
         return;
     }
-    ReportLosses(sink, kind, OutputName(options.output));
+    ReportLosses(sink, kind, OutputName(options.output), options);
     if (options.quiet || sink.progress.outputOpened == 0) return;
     std::fprintf(stream, "%lld lines written to %s (%lld records).\n",
                  static_cast<long long>(sink.progress.linesWritten), OutputName(options.output).c_str(),
@@ -210,6 +224,7 @@ ConversionResult MakeRequest(ConversionRequest& request, const Options& options,
     if (result != ConversionResult::Converted) return result;
     request.jobCards = options.jobCards ? 1 : 0;
     request.readByPosition = options.positional ? 1 : 0;
+    request.uniqueNames = options.uniqueNames ? 1 : 0;
     request.keepExisting = options.force ? 0 : 1;
     request.toStandardOutput = output == StandardStream ? 1 : 0;
     request.ownItemAccounts = options.itemAccounts == OwnItemAccounts ? 1 : 0;
@@ -337,15 +352,25 @@ bool NotInFile(ConversionResult result, const ConversionProgress& progress) {
            (result == ConversionResult::NotExportFile && progress.exportHeaderRow == 0);
 }
 
+// The lines that repeat a name, for the line of a list under all.
+std::string RepeatedText(const KeyCounts& keys) {
+    if (keys.repeated <= 0) return {};
+    std::string text = ", " + std::to_string(keys.repeated) + " with a name of an earlier line";
+    if (keys.renamed > 0) text += " (" + std::to_string(keys.renamed) + " renamed)";
+    return text;
+}
+
 // The line of a list converted under all; records with bytes changed
 // only where there are some.
 void PrintConverted(const ListKindInfo& info, const std::string& output, const ConversionProgress& progress) {
     const std::int64_t changed = progress.bytesChanged.records;
     const std::string changedText = changed > 0 ? ", " + std::to_string(changed) + " with bytes changed" : "";
-    std::printf("%s: converted into %s: %lld records written, %lld skipped, %lld cut%s.\n", info.displayName,
+    std::printf("%s: converted into %s: %lld records written, %lld skipped, %lld cut%s%s.\n", info.displayName,
                 output.c_str(), static_cast<long long>(progress.recordsWritten),
                 static_cast<long long>(progress.skipped.total), static_cast<long long>(progress.valuesCut),
-                changedText.c_str());
+                changedText.c_str(), RepeatedText(progress.keys).c_str());
+    std::fflush(stdout);
+    ReportKeyCheckStopped(progress);
 }
 
 // One list of all: its sink, output and report, which is written as the
@@ -502,6 +527,12 @@ int ConvertAll(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // The large blocks of a run (buffers, pieces, key tables) go back to
+    // the system when freed, rather than staying in glibc's heap for
+    // blocks that no later part of the run asks for.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     try {
         // check only reads: an interrupt ends it as it ends any reader.
         if (argc >= 2 && std::strcmp(argv[1], CheckCommand) == 0) return RunCheck(argc - 1, argv + 1);

@@ -129,3 +129,24 @@ std::string ListFoundText(const ConversionProgress& progress, ListKind kind) {
     if (progress.foundBySearch != 0) return std::string(info->displayName) + " list found at line " + line + ".";
     return {};
 }
+
+std::string KeySummary(const KeyCounts& keys, ListKind kind, bool uniqueNames) {
+    if (keys.repeated <= 0) return {};
+    std::string text = Counted(keys.repeated, "line repeats a name of an earlier line", "lines repeat a name of an earlier line");
+    const ListKindInfo* info = FindListKind(kind);
+    const bool renamable = info != nullptr && info->keyRenamed;
+    if (keys.renamed == keys.repeated) {
+        text += keys.repeated == 1 ? " and was renamed" : " and were renamed";
+    } else if (keys.renamed > 0) {
+        text += "; " + std::to_string(keys.renamed) + " renamed";
+    } else if (renamable && !uniqueNames) {
+        text += keys.repeated == 1 ? " (--unique-names renames it)" : " (--unique-names renames them)";
+    }
+    return text + ".";
+}
+
+std::string KeyCheckStoppedText(const KeyCounts& keys) {
+    if (keys.uncheckedFrom <= 0) return {};
+    return "names were not checked for repeats from line " + std::to_string(keys.uncheckedFrom) +
+           " of the export on: the check held " + std::to_string(keys.held) + " names.";
+}

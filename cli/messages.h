@@ -34,3 +34,10 @@ std::string ByteChangeSummary(const BytesChanged& changed);
 // positions: "Customers list read by column names from line 250."; empty
 // otherwise.
 std::string ListFoundText(const ConversionProgress& progress, ListKind kind);
+
+// "3 lines repeat a name of an earlier line (--unique-names renames
+// them)."; empty when none.
+std::string KeySummary(const KeyCounts& keys, ListKind kind, bool uniqueNames);
+
+// Where the check of repeated names stopped, when it did; empty otherwise.
+std::string KeyCheckStoppedText(const KeyCounts& keys);

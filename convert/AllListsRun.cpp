@@ -26,6 +26,11 @@ namespace {
 
 // Each list's output is written behind in halves of this buffer.
 constexpr std::size_t LaneOutputBytes = 256 * 1024;
+// What the key tables of every list may take together beyond each one's
+// first 320 KB (its first 6,553 keys of the widest, 8,192 at most): six
+// tables as large as one list's run allows would put the run past its
+// memory bound.
+constexpr std::size_t KeyTablesBytes = 1024 * 1024;
 
 bool Active(Phase phase) { return phase == Phase::Searching || phase == Phase::Converting; }
 
@@ -53,13 +58,17 @@ Lanes::Lanes(ListRun (&runs)[ListKindCount], ProgressSink& runSink, const RunTun
              const AccountNumbers* itemAccounts)
     : m_runs(runs), m_runSink(runSink), m_tuning(tuning) {
     m_converters.itemAccounts = itemAccounts;
+    m_keyBudget.left = KeyTablesBytes;
 }
 
 Lanes::~Lanes() {
     for (Lane& lane : m_lanes) {
         lane.output.reset();
         FreeZeroed(lane.outputBuffer);
-        if (lane.converter != nullptr) lane.converter->cutLog = nullptr;
+        if (lane.converter != nullptr) {
+            lane.converter->cutLog = nullptr;
+            lane.converter->keyCheck = nullptr;
+        }
         FreeZeroed(lane.cutLog);
     }
     FreeZeroed(m_inputBuffer);
@@ -86,6 +95,10 @@ bool Lanes::Prepare() {
             continue;
         }
         lane.converter->readByPosition = run.request.readByPosition != 0 ? 1 : 0;
+        lane.converter->uniqueNames = run.request.uniqueNames != 0 ? 1 : 0;
+        lane.keys.emplace(*lane.converter);
+        lane.keys->ShareBudget(&m_keyBudget);
+        lane.converter->keyCheck = &*lane.keys;
         if (lane.converter->Buffers() == nullptr) return false;
         if (run.sink->notes != nullptr) {
             lane.cutLog = static_cast<CutLog*>(AllocZeroed(static_cast<std::int32_t>(sizeof(CutLog))));

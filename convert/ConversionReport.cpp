@@ -30,9 +30,26 @@ const char* ValueNoteText(ValueNote note) {
     return note == ValueNote::DefaultAccount ? "default account" : "cut";
 }
 
+const char* KeyNoteText(KeyNote key) {
+    switch (key) {
+        case KeyNote::Repeated: return "duplicate";
+        case KeyNote::Renamed: return "renamed";
+        case KeyNote::Unchecked: return "duplicates not checked from here on";
+        case KeyNote::None: break;
+    }
+    return "";
+}
+
 void ReportWriter::Note(const RecordNote& note) {
     int written = 0;
-    if (note.change != ByteChange::None) {
+    if (note.key == KeyNote::Unchecked) {
+        written = std::fprintf(m_file, "%lld\t%.*s\t%s\t%.*s\n", static_cast<long long>(note.line), note.nameLength,
+                               note.name, KeyNoteText(note.key), note.valueLength, note.value);
+    } else if (note.key != KeyNote::None) {
+        written = std::fprintf(m_file, "%lld\t%.*s\t%s: %.*s, as on line %lld\t%.*s\n", static_cast<long long>(note.line),
+                               note.nameLength, note.name, KeyNoteText(note.key), note.columnLength, note.column,
+                               static_cast<long long>(note.firstLine), note.valueLength, note.value);
+    } else if (note.change != ByteChange::None) {
         written = std::fprintf(m_file, "%lld\t%.*s\t%s\t\n", static_cast<long long>(note.line), note.nameLength,
                                note.name, ByteChangeText(note.change));
     } else if (note.reason == SkipReason::None) {

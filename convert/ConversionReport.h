@@ -26,5 +26,8 @@ private:
 const char* SkipReasonText(SkipReason reason);
 // What a note on a value says ("cut", "default account"), before its column.
 const char* ValueNoteText(ValueNote note);
+// What the key check told, as the report says it before the column
+// ("duplicate", "renamed").
+const char* KeyNoteText(KeyNote key);
 // What the reader changed, as the report says it ("changed: Ctrl-Z dropped").
 const char* ByteChangeText(ByteChange change);

@@ -52,6 +52,8 @@ struct ConversionRequest {
     // 1: the run ends once it has found the list, opening no output; a
     // check of the export before its output is chosen.
     std::int16_t findListOnly;
+    // 1: a line whose key an earlier line has gets the first free key.
+    std::int16_t uniqueNames;
 };
 
 // "Accounts", "Customers", ...; null for a kind outside the six.

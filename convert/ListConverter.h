@@ -12,8 +12,10 @@
 #include "convert/ProgressSink.h"
 
 class IifInput;
+class KeyCheck;
 class TextOutput;
 struct CutLog;
+struct KeyLog;
 
 // Where a converter's values stand in the rows under one header row: from
 // the fixed field position that the converters address (from 1) to the
@@ -100,6 +102,12 @@ public:
     FieldText skipValue;
     // Set while a report is wanted.
     CutLog* cutLog = nullptr;
+    // Where the keys of the written lines go: the run's check, or the log
+    // of a piece converted apart; neither for rows that write nothing.
+    KeyCheck* keyCheck = nullptr;
+    KeyLog* keyLog = nullptr;
+    // 1: lines whose key an earlier line has are renamed.
+    std::int16_t uniqueNames = 0;
     ColumnMap columns;
     // False where a row's result depends on every row before it (the
     // accounts' numbers), so that rows cannot be converted apart.

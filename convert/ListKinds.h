@@ -32,6 +32,14 @@ struct ListKindInfo {
     std::int16_t extraRows;    // rows before the header row in a version-5 export
     const ListColumn* columns;
     int columnCount;
+    // The key of a written line, which Talvero tells it by: output column
+    // keyColumn (from 0), with the one after it for a card; the first is
+    // keyWidth wide. keyRenamed false: the lines keep their keys (the
+    // accounts, whose numbers are their keys in Talvero).
+    std::int16_t keyColumn;
+    std::int16_t keyColumnCount;
+    std::int16_t keyWidth;
+    bool keyRenamed;
 };
 
 constexpr int ListKindCount = 6;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "convert/IifInput.h"
+#include "convert/KeyCheck.h"
 #include "convert/ListConverter.h"
 #include "convert/OutputLine.h"
 #include "convert/ProgressSink.h"
@@ -25,6 +26,8 @@ struct Piece : PieceBytes {
     char* output = nullptr;
     std::size_t outputCapacity = 0;
     PieceNotes notes;
+    KeyLog keys;
+    bool logKeys = false;  // the run's check goes on
     ConversionResult result = ConversionResult::EndOfInput;
     std::size_t used = 0;        // output bytes
     std::int64_t lines = 0;      // output lines
@@ -61,6 +64,7 @@ private:
         bool started = false;
     };
 
+    [[nodiscard]] bool PrepareHelpers(HelperConverters& helpers, int helperCount);
     static void* HelperMain(void* self);
     void ConvertPiece(Helper& helper, Piece& piece);
     void QueueFreePieces(std::int64_t taken);
@@ -107,7 +111,10 @@ bool PieceRun::Prepare(HelperConverters& helpers, int helperCount, const RunTuni
     const std::size_t capacity = m_reader.Capacity();
     const std::size_t outputCapacity = tuning.outputBytes > 0 ? tuning.outputBytes : 2 * capacity;
     const std::size_t noteCapacity = !notes ? 0 : tuning.noteBytes > 0 ? tuning.noteBytes : NoteBytes;
-    const std::size_t each = capacity + outputCapacity + noteCapacity;
+    const KeyLogRoom keyRoom(m_converter.keyCheck != nullptr, notes, tuning.keyLines);
+    // The keys first, where their 8-byte words stay aligned.
+    const std::size_t keyBytes = keyRoom.Bytes();
+    const std::size_t each = (keyBytes + capacity + outputCapacity + noteCapacity + 7) / 8 * 8;
     m_pieceCount = helperCount + 2;
     const std::size_t total = each * static_cast<std::size_t>(m_pieceCount);
     if (total > 0x7fffffff) return false;
@@ -116,25 +123,32 @@ bool PieceRun::Prepare(HelperConverters& helpers, int helperCount, const RunTuni
     for (int i = 0; i < m_pieceCount; ++i) {
         Piece& piece = m_pieces[i];
         char* at = static_cast<char*>(m_block) + each * static_cast<std::size_t>(i);
+        keyRoom.Attach(piece.keys, at);
+        at += keyBytes;
         piece.bytes = at;
         piece.output = at + capacity;
         piece.outputCapacity = outputCapacity;
         piece.notes.Attach(at + capacity + outputCapacity, noteCapacity);
     }
+    if (!PrepareHelpers(helpers, helperCount)) return false;
+    m_helperCount = helperCount;
+    m_lineEnds = m_input.LineEnds();
+    return true;
+}
+
+bool PieceRun::PrepareHelpers(HelperConverters& helpers, int helperCount) {
     for (int i = 0; i < helperCount; ++i) {
         Helper& helper = m_helpers[i];
         helper.run = this;
         helper.converter = helpers.Make(i, helper.sink);
         if (helper.converter == nullptr || helper.converter->Buffers() == nullptr) return false;
         helper.converter->TakeRunSettings(m_converter);
-        if (notes) {
+        if (m_converter.sink.notes != nullptr) {
             helper.cutLog = static_cast<CutLog*>(AllocZeroed(static_cast<std::int32_t>(sizeof(CutLog))));
             if (helper.cutLog == nullptr) return false;
             helper.converter->cutLog = helper.cutLog;
         }
     }
-    m_helperCount = helperCount;
-    m_lineEnds = m_input.LineEnds();
     return true;
 }
 
@@ -164,7 +178,10 @@ void PieceRun::ConvertPiece(Helper& helper, Piece& piece) {
     ListConverter& converter = *helper.converter;
     helper.sink.progress = ConversionProgress{};
     piece.notes.Clear();
+    piece.keys.Clear();
     helper.sink.notes = m_converter.sink.notes != nullptr ? &piece.notes : nullptr;
+    const bool keys = piece.logKeys;
+    converter.keyLog = keys ? &piece.keys : nullptr;
     converter.LoadRowState(piece.assumed);
     IifInput input(nullptr, 0);
     input.ReadFromMemory(piece.bytes, piece.count, piece.start);
@@ -175,6 +192,7 @@ void PieceRun::ConvertPiece(Helper& helper, Piece& piece) {
     piece.records = 0;
     while (result == ConversionResult::Converted || result == ConversionResult::Skipped) {
         if (output.Room() < OutputRoomPerLine || (notes && piece.notes.Room() < NoteRoomPerLine)) break;
+        if (keys && !piece.keys.HasRoom()) break;
         result = ConvertNextLine(converter, input, output);
         if (result == ConversionResult::Converted) ++piece.records;
     }
@@ -223,8 +241,15 @@ ConversionResult PieceRun::Take(Piece& piece) {
     progress.bytesChanged.controlZDropped += piece.progress.bytesChanged.controlZDropped;
     if (piece.progress.movedByName != 0) progress.movedByName = 1;
     progress.recordsWritten += piece.records;
-    if (m_converter.sink.notes != nullptr) piece.notes.Replay(*m_converter.sink.notes, m_lineEnds);
-    m_output.WriteConverted(piece.output, piece.used, piece.lines);
+    if (m_converter.keyCheck != nullptr && !m_converter.keyCheck->Stopped()) {
+        const CheckedPiece checked{piece.output, piece.used, piece.lines, &piece.notes, &piece.keys};
+        if (!MergeChecked(*m_converter.keyCheck, m_converter.sink.notes, checked, m_lineEnds, m_output)) {
+            return ConversionResult::Failed;
+        }
+    } else {
+        if (m_converter.sink.notes != nullptr) (void)piece.notes.Replay(*m_converter.sink.notes, m_lineEnds);
+        m_output.WriteConverted(piece.output, piece.used, piece.lines);
+    }
     m_converter.LoadRowState(piece.end);
     m_lineEnds += piece.lineEnds;
     if (m_output.HasFailed()) return ConversionResult::Failed;
@@ -251,6 +276,7 @@ void PieceRun::QueueFreePieces(std::int64_t taken) {
         // rows taken last ended inside one.
         piece.assumed = m_converter.SaveRowState();
         piece.assumed.groupOpen = 0;
+        piece.logKeys = m_converter.keyCheck != nullptr && !m_converter.keyCheck->Stopped();
         if (!m_reader.Fill(piece, m_filled == 0)) return;
         pthread_mutex_lock(&m_lock);
         piece.done = false;

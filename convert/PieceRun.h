@@ -67,6 +67,9 @@ struct RunTuning {
     // makes helpers stop early and leave the rest of a piece to the run.
     std::size_t outputBytes = 0;
     std::size_t noteBytes = 0;
+    // Written lines whose keys a piece logs for the run's check; 0: the
+    // default. Few make helpers stop early too.
+    int keyLines = 0;
     // The size of each stream buffer; 0 or over MostStreamBufferBytes: the
     // default. Small buffers make small files cross refills and hand-overs.
     std::size_t streamBufferBytes = 0;

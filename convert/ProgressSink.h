@@ -83,8 +83,27 @@ enum class ValueNote : std::int16_t {
     DefaultAccount = 1,  // an item's account that the accounts list lacks
 };
 
-// One record that was not converted, one value that was cut, or one
-// change the reader made to a record's row, as the driver hands it to a
+// What the key check tells of a written line.
+enum class KeyNote : std::int16_t {
+    None = 0,
+    Repeated = 1,   // its key is an earlier line's
+    Renamed = 2,    // and it was given the first free key, as asked
+    Unchecked = 3,  // the check holds no more keys: it stops here
+};
+
+// Written lines whose key an earlier line of the file has.
+struct KeyCounts {
+    std::int64_t repeated = 0;  // the renamed ones too
+    std::int64_t renamed = 0;
+    // The input row where the check stopped, 0 when it went on to the
+    // end, and the keys it held then.
+    std::int64_t uncheckedFrom = 0;
+    std::int64_t held = 0;
+};
+
+// One record that was not converted, one value that was cut, one
+// change the reader made to a record's row, or one written line whose key
+// an earlier line has, as the driver hands it to a
 // RecordNotes receiver. Texts are not terminated and live only during the
 // call.
 struct RecordNote {
@@ -96,8 +115,10 @@ struct RecordNote {
     ValueNote valueNote = ValueNote::Cut;  // with reason and change None
     const char* column = "";     // the output column that cut it
     int columnLength = 0;
-    const char* value = "";      // the value as read
+    const char* value = "";      // the value as read; the key as written
     int valueLength = 0;
+    KeyNote key = KeyNote::None;
+    std::int64_t firstLine = 0;  // the input row of the first record with the key
 };
 
 // Receives every skipped record, every cut value and every change the
@@ -159,6 +180,7 @@ struct ConversionProgress {
     std::int64_t firstCutLine = 0;
     SkipCounts skipped;
     BytesChanged bytesChanged;
+    KeyCounts keys;
     // The input row of the list's first header row used, and how it was
     // found: by the search through the file rather than at its fixed row,
     // and whether a header row moved a value away from its fixed field.

@@ -12,6 +12,7 @@
 #include "convert/EmployeesConverter.h"
 #include "convert/IifInput.h"
 #include "convert/ItemsConverter.h"
+#include "convert/KeyCheck.h"
 #include "convert/ListConverter.h"
 #include "convert/OtherNamesConverter.h"
 #include "convert/OutputLine.h"
@@ -57,7 +58,11 @@ struct Lane {
     char* outputBuffer = nullptr;
     std::optional<TextOutput> output;
     CutLog* cutLog = nullptr;
+    // The check of its written lines' keys, as its run alone checks them.
+    std::optional<KeyCheck> keys;
 
+    // True while its lines' keys are checked: a piece logs them.
+    bool ChecksKeys() const { return keys && !keys->Stopped(); }
     LaneState State() const { return {phase, converter->SaveRowState()}; }
 };
 
@@ -106,6 +111,8 @@ private:
     const RunTuning& m_tuning;
     Converters m_converters;
     Lane m_lanes[ListKindCount];
+    // The key tables of all lists together stay within it.
+    KeyBudget m_keyBudget;
     const ExportFile* m_file = nullptr;
     IifInput* m_input = nullptr;
     char* m_inputBuffer = nullptr;

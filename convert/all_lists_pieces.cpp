@@ -64,6 +64,8 @@ struct AllPiece : PieceBytes {
     char* output = nullptr;
     std::size_t outputCapacity = 0;
     PieceNotes notes;
+    KeyLog keys;
+    unsigned logKeys = 0;  // the lists whose keys the run checks
     int lane = -1;  // the list whose rows it holds, -1 for none
     RowKinds kinds;
     ConversionResult result = ConversionResult::EndOfInput;
@@ -107,6 +109,7 @@ public:
     void Run();
 
 private:
+    [[nodiscard]] bool PrepareHelpers(int helperCount);
     static void* HelperMain(void* self);
     void ConvertPiece(PieceHelper& helper, AllPiece& piece);
     [[nodiscard]] std::int64_t ReadRows(PieceHelper& helper, AllPiece& piece, IifInput& input, TextOutput& output,
@@ -119,6 +122,7 @@ private:
     void Take(AllPiece& piece);
     [[nodiscard]] bool Mergeable(const AllPiece& piece, const Lane& lane) const;
     void Merge(Lane& lane, const AllPiece& piece);
+    [[nodiscard]] bool TakeOutput(Lane& lane, const AllPiece& piece);
     void RedoLane(int lane, const AllPiece& piece);
     void InTurn(const AllPiece& piece, std::size_t from, bool afterLineEnd);
     void Ended(ConversionResult result, unsigned mask);
@@ -164,7 +168,12 @@ bool AllPieces::Prepare(int helperCount) {
     const std::size_t capacity = m_reader.Capacity();
     const std::size_t outputCapacity = tuning.outputBytes > 0 ? tuning.outputBytes : 2 * capacity;
     const std::size_t noteCapacity = !m_notes ? 0 : tuning.noteBytes > 0 ? tuning.noteBytes : NoteBytes;
-    const std::size_t each = capacity + outputCapacity + noteCapacity;
+    bool keys = false;
+    for (int k = 0; k < ListKindCount; ++k) keys = keys || m_lanes.At(k).keys.has_value();
+    const KeyLogRoom keyRoom(keys, m_notes, tuning.keyLines);
+    // The keys first, where their 8-byte words stay aligned.
+    const std::size_t keyBytes = keyRoom.Bytes();
+    const std::size_t each = (keyBytes + capacity + outputCapacity + noteCapacity + 7) / 8 * 8;
     m_pieceCount = helperCount + 2;
     const std::size_t total = each * static_cast<std::size_t>(m_pieceCount);
     if (total > 0x7fffffff) return false;
@@ -173,11 +182,21 @@ bool AllPieces::Prepare(int helperCount) {
     for (int i = 0; i < m_pieceCount; ++i) {
         AllPiece& piece = m_pieces[i];
         char* at = static_cast<char*>(m_block) + each * static_cast<std::size_t>(i);
+        keyRoom.Attach(piece.keys, at);
+        at += keyBytes;
         piece.bytes = at;
         piece.output = at + capacity;
         piece.outputCapacity = outputCapacity;
         piece.notes.Attach(at + capacity + outputCapacity, noteCapacity);
     }
+    if (!PrepareHelpers(helperCount)) return false;
+    m_helperCount = helperCount;
+    m_lineEnds = m_input.LineEnds();
+    return true;
+}
+
+// Each helper's six converters, with the run's settings.
+bool AllPieces::PrepareHelpers(int helperCount) {
     for (int i = 0; i < helperCount; ++i) {
         PieceHelper& helper = m_helpers[i];
         helper.run = this;
@@ -194,8 +213,6 @@ bool AllPieces::Prepare(int helperCount) {
             converter->cutLog = helper.cutLogs[k];
         }
     }
-    m_helperCount = helperCount;
-    m_lineEnds = m_input.LineEnds();
     return true;
 }
 
@@ -240,6 +257,7 @@ void AllPieces::StartLane(PieceHelper& helper, AllPiece& piece, int lane) const 
     ListConverter& converter = *helper.converters[lane];
     helper.sinks[lane].progress = ConversionProgress{};
     helper.sinks[lane].notes = m_lanes.At(lane).run->sink->notes != nullptr ? &piece.notes : nullptr;
+    converter.keyLog = (piece.logKeys & (1U << lane)) != 0 ? &piece.keys : nullptr;
     converter.LoadRowState(piece.assumed[lane].rows);
     ApplyRowKinds(converter, piece.assumed[lane].phase, piece.kinds);
 }
@@ -269,6 +287,7 @@ std::int64_t AllPieces::ReadRows(PieceHelper& helper, AllPiece& piece, IifInput&
                                  Phase& phase) {
     for (;;) {
         if (output.Room() < OutputRoomPerLine || (m_notes && piece.notes.Room() < NoteRoomPerLine)) return -1;
+        if (piece.logKeys != 0 && !piece.keys.HasRoom()) return -1;
         const std::int64_t at = input.Position();
         const std::int64_t lineEnds = input.LineEnds();
         ConversionResult result = input.ReadLine(helper.line, LineBufferSize);
@@ -304,6 +323,7 @@ void AllPieces::ConvertPiece(PieceHelper& helper, AllPiece& piece) {
     piece.result = ConversionResult::EndOfInput;
     piece.records = 0;
     piece.notes.Clear();
+    piece.keys.Clear();
     helper.lastTag[0] = '\x7f';
     IifInput input(nullptr, 0);
     input.ReadFromMemory(piece.bytes, piece.count, piece.start);
@@ -330,8 +350,10 @@ void AllPieces::ConvertPiece(PieceHelper& helper, AllPiece& piece) {
 void AllPieces::QueueFreePieces(std::int64_t taken) {
     while (!m_reader.Done() && m_filled - taken < m_pieceCount) {
         AllPiece& piece = m_pieces[m_filled % m_pieceCount];
+        piece.logKeys = 0;
         for (int k = 0; k < ListKindCount; ++k) {
             const Lane& lane = m_lanes.At(k);
+            if (Active(lane.phase) && lane.ChecksKeys()) piece.logKeys |= 1U << k;
             piece.assumed[k] = lane.phase == Phase::Ended ? LaneState{Phase::Ended, {}} : lane.State();
             // Nearly every cut falls outside an item group.
             piece.assumed[k].rows.groupOpen = 0;
@@ -373,11 +395,30 @@ void AllPieces::Merge(Lane& lane, const AllPiece& piece) {
     progress.bytesChanged.controlZDropped += got.bytesChanged.controlZDropped;
     if (got.movedByName != 0) progress.movedByName = 1;
     progress.recordsWritten += piece.records;
-    if (sink.notes != nullptr) piece.notes.Replay(*sink.notes, m_lineEnds);
-    if (lane.output) lane.output->WriteConverted(piece.output, piece.used, piece.lines);
+    if (!TakeOutput(lane, piece)) {
+        m_lanes.EndLane(lane, ConversionResult::Failed);
+        return;
+    }
     lane.converter->LoadRowState(piece.end.rows);
     lane.phase = piece.end.phase;
     if (lane.output && lane.output->HasFailed()) m_lanes.EndLane(lane, ConversionResult::Failed);
+}
+
+// The piece's output and notes into its list's, its lines' keys checked
+// where the list's check goes on; false when the check failed.
+bool AllPieces::TakeOutput(Lane& lane, const AllPiece& piece) {
+    RecordNotes* notes = lane.run->sink->notes;
+    if (!lane.output) {
+        if (notes != nullptr) (void)piece.notes.Replay(*notes, m_lineEnds);
+        return true;
+    }
+    if (lane.ChecksKeys()) {
+        const CheckedPiece checked{piece.output, piece.used, piece.lines, &piece.notes, &piece.keys};
+        return MergeChecked(*lane.keys, notes, checked, m_lineEnds, *lane.output);
+    }
+    if (notes != nullptr) (void)piece.notes.Replay(*notes, m_lineEnds);
+    lane.output->WriteConverted(piece.output, piece.used, piece.lines);
+    return true;
 }
 
 // The piece's list converted again in turn over the rows the helper took.

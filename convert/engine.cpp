@@ -10,6 +10,7 @@
 #include "convert/ExportFile.h"
 #include "convert/IifInput.h"
 #include "convert/ItemsConverter.h"
+#include "convert/KeyCheck.h"
 #include "convert/OtherNamesConverter.h"
 #include "convert/OutputLine.h"
 #include "convert/PieceRun.h"
@@ -40,14 +41,20 @@ struct StreamBuffers {
 
 
 // Steps 5 to 7 of a run: the column header, then every line after the
-// list's header row, in pieces where that pays.
+// list's header row, in pieces where that pays, each checked for a key
+// that an earlier line has.
 ConversionResult ConvertLines(ListConverter& converter, HelperConverters* helpers, const RunTuning& tuning,
                               IifInput& input, TextOutput& output) {
     converter.WriteColumnHeader(output);
     if (output.HasFailed()) return ConversionResult::Failed;
+    KeyCheck keys(converter);
+    converter.keyCheck = &keys;
     ConversionResult result = ConversionResult::Failed;
-    if (ConvertInPieces(converter, helpers, tuning, input, output, result)) return result;
-    return ConvertRows(converter, input, output);
+    if (!ConvertInPieces(converter, helpers, tuning, input, output, result)) {
+        result = ConvertRows(converter, input, output);
+    }
+    converter.keyCheck = nullptr;
+    return result;
 }
 
 // The export's header rows and the list's header row at their fixed rows;
@@ -221,6 +228,7 @@ ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* help
 ConversionResult RunRequest(ListConverter& converter, HelperConverters* helpers, const RunTuning& tuning,
                             const ConversionRequest& request, const ExportFile* shared) {
     converter.readByPosition = request.readByPosition != 0 ? 1 : 0;
+    converter.uniqueNames = request.uniqueNames != 0 ? 1 : 0;
     const char* input = request.inputPath;
     const char* output = request.outputPath;
     const OutputChoice choice = OutputChoiceOf(request);

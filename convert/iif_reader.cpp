@@ -12,6 +12,7 @@
 #endif
 
 #include "convert/IifInput.h"
+#include "convert/KeyCheck.h"
 #include "convert/OutputLine.h"
 #include "convert/TextOutput.h"
 #include "convert/bytes.h"
@@ -317,6 +318,41 @@ void NoteOtherRow(ListConverter& converter, char* line, const char* tag) {
     }
 }
 
+// The key of the line just made: to the run's check, which may rename
+// it, or to the log of the piece it is converted in.
+ConversionResult TakeLineKey(ListConverter& converter, const IifInput& input, const TextOutput& output,
+                             WorkBuffers& buffers, const char* line) {
+    if (converter.keyCheck != nullptr) {
+        return converter.keyCheck->TakeLine(buffers.output, converter.outputLength, OutputBufferSize,
+                                            input.LineNumber());
+    }
+    KeyLog* log = converter.keyLog;
+    if (log == nullptr) return ConversionResult::Converted;
+    const int length = converter.outputLength >= 0 ? converter.outputLength
+                                                   : static_cast<int>(std::strlen(buffers.output));
+    const FieldText name = log->names != nullptr ? NoteName(converter, line) : FieldText{};
+    log->Add(converter.info, buffers.output, length, output.Used(), input.LineNumber(), name);
+    return ConversionResult::Converted;
+}
+
+// What a written line leaves besides itself: its cut values, the
+// reader's changes to its row, then its key's note.
+void NoteWrittenLine(ListConverter& converter, const IifInput& input, const TextOutput& output, const char* line) {
+    if (converter.valuesCut > 0) {
+        ConversionProgress& progress = converter.sink.progress;
+        if (progress.valuesCut == 0) progress.firstCutLine = output.LinesWritten();
+        progress.valuesCut += converter.valuesCut;
+    }
+    // The log holds the cuts and the other notes on values, if any.
+    if (converter.cutLog != nullptr && converter.cutLog->count > 0 && converter.sink.notes != nullptr) {
+        NoteCuts(converter, input, line, *converter.cutLog);
+    }
+    if (input.Changes().Any()) NoteByteChanges(converter, input, line);
+    if (converter.keyCheck != nullptr && converter.sink.notes != nullptr && converter.keyCheck->HasNote()) {
+        converter.keyCheck->NoteLast(NoteName(converter, line));
+    }
+}
+
 }  // namespace
 
 void ApplyValueRules(char* line) {
@@ -419,17 +455,10 @@ ConversionResult ConvertReadRow(ListConverter& converter, const IifInput& input,
         return result;
     }
     if (result != ConversionResult::Converted) return result;
+    const ConversionResult keyed = TakeLineKey(converter, input, output, *buffers, line);
+    if (keyed != ConversionResult::Converted) return keyed;
     output.WriteLine(buffers->output, converter.outputLength);
-    if (converter.valuesCut > 0) {
-        ConversionProgress& progress = converter.sink.progress;
-        if (progress.valuesCut == 0) progress.firstCutLine = output.LinesWritten();
-        progress.valuesCut += converter.valuesCut;
-    }
-    // The log holds the cuts and the other notes on values, if any.
-    if (converter.cutLog != nullptr && converter.cutLog->count > 0 && converter.sink.notes != nullptr) {
-        NoteCuts(converter, input, line, *converter.cutLog);
-    }
-    if (input.Changes().Any()) NoteByteChanges(converter, input, line);
+    NoteWrittenLine(converter, input, output, line);
     return output.HasFailed() ? ConversionResult::Failed : ConversionResult::Converted;
 }
 

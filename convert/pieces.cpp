@@ -26,7 +26,61 @@ const char* LastWholeLineEnd(const char* bytes, std::size_t count) {
     return nullptr;
 }
 
+// Line ends in text: those of a piece's output up to a renamed key.
+std::int64_t LineEndsIn(const char* text, std::size_t count) {
+    std::int64_t ends = 0;
+    const char* end = text + count;
+    for (const char* at = text; at < end; ++at) {
+        at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        if (at == nullptr) break;
+        ++ends;
+    }
+    return ends;
+}
+
 }  // namespace
+
+void KeyLogRoom::Attach(KeyLog& log, char* at) const {
+    log.entries = reinterpret_cast<LoggedKey*>(at);
+    log.capacity = lines;
+    log.names = nameBytes > 0 ? at + static_cast<std::size_t>(lines) * sizeof(LoggedKey) : nullptr;
+    log.nameCapacity = nameBytes;
+    log.Clear();
+}
+
+bool MergeChecked(KeyCheck& check, RecordNotes* notes, const CheckedPiece& piece, std::int64_t lineBase,
+                  TextOutput& into) {
+    const KeyLog& keys = *piece.keys;
+    std::size_t noted = 0;
+    std::size_t written = 0;
+    std::int64_t lines = 0;
+    // The slots of the keys a few lines on are fetched while these are checked.
+    constexpr int Ahead = 8;
+    for (int i = 0; i < keys.count && i < Ahead; ++i) check.Prefetch(keys.entries[i].hash);
+    for (int i = 0; i < keys.count; ++i) {
+        if (i + Ahead < keys.count) check.Prefetch(keys.entries[i + Ahead].hash);
+        const LoggedKey& logged = keys.entries[i];
+        const std::int64_t line = lineBase + logged.line;
+        if (notes != nullptr) noted = piece.notes->Replay(*notes, lineBase, noted, logged.line);
+        const char* key = piece.output + logged.offset;
+        const LineKey found{0, logged.length, logged.firstLength, logged.hash};
+        KeyDecision decision;
+        if (check.Decide(key, found, line, true, decision) != ConversionResult::Converted) return false;
+        if (decision.note == KeyNote::Renamed) {
+            const std::size_t count = logged.offset - written;
+            const std::int64_t ends = LineEndsIn(piece.output + written, count);
+            into.WriteConverted(piece.output + written, count, ends);
+            into.WriteConverted(decision.first, static_cast<std::size_t>(decision.firstLength), 0);
+            lines += ends;
+            written = logged.offset + logged.firstLength;
+        }
+        const char* name = keys.names != nullptr ? keys.names + logged.nameOffset : "";
+        check.NoteLogged(decision, key, logged, line, FieldText{name, logged.nameLength, 0});
+    }
+    if (notes != nullptr) (void)piece.notes->Replay(*notes, lineBase, noted);
+    into.WriteConverted(piece.output + written, piece.used - written, piece.lines - lines);
+    return true;
+}
 
 int ProcessorsAvailable() {
     cpu_set_t set;

@@ -8,8 +8,10 @@
 #include <cstring>
 
 #include "convert/IifInput.h"
+#include "convert/KeyCheck.h"
 #include "convert/ListConverter.h"
 #include "convert/ProgressSink.h"
+#include "convert/TextOutput.h"
 
 constexpr std::size_t DefaultPieceBytes = 256 * 1024;
 // Smaller files gain less from helpers than starting them costs.
@@ -19,6 +21,10 @@ constexpr std::int64_t DefaultSmallestInput = 2 * static_cast<std::int64_t>(Defa
 constexpr std::size_t OutputRoomPerLine = OutputBufferSize + 1;
 constexpr std::size_t NoteRoomPerLine = 32 * 1024;
 constexpr std::size_t NoteBytes = 128 * 1024;
+// Keys of the written lines of a piece: pieces of 256 KB hold a
+// thousand or two; the names beside them only where notes are wanted.
+constexpr int KeyLines = 4096;
+constexpr std::size_t KeyNameBytes = 64 * 1024;
 
 // The processors this process may run on.
 int ProcessorsAvailable();
@@ -75,11 +81,18 @@ public:
         m_used += needed;
     }
 
-    void Replay(RecordNotes& receiver, std::int64_t lineBase) const {
+    // Hands on the notes from offset from on, as far as those of input
+    // row through (counted within the piece; -1: all); returns where it
+    // stopped. A record's notes share one row, so a stop never falls
+    // between two notes that share a name.
+    std::size_t Replay(RecordNotes& receiver, std::int64_t lineBase, std::size_t from = 0,
+                       std::int64_t through = -1) const {
         const char* name = "";
-        for (std::size_t offset = 0; offset < m_used;) {
+        std::size_t offset = from;
+        while (offset < m_used) {
             Head head;
             std::memcpy(&head, m_bytes + offset, sizeof head);
+            if (through >= 0 && head.line > through) break;
             const char* at = m_bytes + offset + sizeof head;
             if (!head.sameName) {
                 name = at;
@@ -99,6 +112,7 @@ public:
             receiver.Note(note);
             offset = static_cast<std::size_t>(note.value + note.valueLength - m_bytes);
         }
+        return offset;
     }
 
 private:
@@ -168,3 +182,36 @@ private:
     bool m_inputDone = false;
     bool m_readFailed = false;
 };
+
+// The room of a piece's key log: its lines (tuned, or the default) and,
+// where notes are wanted, their names. Nothing when no key is checked.
+struct KeyLogRoom {
+    int lines = 0;
+    std::size_t nameBytes = 0;
+
+    KeyLogRoom(bool keys, bool notes, int tunedLines)
+        : lines(!keys ? 0 : tunedLines > 0 ? tunedLines : KeyLines), nameBytes(keys && notes ? KeyNameBytes : 0) {}
+    // Its bytes, a multiple of 8, so that what follows stays aligned.
+    std::size_t Bytes() const {
+        return (static_cast<std::size_t>(lines) * sizeof(LoggedKey) + nameBytes + 7) / 8 * 8;
+    }
+    // Gives log its room at at, the start of a piece's 8-aligned block.
+    void Attach(KeyLog& log, char* at) const;
+};
+
+// What a helper left of a piece for one list: its output and notes, and
+// its lines' keys.
+struct CheckedPiece {
+    const char* output = nullptr;
+    std::size_t used = 0;
+    std::int64_t lines = 0;
+    const PieceNotes* notes = nullptr;
+    const KeyLog* keys = nullptr;
+};
+
+// A piece's output and notes taken into a run's output with its lines'
+// keys, each checked in turn: its note after the other notes of its
+// record, a renamed key written in place of the one the helper wrote.
+// False when the check failed (no memory).
+[[nodiscard]] bool MergeChecked(KeyCheck& check, RecordNotes* notes, const CheckedPiece& piece, std::int64_t lineBase,
+                                TextOutput& into);

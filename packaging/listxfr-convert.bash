@@ -68,8 +68,8 @@ _listxfr_convert()
 
     if [[ $cur == -* ]] && ! $ended; then
         COMPREPLY=($(compgen -W '--job-cards --asset-account --income-account
-            --cost-account --item-accounts --report --positional --force -q --quiet -h --help
-            --version' -- "$cur"))
+            --cost-account --item-accounts --report --positional --unique-names
+            --force -q --quiet -h --help --version' -- "$cur"))
         return
     fi
 

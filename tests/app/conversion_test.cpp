@@ -18,6 +18,7 @@
 
 #include "conversion_fixture.h"
 #include "app/conversion.h"
+#include "app/conversion_report.h"
 #include "app/options.h"
 #include "app/shell.h"
 #include "screen/button_api.h"
@@ -125,6 +126,44 @@ TEST_F(ConversionTest, CountsAndTheReportAreOfferedInTheResultNote) {
     EXPECT_FALSE(Exists(m_folder + "/unsaved-report.txt"));
     EXPECT_FALSE(Exists(m_folder + "/whole-report.txt"));
     EXPECT_EQ(ReadFile(m_folder + "/saved.txt"), ConvertWithCli("accounts", input, m_folder, ""));
+}
+
+// Lines that repeat a name of an earlier line are counted in the same
+// note, and their report names the first line of each name; job cards of
+// two customers that share the job's name are such lines.
+TEST_F(ConversionTest, RepeatedNamesAreCountedInTheResultNote) {
+    const std::string items = m_folder + "/doors.iif";
+    std::ofstream(items) << "!HDR\tPROD\tVER\nHDR\tQuickBooks Pro\tVersion 4.0\n!INVITEM\tNAME\tINVITEMTYPE\n"
+                            "INVITEM\tWood Door:Exterior\tPART\nINVITEM\tMetal Door:Exterior\tPART\n";
+    const std::string cards = m_folder + "/jobs.iif";
+    std::ofstream(cards) << "!HDR\tPROD\tVER\nHDR\tQuickBooks Pro\tVersion 4.0\n!CUST\tNAME\n"
+                            "CUST\tBalak, Mike:Residential\nCUST\tPretell, Erika:Residential\nCUST\tresidential\n";
+    RunPresses({
+        Press{7, items, "items.txt", Press::Option::ItemsDefault, false, Press::Stop::None, true},
+        Press{3, cards, "cards.txt", Press::Option::JobCardsCreate, false},
+    });
+    ASSERT_EQ(g_seen.results.size(), 3u);
+    EXPECT_EQ(g_seen.results[0],
+              "The export file has been converted.\n\nLines that repeat the name of an earlier line: 1.\n\n"
+              "Save a report of them beside the output file?");
+    EXPECT_EQ(ReadFile(m_folder + "/items-report.txt"),
+              "LINE\tNAME\tWHAT\tVALUE\n5\tMetal Door:Exterior\tduplicate: ITEMNO, as on line 4\tExterior\n");
+    EXPECT_EQ(g_seen.results[2],
+              "The export file has been converted.\n\nLines that repeat the name of an earlier line: 2.\n\n"
+              "Save a report of them beside the output file?");
+    EXPECT_EQ(ReadFile(m_folder + "/items.txt"), ConvertWithCli("items", items, m_folder, ""));
+    EXPECT_EQ(ReadFile(m_folder + "/cards.txt"), ConvertWithCli("customers", cards, m_folder, "--job-cards"));
+
+    // Past the names the check holds, the note says where it stopped.
+    ConversionProgress progress;
+    progress.keys.repeated = 3;
+    progress.keys.uncheckedFrom = 131080;
+    progress.keys.held = 131072;
+    char counts[1024] = {};
+    FormatConversionCounts(progress, counts, sizeof counts);
+    EXPECT_EQ(std::string(counts),
+              "Lines that repeat the name of an earlier line: 3.\nNames were not checked for repeats from line 131080 "
+              "of the export on: the check held 131072 names.");
 }
 
 TEST_F(ConversionTest, StopAnsweredWithCancelGoesOnAndWithOkEndsWithAPartialFile) {

@@ -26,7 +26,9 @@ public:
         notes.push_back(std::to_string(note.line) + "|" + std::string(note.name, note.nameLength) + "|" +
                         std::to_string(static_cast<int>(note.reason)) + "|" +
                         std::to_string(static_cast<int>(note.change)) + "|" +
-                        std::string(note.column, note.columnLength) + "|" + std::string(note.value, note.valueLength));
+                        std::to_string(static_cast<int>(note.valueNote)) + "|" +
+                        std::string(note.column, note.columnLength) + "|" + std::string(note.value, note.valueLength) +
+                        "|" + std::to_string(static_cast<int>(note.key)) + "|" + std::to_string(note.firstLine));
     }
 };
 
@@ -46,7 +48,9 @@ std::string Counts(const ConversionProgress& progress) {
          << progress.movedByName << " header " << progress.exportHeaderRow << " opened " << progress.outputOpened
          << " changed " << progress.bytesChanged.records << ' ' << progress.bytesChanged.nulAsSpace << ' '
          << progress.bytesChanged.controlZDropped << " failure " << static_cast<int>(progress.failure.cause) << ' '
-         << progress.failure.line << ' ' << progress.failure.length << ' ' << progress.failure.text << " reasons";
+         << progress.failure.line << ' ' << progress.failure.length << ' ' << progress.failure.text << " keys "
+         << progress.keys.repeated << ' ' << progress.keys.renamed << ' ' << progress.keys.uncheckedFrom << ' '
+         << progress.keys.held << " reasons";
     for (const std::int64_t count : progress.skipped.byReason) text << ' ' << count;
     for (int i = 0; i < progress.skipped.typeCount; ++i) {
         const SkippedType& type = progress.skipped.types[i];
@@ -59,6 +63,7 @@ struct Options {
     std::int16_t jobCards = 0;
     bool positional = false;
     bool notes = true;
+    bool uniqueNames = false;
 };
 
 struct Tuned {
@@ -82,6 +87,7 @@ protected:
         EXPECT_EQ(SetRequestPaths(request, input.c_str(), output.c_str()), ConversionResult::Converted);
         request.jobCards = options.jobCards;
         request.readByPosition = options.positional ? 1 : 0;
+        request.uniqueNames = options.uniqueNames ? 1 : 0;
         CopyText(request.assetAccount, RequestAccountSize, "1-4100");
         CopyText(request.incomeAccount, RequestAccountSize, "4-1100");
         CopyText(request.costAccount, RequestAccountSize, "5-5100");
@@ -143,7 +149,8 @@ protected:
                 const std::string where = input.filename().string() + ", list " + std::to_string(k) + ", " +
                                           tuned.name + (options.positional ? ", positional" : "") +
                                           (options.jobCards != 0 ? ", job cards" : "") +
-                                          (options.notes ? "" : ", no notes");
+                                          (options.notes ? "" : ", no notes") +
+                                          (options.uniqueNames ? ", unique names" : "");
                 EXPECT_EQ(got[k].result, expected[k].result) << where;
                 EXPECT_EQ(got[k].written, expected[k].written) << where;
                 EXPECT_TRUE(got[k].output == expected[k].output) << where << ": output differs";
@@ -158,6 +165,8 @@ protected:
         ExpectSameAsSingleRuns(input, Options{1, false, true});
         ExpectSameAsSingleRuns(input, Options{0, true, true});
         ExpectSameAsSingleRuns(input, Options{0, false, false});
+        ExpectSameAsSingleRuns(input, Options{1, false, true, true});
+        ExpectSameAsSingleRuns(input, Options{0, true, true, true});
     }
 
     fs::path Write(const char* name, const std::string& bytes) {
@@ -217,6 +226,53 @@ TEST_F(AllListsTest, GeneratedExportsGiveWhatSingleRunsGive) {
     for (const auto& c : cases) {
         ExpectSameAsSingleRuns(Write(c.name, c.bytes), Options{});
         ExpectSameAsSingleRuns(Write(c.name, c.bytes), Options{0, true, true});
+    }
+}
+
+// The key tables of all lists share one budget beyond each one's own
+// first keys: a huge list stops its check earlier than its run alone, a
+// list after it still checks its first 8,192 keys, and each stop is told
+// as a run alone tells its own, alike in turn and in pieces.
+TEST_F(AllListsTest, KeyTablesShareOneBudget) {
+    std::string text = "!HDR\tPROD\tVER\nHDR\tQuickBooks Pro\tVersion 6.0D\n!CUST\tNAME\n";
+    for (int i = 0; i < 40000; ++i) text += "CUST\tCustomer " + std::to_string(i) + "\n";
+    text += "!VEND\tNAME\n";
+    for (int i = 0; i < 20000; ++i) text += "VEND\tVendor " + std::to_string(i) + "\n";
+    const fs::path input = Write("many.iif", text);
+    const int customers = static_cast<int>(ListKind::Customers);
+    const int vendors = static_cast<int>(ListKind::Vendors);
+    RecordingSink alone;
+    ConversionRequest request;
+    Request(request, input, Path("one.txt"), Options{});
+    EXPECT_EQ(CreateAndRunConverter(ListKind::Customers, request, alone), ConversionResult::EndOfInput);
+    EXPECT_EQ(alone.progress.keys.uncheckedFrom, 0);
+
+    const std::vector<Outcome> inTurn = RunAll(input, Options{}, Tunings[0].tuning);
+    RunTuning pieces = Tunings[2].tuning;
+    pieces.smallestInput = 0;
+    const std::vector<Outcome> inPieces = RunAll(input, Options{}, pieces);
+    for (const int k : {customers, vendors}) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(inPieces[k].counts, inTurn[k].counts);
+        EXPECT_EQ(inPieces[k].notes, inTurn[k].notes);
+        ASSERT_FALSE(inTurn[k].notes.empty());
+        EXPECT_NE(inTurn[k].notes.back().find("names held|3|0"), std::string::npos) << inTurn[k].notes.back();
+    }
+    // Each list past its own first keys and short of all of them, the
+    // stop on the line after the last key held.
+    const struct {
+        int kind;
+        std::int64_t headerLine;
+        std::int64_t records;
+    } lists[] = {{customers, 3, 40000}, {vendors, 40004, 20000}};
+    for (const auto& list : lists) {
+        std::istringstream counts(inTurn[list.kind].counts.substr(inTurn[list.kind].counts.find(" keys ") + 6));
+        std::int64_t repeated = -1, renamed = -1, from = -1, held = -1;
+        counts >> repeated >> renamed >> from >> held;
+        EXPECT_EQ(repeated, 0);
+        EXPECT_GE(held, 8192) << list.kind;
+        EXPECT_LT(held, list.records) << list.kind;
+        EXPECT_EQ(from, list.headerLine + held + 1) << list.kind;
     }
 }
 

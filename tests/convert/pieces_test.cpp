@@ -25,7 +25,8 @@ public:
                         std::to_string(static_cast<int>(note.reason)) + "|" +
                         std::to_string(static_cast<int>(note.change)) + "|" +
                         std::to_string(static_cast<int>(note.valueNote)) + "|" +
-                        std::string(note.column, note.columnLength) + "|" + std::string(note.value, note.valueLength));
+                        std::string(note.column, note.columnLength) + "|" + std::string(note.value, note.valueLength) +
+                        "|" + std::to_string(static_cast<int>(note.key)) + "|" + std::to_string(note.firstLine));
     }
 };
 
@@ -44,6 +45,7 @@ std::string Counts(const ConversionProgress& progress) {
          << progress.movedByName << " changed " << progress.bytesChanged.records << ' '
          << progress.bytesChanged.nulAsSpace << ' ' << progress.bytesChanged.controlZDropped << " reasons";
     for (const std::int64_t count : progress.skipped.byReason) text << ' ' << count;
+    text << " keys " << progress.keys.repeated << ' ' << progress.keys.renamed << ' ' << progress.keys.uncheckedFrom;
     for (int i = 0; i < progress.skipped.typeCount; ++i) {
         const SkippedType& type = progress.skipped.types[i];
         text << ' ' << type.text << (type.others ? "+" : "") << '=' << type.count;
@@ -56,6 +58,7 @@ struct Options {
     bool positional = false;
     bool notes = true;
     bool ownAccounts = false;
+    bool uniqueNames = false;
 };
 
 struct Tuned {
@@ -71,6 +74,7 @@ const Tuned Tunings[] = {
     {"four helpers, larger pieces", {4, 5000, 0, 0, 0}},
     {"one piece", {2, 1 << 20, 0, 0, 0}},
     {"little room", {2, 6000, 0, 8192 + 1000, 33 * 1024}},
+    {"keys of three lines a piece", {3, 4000, 0, 0, 0, 3}},
 };
 
 class PiecesTest : public ScratchTest {
@@ -84,6 +88,7 @@ protected:
         request.jobCards = options.jobCards;
         request.readByPosition = options.positional ? 1 : 0;
         request.ownItemAccounts = options.ownAccounts ? 1 : 0;
+        request.uniqueNames = options.uniqueNames ? 1 : 0;
         CopyText(request.assetAccount, RequestAccountSize, "1-4100");
         CopyText(request.incomeAccount, RequestAccountSize, "4-1100");
         CopyText(request.costAccount, RequestAccountSize, "5-5100");
@@ -107,7 +112,8 @@ protected:
             const std::string where = input.filename().string() + ", list " + std::to_string(static_cast<int>(kind)) +
                                       ", " + tuned.name + (options.positional ? ", positional" : "") +
                                       (options.jobCards != 0 ? ", job cards" : "") +
-                                      (options.ownAccounts ? ", own accounts" : "");
+                                      (options.ownAccounts ? ", own accounts" : "") +
+                                      (options.uniqueNames ? ", unique names" : "");
             EXPECT_EQ(got.result, expected.result) << where;
             EXPECT_TRUE(got.output == expected.output) << where << ": output differs";
             EXPECT_EQ(got.counts, expected.counts) << where;
@@ -123,6 +129,9 @@ protected:
         ExpectSameInPieces(ListKind::Items, input, Options{0, true, true});
         ExpectSameInPieces(ListKind::Items, input, Options{0, false, true, true});
         ExpectSameInPieces(ListKind::Customers, input, Options{0, false, false});
+        ExpectSameInPieces(ListKind::Customers, input, Options{1, false, true, false, true});
+        ExpectSameInPieces(ListKind::Items, input, Options{0, false, true, false, true});
+        ExpectSameInPieces(ListKind::Items, input, Options{0, false, false, false, true});
     }
 
     fs::path Write(const char* name, const std::string& bytes) {

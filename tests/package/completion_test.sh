@@ -51,7 +51,7 @@ expect "other-names" listxfr-convert o
 expect "$lists" listxfr-convert --job-cards -q ""
 expect "--report" listxfr-convert --re
 expect "" listxfr-convert --help ""
-expect "--asset-account --cost-account --force --help --income-account --item-accounts --job-cards --positional --quiet --report --version" \
+expect "--asset-account --cost-account --force --help --income-account --item-accounts --job-cards --positional --quiet --report --unique-names --version" \
     listxfr-convert --
 # INPUT: IIF exports in either case, and folders to go into.
 expect "B.IIF a.iif sub" listxfr-convert customers ""

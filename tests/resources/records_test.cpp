@@ -26,6 +26,7 @@ TEST(ResourceTable, HoldsExactlyTheSystemsResources) {
     for (int id = 2082; id <= 2093; ++id) expected.emplace_back(RT_STRING, "", id);
     for (int id = 2060; id <= 2075; ++id) expected.emplace_back(RT_STRING, "", id);
     for (int id = 2120; id <= 2130; ++id) expected.emplace_back(RT_STRING, "", id);
+    for (int id = 2101; id <= 2102; ++id) expected.emplace_back(RT_STRING, "", id);
     expected.emplace_back(RT_ACCELERATOR, "", 1);
 
     int count = 0;
