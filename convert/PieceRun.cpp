@@ -37,10 +37,7 @@ struct Piece : PieceBytes {
     ConversionProgress progress;
     RowState end;
     bool mergeable = false;
-    bool done = false;  // converted by a helper, not yet taken
 };
-
-constexpr int MostPieces = MostHelpers + 2;
 
 
 class PieceRun {
@@ -85,22 +82,13 @@ private:
     PieceReader m_reader;
     std::int64_t m_lineEnds = 0;  // before the next piece to be taken
 
-    // Shared with the helpers, under m_lock.
-    pthread_mutex_t m_lock = PTHREAD_MUTEX_INITIALIZER;
-    pthread_cond_t m_queued = PTHREAD_COND_INITIALIZER;
-    pthread_cond_t m_done = PTHREAD_COND_INITIALIZER;
-    std::int64_t m_filled = 0;   // pieces queued so far
-    std::int64_t m_started = 0;  // pieces a helper has taken
-    bool m_stopping = false;
+    PieceQueue m_queue;
 };
 
 PieceRun::~PieceRun() {
     StopHelpers();
     for (Helper& helper : m_helpers) FreeZeroed(helper.cutLog);
     FreeZeroed(m_block);
-    pthread_cond_destroy(&m_queued);
-    pthread_cond_destroy(&m_done);
-    pthread_mutex_destroy(&m_lock);
 }
 
 // Everything the helpers use is taken here, on the run's thread: the
@@ -116,6 +104,7 @@ bool PieceRun::Prepare(HelperConverters& helpers, int helperCount, const RunTuni
     const std::size_t keyBytes = keyRoom.Bytes();
     const std::size_t each = (keyBytes + capacity + outputCapacity + noteCapacity + 7) / 8 * 8;
     m_pieceCount = helperCount + 2;
+    m_queue.SetSlots(m_pieceCount);
     const std::size_t total = each * static_cast<std::size_t>(m_pieceCount);
     if (total > 0x7fffffff) return false;
     m_block = AllocZeroed(static_cast<std::int32_t>(total));
@@ -155,19 +144,7 @@ bool PieceRun::PrepareHelpers(HelperConverters& helpers, int helperCount) {
 void* PieceRun::HelperMain(void* self) {
     Helper& helper = *static_cast<Helper*>(self);
     PieceRun& run = *helper.run;
-    pthread_mutex_lock(&run.m_lock);
-    for (;;) {
-        while (run.m_started == run.m_filled && !run.m_stopping) pthread_cond_wait(&run.m_queued, &run.m_lock);
-        if (run.m_stopping) break;
-        Piece& piece = run.m_pieces[run.m_started % run.m_pieceCount];
-        ++run.m_started;
-        pthread_mutex_unlock(&run.m_lock);
-        run.ConvertPiece(helper, piece);
-        pthread_mutex_lock(&run.m_lock);
-        piece.done = true;
-        pthread_cond_broadcast(&run.m_done);
-    }
-    pthread_mutex_unlock(&run.m_lock);
+    run.m_queue.Serve([&run, &helper](int slot) { run.ConvertPiece(helper, run.m_pieces[slot]); });
     return nullptr;
 }
 
@@ -270,19 +247,15 @@ bool PieceRun::Report() {
 
 // Every free piece is read ahead of the helpers.
 void PieceRun::QueueFreePieces(std::int64_t taken) {
-    while (!m_reader.Done() && m_filled - taken < m_pieceCount) {
-        Piece& piece = m_pieces[m_filled % m_pieceCount];
+    while (!m_reader.Done() && m_queue.Filled() - taken < m_pieceCount) {
+        Piece& piece = m_pieces[m_queue.Filled() % m_pieceCount];
         // Nearly every cut falls outside an item group, even where the
         // rows taken last ended inside one.
         piece.assumed = m_converter.SaveRowState();
         piece.assumed.groupOpen = 0;
         piece.logKeys = m_converter.keyCheck != nullptr && !m_converter.keyCheck->Stopped();
-        if (!m_reader.Fill(piece, m_filled == 0)) return;
-        pthread_mutex_lock(&m_lock);
-        piece.done = false;
-        ++m_filled;
-        pthread_cond_signal(&m_queued);
-        pthread_mutex_unlock(&m_lock);
+        if (!m_reader.Fill(piece, m_queue.Filled() == 0)) return;
+        m_queue.Queue();
     }
 }
 
@@ -295,14 +268,12 @@ ConversionResult PieceRun::Run() {
     ConversionResult result = ConversionResult::EndOfInput;
     for (std::int64_t taken = 0;; ++taken) {
         QueueFreePieces(taken);
-        if (taken == m_filled) break;
+        if (taken == m_queue.Filled()) break;
         Piece& piece = m_pieces[taken % m_pieceCount];
         if (m_running == 0) {
             result = ConvertHere(piece, 0, piece.start.afterLineEnd);
         } else {
-            pthread_mutex_lock(&m_lock);
-            while (!piece.done) pthread_cond_wait(&m_done, &m_lock);
-            pthread_mutex_unlock(&m_lock);
+            m_queue.WaitDone(taken);
             result = Take(piece);
         }
         if (result != ConversionResult::EndOfInput) break;
@@ -316,10 +287,7 @@ ConversionResult PieceRun::Run() {
 }
 
 void PieceRun::StopHelpers() {
-    pthread_mutex_lock(&m_lock);
-    m_stopping = true;
-    pthread_cond_broadcast(&m_queued);
-    pthread_mutex_unlock(&m_lock);
+    m_queue.Stop();
     for (Helper& helper : m_helpers) {
         if (helper.started) pthread_join(helper.thread, nullptr);
         helper.started = false;

@@ -78,10 +78,7 @@ struct AllPiece : PieceBytes {
     ConversionProgress progress;
     LaneState end;
     bool mergeable = false;
-    bool done = false;
 };
-
-constexpr int MostAllPieces = MostHelpers + 2;
 
 class AllPieces;
 
@@ -134,19 +131,14 @@ private:
     PieceHelper m_helpers[MostHelpers];
     int m_helperCount = 0;
     int m_running = 0;
-    AllPiece m_pieces[MostAllPieces];
+    AllPiece m_pieces[MostPieces];
     int m_pieceCount = 0;
     void* m_block = nullptr;
     bool m_notes = false;
     bool m_canceled = false;
     std::int64_t m_lineEnds = 0;  // before the next piece to be taken
 
-    pthread_mutex_t m_lock = PTHREAD_MUTEX_INITIALIZER;
-    pthread_cond_t m_queued = PTHREAD_COND_INITIALIZER;
-    pthread_cond_t m_done = PTHREAD_COND_INITIALIZER;
-    std::int64_t m_filled = 0;
-    std::int64_t m_started = 0;
-    bool m_stopping = false;
+    PieceQueue m_queue;
 };
 
 AllPieces::~AllPieces() {
@@ -155,9 +147,6 @@ AllPieces::~AllPieces() {
         for (CutLog* log : helper.cutLogs) FreeZeroed(log);
     }
     FreeZeroed(m_block);
-    pthread_cond_destroy(&m_queued);
-    pthread_cond_destroy(&m_done);
-    pthread_mutex_destroy(&m_lock);
 }
 
 // Everything the helpers use is taken here, on the run's thread.
@@ -175,6 +164,7 @@ bool AllPieces::Prepare(int helperCount) {
     const std::size_t keyBytes = keyRoom.Bytes();
     const std::size_t each = (keyBytes + capacity + outputCapacity + noteCapacity + 7) / 8 * 8;
     m_pieceCount = helperCount + 2;
+    m_queue.SetSlots(m_pieceCount);
     const std::size_t total = each * static_cast<std::size_t>(m_pieceCount);
     if (total > 0x7fffffff) return false;
     m_block = AllocZeroed(static_cast<std::int32_t>(total));
@@ -219,19 +209,7 @@ bool AllPieces::PrepareHelpers(int helperCount) {
 void* AllPieces::HelperMain(void* self) {
     PieceHelper& helper = *static_cast<PieceHelper*>(self);
     AllPieces& run = *helper.run;
-    pthread_mutex_lock(&run.m_lock);
-    for (;;) {
-        while (run.m_started == run.m_filled && !run.m_stopping) pthread_cond_wait(&run.m_queued, &run.m_lock);
-        if (run.m_stopping) break;
-        AllPiece& piece = run.m_pieces[run.m_started % run.m_pieceCount];
-        ++run.m_started;
-        pthread_mutex_unlock(&run.m_lock);
-        run.ConvertPiece(helper, piece);
-        pthread_mutex_lock(&run.m_lock);
-        piece.done = true;
-        pthread_cond_broadcast(&run.m_done);
-    }
-    pthread_mutex_unlock(&run.m_lock);
+    run.m_queue.Serve([&run, &helper](int slot) { run.ConvertPiece(helper, run.m_pieces[slot]); });
     return nullptr;
 }
 
@@ -348,8 +326,8 @@ void AllPieces::ConvertPiece(PieceHelper& helper, AllPiece& piece) {
 // Every free piece is read ahead of the helpers, from the lists' states
 // as far as the pieces were taken.
 void AllPieces::QueueFreePieces(std::int64_t taken) {
-    while (!m_reader.Done() && m_filled - taken < m_pieceCount) {
-        AllPiece& piece = m_pieces[m_filled % m_pieceCount];
+    while (!m_reader.Done() && m_queue.Filled() - taken < m_pieceCount) {
+        AllPiece& piece = m_pieces[m_queue.Filled() % m_pieceCount];
         piece.logKeys = 0;
         for (int k = 0; k < ListKindCount; ++k) {
             const Lane& lane = m_lanes.At(k);
@@ -358,14 +336,10 @@ void AllPieces::QueueFreePieces(std::int64_t taken) {
             // Nearly every cut falls outside an item group.
             piece.assumed[k].rows.groupOpen = 0;
         }
-        if (!m_reader.Fill(piece, m_filled == 0)) return;
+        if (!m_reader.Fill(piece, m_queue.Filled() == 0)) return;
         // Lines are counted from the piece's start, offsets from the file's.
         piece.start.offset = piece.fileOffset;
-        pthread_mutex_lock(&m_lock);
-        piece.done = false;
-        ++m_filled;
-        pthread_cond_signal(&m_queued);
-        pthread_mutex_unlock(&m_lock);
+        m_queue.Queue();
     }
 }
 
@@ -491,14 +465,12 @@ void AllPieces::Run() {
     }
     for (std::int64_t taken = 0; m_lanes.ActiveMask() != 0 && !m_canceled; ++taken) {
         QueueFreePieces(taken);
-        if (taken == m_filled) break;
+        if (taken == m_queue.Filled()) break;
         AllPiece& piece = m_pieces[taken % m_pieceCount];
         if (m_running == 0) {
             InTurn(piece, 0, piece.start.afterLineEnd);
         } else {
-            pthread_mutex_lock(&m_lock);
-            while (!piece.done) pthread_cond_wait(&m_done, &m_lock);
-            pthread_mutex_unlock(&m_lock);
+            m_queue.WaitDone(taken);
             Take(piece);
         }
         m_lanes.Report(m_reader.Offset());
@@ -509,10 +481,7 @@ void AllPieces::Run() {
 }
 
 void AllPieces::StopHelpers() {
-    pthread_mutex_lock(&m_lock);
-    m_stopping = true;
-    pthread_cond_broadcast(&m_queued);
-    pthread_mutex_unlock(&m_lock);
+    m_queue.Stop();
     for (PieceHelper& helper : m_helpers) {
         if (helper.started) pthread_join(helper.thread, nullptr);
         helper.started = false;

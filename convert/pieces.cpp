@@ -216,3 +216,31 @@ bool PieceReader::Fill(PieceBytes& piece, bool first) {
     m_tailCount = used - piece.count;
     return true;
 }
+
+PieceQueue::~PieceQueue() {
+    pthread_cond_destroy(&m_queued);
+    pthread_cond_destroy(&m_done);
+    pthread_mutex_destroy(&m_lock);
+}
+
+void PieceQueue::Queue() {
+    pthread_mutex_lock(&m_lock);
+    m_converted[m_filled % m_slots] = false;
+    ++m_filled;
+    pthread_cond_signal(&m_queued);
+    pthread_mutex_unlock(&m_lock);
+}
+
+void PieceQueue::WaitDone(std::int64_t number) {
+    const int slot = static_cast<int>(number % m_slots);
+    pthread_mutex_lock(&m_lock);
+    while (!m_converted[slot]) pthread_cond_wait(&m_done, &m_lock);
+    pthread_mutex_unlock(&m_lock);
+}
+
+void PieceQueue::Stop() {
+    pthread_mutex_lock(&m_lock);
+    m_stopping = true;
+    pthread_cond_broadcast(&m_queued);
+    pthread_mutex_unlock(&m_lock);
+}

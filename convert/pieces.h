@@ -3,6 +3,8 @@
 // taken, and the sink a helper counts into. Owned by a piece run.
 #pragma once
 
+#include <pthread.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "convert/IifInput.h"
 #include "convert/KeyCheck.h"
 #include "convert/ListConverter.h"
+#include "convert/PieceRun.h"
 #include "convert/ProgressSink.h"
 #include "convert/TextOutput.h"
 
@@ -28,6 +31,62 @@ constexpr std::size_t KeyNameBytes = 64 * 1024;
 
 // The processors this process may run on.
 int ProcessorsAvailable();
+
+// Pieces in flight: one being filled, one being taken, one per helper.
+constexpr int MostPieces = MostHelpers + 2;
+
+// The hand-over of pieces between the run's thread, which fills them in
+// turn into slots and takes them in the same order, and its helper
+// threads, which convert them as they were queued. Slots are numbered
+// from 0 to the count set; piece n of the run lies in slot n % count.
+class PieceQueue {
+public:
+    PieceQueue() = default;
+    ~PieceQueue();
+    PieceQueue(const PieceQueue&) = delete;
+    PieceQueue& operator=(const PieceQueue&) = delete;
+
+    void SetSlots(int count) { m_slots = count; }
+    int Slots() const { return m_slots; }
+    // Pieces queued so far; only the run's thread changes it.
+    std::int64_t Filled() const { return m_filled; }
+    // The run's thread: the piece in slot Filled() % Slots() is filled.
+    void Queue();
+    // The run's thread: waits until a helper has converted piece number.
+    void WaitDone(std::int64_t number);
+    // A helper thread: converts each piece queued, convert(slot), until Stop.
+    template <class Convert>
+    void Serve(Convert convert);
+    // Lets every helper leave Serve; the caller joins them.
+    void Stop();
+
+private:
+    pthread_mutex_t m_lock = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t m_queued = PTHREAD_COND_INITIALIZER;
+    pthread_cond_t m_done = PTHREAD_COND_INITIALIZER;
+    int m_slots = 1;
+    std::int64_t m_filled = 0;   // pieces queued so far
+    std::int64_t m_started = 0;  // pieces a helper has taken
+    bool m_stopping = false;
+    bool m_converted[MostPieces] = {};  // by a helper, not yet taken
+};
+
+template <class Convert>
+void PieceQueue::Serve(Convert convert) {
+    pthread_mutex_lock(&m_lock);
+    for (;;) {
+        while (m_started == m_filled && !m_stopping) pthread_cond_wait(&m_queued, &m_lock);
+        if (m_stopping) break;
+        const int slot = static_cast<int>(m_started % m_slots);
+        ++m_started;
+        pthread_mutex_unlock(&m_lock);
+        convert(slot);
+        pthread_mutex_lock(&m_lock);
+        m_converted[slot] = true;
+        pthread_cond_broadcast(&m_done);
+    }
+    pthread_mutex_unlock(&m_lock);
+}
 
 // The notes of a piece kept until the piece is taken, then handed on in
 // order with the lines counted from the file's start. Full, it says so,
