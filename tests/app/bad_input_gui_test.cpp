@@ -62,11 +62,6 @@ protected:
         ConversionTest::TearDown();
     }
 
-    std::string WriteIn(const char* name, const std::string& bytes) {
-        const std::string path = m_folder + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
 
     void Restart() {
         StopPlatform();

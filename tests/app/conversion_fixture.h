@@ -299,13 +299,16 @@ protected:
         EXPECT_EQ(std::system(command.c_str()), 0);
     }
 
-    // A fixture copied into the test's folder, so that the save dialog
-    // opens there and a proposed name is written there.
-    std::string CopyIn(const char* name) {
+    // Bytes written into a file of the test's folder; its path.
+    std::string WriteIn(const char* name, const std::string& bytes) {
         const std::string path = m_folder + "/" + name;
-        std::ofstream(path, std::ios::binary) << ReadFile(Fixture(name));
+        std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
+
+    // A fixture copied into the test's folder, so that the save dialog
+    // opens there and a proposed name is written there.
+    std::string CopyIn(const char* name) { return WriteIn(name, ReadFile(Fixture(name))); }
 
     // Runs the program with the presses, then Quit.
     void RunPresses(const std::vector<Press>& presses) {

@@ -61,11 +61,6 @@ protected:
         SetMessageBoxShownHook(nullptr);
         ConversionTest::TearDown();
     }
-    std::string WriteIn(const char* name, const std::string& bytes) {
-        const std::string path = m_folder + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
 };
 
 constexpr const char* NotExport = "The file you have chosen is not a QuickBooks export file.";
