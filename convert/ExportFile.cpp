@@ -19,10 +19,6 @@ constexpr std::int32_t CopyBufferSize = 256 * 1024;
 // A wait for bytes that do not come looks for a stop this often.
 constexpr int StopPollMilliseconds = 100;
 
-struct FreeCopyBuffer {
-    void operator()(char* bytes) const { FreeZeroed(bytes); }
-};
-using CopyBuffer = std::unique_ptr<char, FreeCopyBuffer>;
 
 // An unnamed file in $TMPDIR or /tmp; where the file system has none, a
 // named one, removed as soon as it is open.
@@ -143,7 +139,7 @@ ConversionResult ExportFile::Take(int descriptor) {
 // The copy is read as the export; it keeps the identity of what was
 // opened, which is the file an OUTPUT must not be.
 ConversionResult ExportFile::Copy(int source, const FileIdentity& identity) {
-    const CopyBuffer buffer(static_cast<char*>(AllocZeroed(CopyBufferSize)));
+    const ZeroedPtr<char[]> buffer = MakeZeroed<char[]>(CopyBufferSize);
     if (buffer == nullptr) return Fail(ConversionResult::Failed, FailureCause::NoMemory, 0);
     m_descriptor = CreateTemporary();
     if (m_descriptor < 0) return Fail(ConversionResult::OpenFailed, FailureCause::InputOpen, errno);

@@ -53,10 +53,7 @@ public:
     void Prefetch(std::uint64_t hash) const;
 
 private:
-    struct FreeBlock {
-        void operator()(void* pointer) const { FreeZeroed(pointer); }
-    };
-    using Block = std::unique_ptr<std::uint32_t[], FreeBlock>;
+    using Block = ZeroedPtr<std::uint32_t[]>;
 
     std::uint32_t* Entry(std::uint32_t reference) const;
     [[nodiscard]] int Grow();

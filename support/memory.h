@@ -3,7 +3,10 @@
 // system passes through here, so tests can refuse any one of them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 
 using MemHandle = std::uintptr_t;  // 0: no block
 
@@ -29,6 +32,35 @@ void FreeZeroed(void* pointer);
 // Small zero-filled heap allocation; null for sizes of 0 or less.
 [[nodiscard]] void* AllocSmall(std::int32_t size);
 void FreeSmall(void* pointer);
+
+// Owners of what AllocZeroed and AllocSmall hand out: unique pointers that
+// give the bytes back to the service they came from.
+struct ZeroedDeleter {
+    void operator()(void* pointer) const { FreeZeroed(pointer); }
+};
+struct SmallDeleter {
+    void operator()(void* pointer) const { FreeSmall(pointer); }
+};
+template <typename T>
+using ZeroedPtr = std::unique_ptr<T, ZeroedDeleter>;
+template <typename T>
+using SmallPtr = std::unique_ptr<T, SmallDeleter>;
+
+// A zero-filled T, or count of them for T[]; null when refused or when the
+// bytes would not fit the service's size.
+template <typename T>
+[[nodiscard]] ZeroedPtr<T> MakeZeroed() {
+    return ZeroedPtr<T>(static_cast<T*>(AllocZeroed(static_cast<std::int32_t>(sizeof(T)))));
+}
+template <typename T>
+[[nodiscard]] ZeroedPtr<T> MakeZeroed(std::size_t count)
+    requires std::is_unbounded_array_v<T>
+{
+    using Element = std::remove_extent_t<T>;
+    constexpr std::size_t most = (0x7fffffffu - 4u) / sizeof(Element);
+    if (count == 0 || count > most) return ZeroedPtr<T>();
+    return ZeroedPtr<T>(static_cast<Element*>(AllocZeroed(static_cast<std::int32_t>(count * sizeof(Element)))));
+}
 
 // Test hooks. An attempt is any MemAlloc, growing MemReAlloc or AllocSmall.
 struct MemFaultPlan {
