@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "app/string_ids.h"
 #include "app/conversion.h"
 #include "app/conversion_report.h"
@@ -133,7 +135,7 @@ ConversionRun Convert(ListKind kind, const Press& press) {
 
 // Asks for both files and the list's options; false when the press ends
 // (canceled, or told why it cannot go on).
-bool AskForConversion(const ListButton& list, Press& press, ConversionResult& result) {
+bool AskForConversion(const ListButton& list, Press& press) {
     char directory[PathDirectorySize] = {};
     char name[PathNameSize] = {};
     if (!ChooseExportFile(list.kind, directory, name)) return false;
@@ -150,7 +152,6 @@ bool AskForConversion(const ListButton& list, Press& press, ConversionResult& re
         AskItemAccounts(press.asset, press.income, press.cost, AccountNumberSize, &press.ownAccounts) == 0) {
         return false;
     }
-    result = ConversionResult::Converted;
     return true;
 }
 
@@ -201,27 +202,21 @@ std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord, ScrWord
     if (g_pressUnderWay) return 0;
     const PressUnderWay underWay;
     Press press;
-    ConversionResult result = ConversionResult::Converted;
-    if (!AskForConversion(*list, press, result)) return 0;
+    if (!AskForConversion(*list, press)) return 0;
     // The program is ending: a dialog that ended on the way out is a cancel.
     if (ScrEnding()) return 0;
-    ConversionProgress progress;
-    if (result == ConversionResult::Converted) {
-        const ConversionRun run = Convert(list->kind, press);
-        result = run.result;
-        progress = run.progress;
-    }
-    TellConversion(list->kind, press, result);
-    if (result == ConversionResult::Canceled && progress.outputOpened != 0) {
+    ConversionRun run = Convert(list->kind, press);
+    TellConversion(list->kind, press, run.result);
+    if (run.result == ConversionResult::Canceled && run.progress.outputOpened != 0) {
         ShowCanceledKeepingLines();
         return 0;
     }
     // A converted run with records skipped or values cut gets one note
     // that counts them and offers their report.
-    if (result == ConversionResult::EndOfInput && ShowConvertedWithCounts(progress, press.outputPath)) {
+    if (run.result == ConversionResult::EndOfInput && ShowConvertedWithCounts(run.progress, std::move(run.report))) {
         return 0;
     }
-    ShowConversionResult(result, ListDisplayName(list->kind), FailureCauseText(result, progress, press));
+    ShowConversionResult(run.result, ListDisplayName(list->kind), FailureCauseText(run.result, run.progress, press));
     return 0;
 }
 
