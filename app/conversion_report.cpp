@@ -13,7 +13,7 @@
 
 #include "app/string_ids.h"
 #include "convert/ConversionReport.h"
-#include "app/mainscreen.h"
+#include "app/press_services.h"
 #include "screen/messagebox.h"
 #include "support/NewFile.h"
 #include "support/text.h"
@@ -103,11 +103,6 @@ std::string ShortenedPath(const std::string& path) {
     std::size_t tail = path.size() - (Most - Head - 3);
     while (tail < path.size() && !startsCharacter(tail)) ++tail;
     return path.substr(0, head) + "..." + path.substr(tail);
-}
-
-void ShowNote(std::uint16_t flags, const char* text) {
-    NoteResultShown(text);
-    static_cast<void>(ScrMessageBox(flags, text));
 }
 
 }  // namespace
@@ -272,13 +267,12 @@ bool ReportPathFor(const char* outputPath, char* destination, int size) {
 namespace {
 
 // Yes saves the kept report; the note says where, or why not.
-void SaveAndTell(KeptReport& report) {
+void SaveAndTell(KeptReport& report, PressServices& services) {
     const std::string shown = ShortenedPath(report.Path());
-    if (report.Save() == 1) {
-        ShowNote(MsgNote, Formatted(SavedText, shown.c_str()).c_str());
-    } else {
-        ShowNote(MsgNote, Formatted(SaveFailedReasonText, shown.c_str(), ReasonText(errno).c_str()).c_str());
-    }
+    const std::string text = report.Save() == 1
+                                 ? Formatted(SavedText, shown.c_str())
+                                 : Formatted(SaveFailedReasonText, shown.c_str(), ReasonText(errno).c_str());
+    static_cast<void>(services.TellOutcome(MsgNote, text.c_str()));
 }
 
 // What the note says of the report: the question, or why there is none.
@@ -291,7 +285,8 @@ std::string ReportText(const KeptReport* report) {
 
 }  // namespace
 
-bool ShowConvertedWithCounts(const ConversionProgress& progress, std::unique_ptr<KeptReport> report) {
+bool ShowConvertedWithCounts(const ConversionProgress& progress, std::unique_ptr<KeptReport> report,
+                             PressServices& services) {
     if (progress.skipped.total <= 0 && progress.valuesCut <= 0 && progress.bytesChanged.records <= 0 &&
         progress.keys.repeated <= 0 && progress.keys.uncheckedFrom <= 0) {
         return false;
@@ -300,8 +295,7 @@ bool ShowConvertedWithCounts(const ConversionProgress& progress, std::unique_ptr
     FormatConversionCounts(progress, counts, sizeof counts);
     const bool kept = report != nullptr && report->Whole();
     const std::string text = Text(ConvertedText) + "\n\n" + counts + ReportText(report.get());
-    NoteResultShown(text.c_str());
-    const int answer = ScrMessageBox(kept ? static_cast<std::uint16_t>(MsgYesNo | MsgSecondDefault | MsgNote) : MsgNote, text.c_str());
-    if (kept && answer == MsgResultYes) SaveAndTell(*report);
+    const int answer = services.TellOutcome(kept ? static_cast<std::uint16_t>(MsgYesNo | MsgSecondDefault | MsgNote) : MsgNote, text.c_str());
+    if (kept && answer == MsgResultYes) SaveAndTell(*report, services);
     return true;
 }

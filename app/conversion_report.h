@@ -15,6 +15,8 @@
 #include "convert/ProgressSink.h"
 #include "support/NewFile.h"
 
+class PressServices;
+
 // The report of one run, kept as an unnamed file while the engine writes
 // it: in $TMPDIR when that takes it, else beside the path it is saved
 // under, so that saving only names it. Owned by the run's ConversionRun
@@ -66,7 +68,9 @@ private:
 // cut: the result, the counts, and Yes/No to save the report, which goes
 // once the note is done. Returns false, showing nothing, when there is
 // nothing to count.
-bool ShowConvertedWithCounts(const ConversionProgress& progress, std::unique_ptr<KeptReport> report);
+// The notes reach the user through services.
+bool ShowConvertedWithCounts(const ConversionProgress& progress, std::unique_ptr<KeptReport> report,
+                             PressServices& services);
 
 // Where the report of outputPath is saved: beside it, its name with
 // "-report" after the stem, numbered when that is taken

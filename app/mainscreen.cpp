@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "app/string_ids.h"
-#include "app/conversion.h"
+#include "app/press_services.h"
 #include "app/conversion_report.h"
 #include "app/exportcheck.h"
 #include "app/options.h"
@@ -24,25 +26,23 @@
 
 namespace {
 
-constexpr std::int16_t QuitId = 1;
-
 // The buttons in list order; names and default files come from the lists' table.
 struct ListButton {
     std::int16_t id;
     ListKind kind;
 };
 constexpr ListButton ListButtons[] = {
-    {2, ListKind::Accounts}, {3, ListKind::Customers},  {4, ListKind::Vendors},
-    {5, ListKind::Employees}, {6, ListKind::OtherNames}, {7, ListKind::Items},
+    {FirstListButtonId, ListKind::Accounts},      {FirstListButtonId + 1, ListKind::Customers},
+    {FirstListButtonId + 2, ListKind::Vendors},   {FirstListButtonId + 3, ListKind::Employees},
+    {FirstListButtonId + 4, ListKind::OtherNames}, {FirstListButtonId + 5, ListKind::Items},
 };
+static_assert(std::size(ListButtons) == LastListButtonId - FirstListButtonId + 1);
 
 constexpr const char* ExportTitle = "Open QuickBooks Export File:";
 constexpr const char* OutputTitle = "Save Talvero File:";
 
 constexpr int ResultTextSize = 256;
 
-ResultShownHook g_resultShown = nullptr;
-ConversionDoneHook g_conversionDone = nullptr;
 bool g_pressUnderWay = false;
 
 struct PressUnderWay {
@@ -51,7 +51,6 @@ struct PressUnderWay {
     PressUnderWay(const PressUnderWay&) = delete;
     PressUnderWay& operator=(const PressUnderWay&) = delete;
 };
-
 
 int CheckChosenExport(const char* path, char* message, int size, const void* kind) {
     return CheckExportFile(path, *static_cast<const ListKind*>(kind), message, size);
@@ -117,20 +116,17 @@ struct Press {
     }
 };
 
-ConversionRun Convert(ListKind kind, const Press& press) {
-    switch (kind) {
-    case ListKind::Accounts: return ConvertAccounts(press.inputPath, press.outputPath);
-    case ListKind::Customers: return ConvertCustomers(press.inputPath, press.outputPath, press.jobCards);
-    case ListKind::Vendors: return ConvertVendors(press.inputPath, press.outputPath);
-    case ListKind::Employees: return ConvertEmployees(press.inputPath, press.outputPath);
-    case ListKind::OtherNames: return ConvertOtherNames(press.inputPath, press.outputPath);
-    case ListKind::Items:
-        return ConvertItems(press.inputPath, press.outputPath, press.asset, press.income, press.cost,
-                            press.ownAccounts);
-    }
-    ConversionRun run;
-    run.result = ConversionResult::ListNotConverted;
-    return run;
+// What the press hands to the engine.
+ConversionRequest ChoicesOf(const Press& press) {
+    ConversionRequest choices{};
+    CopyText(choices.inputPath, sizeof choices.inputPath, press.inputPath);
+    CopyText(choices.outputPath, sizeof choices.outputPath, press.outputPath);
+    choices.jobCards = press.jobCards;
+    CopyText(choices.assetAccount, sizeof choices.assetAccount, press.asset);
+    CopyText(choices.incomeAccount, sizeof choices.incomeAccount, press.income);
+    CopyText(choices.costAccount, sizeof choices.costAccount, press.cost);
+    choices.ownItemAccounts = press.ownAccounts;
+    return choices;
 }
 
 // Asks for both files and the list's options; false when the press ends
@@ -156,11 +152,10 @@ bool AskForConversion(const ListButton& list, Press& press) {
 }
 
 // After a Stop once the output file was begun, the note says what is left.
-void ShowCanceledKeepingLines() {
+void ShowCanceledKeepingLines(PressServices& services) {
     char text[ResultTextSize];
     static_cast<void>(ScrLoadText(CanceledKeptText, text, sizeof text));
-    if (g_resultShown != nullptr) g_resultShown(text);
-    static_cast<void>(ScrMessageBox(MsgNote, text));
+    static_cast<void>(services.TellOutcome(MsgNote, text));
 }
 
 // The file and cause of a failure, for the line under its message.
@@ -171,32 +166,44 @@ std::string FailureCauseText(ConversionResult result, const ConversionProgress& 
     return FailureText(progress.failure, press.inputPath, press.outputPath, exists);
 }
 
-void TellConversion(ListKind kind, const Press& press, ConversionResult result) {
-    if (g_conversionDone == nullptr) return;
-    ConversionRequest choices{};
-    CopyText(choices.inputPath, sizeof choices.inputPath, press.inputPath);
-    CopyText(choices.outputPath, sizeof choices.outputPath, press.outputPath);
-    choices.jobCards = press.jobCards;
-    CopyText(choices.assetAccount, sizeof choices.assetAccount, press.asset);
-    CopyText(choices.incomeAccount, sizeof choices.incomeAccount, press.income);
-    CopyText(choices.costAccount, sizeof choices.costAccount, press.cost);
-    choices.ownItemAccounts = press.ownAccounts;
-    g_conversionDone(kind, choices, result);
+// The "Note" message of the result; displayName fills the missing-list
+// text. A failure's file and cause, when given, follow on a second line.
+void ShowConversionResult(PressServices& services, ConversionResult result, const char* displayName,
+                          const std::string& cause) {
+    char first[ResultTextSize];
+    static_cast<void>(ScrFormatStringId(first, sizeof first, ResultTextId(result), displayName));
+    const std::string text = cause.empty() ? std::string(first) : std::string(first) + "\n" + cause;
+    static_cast<void>(services.TellOutcome(MsgNote, text.c_str()));
+}
+
+// Whom the screen's presses reach, kept in its user data; null on a
+// screen the shell did not set up.
+PressServices* ServicesOf(Screen* screen) {
+    const void* bytes = ScrGetUserData(screen);
+    if (bytes == nullptr) return nullptr;
+    MainScreenData data{};
+    std::memcpy(&data, bytes, sizeof data);
+    return data.services;
 }
 
 }  // namespace
 
-void SetResultShownHook(ResultShownHook hook) { g_resultShown = hook; }
-void SetConversionDoneHook(ConversionDoneHook hook) { g_conversionDone = hook; }
+void SetMainScreenServices(Screen* screen, PressServices& services) {
+    void* bytes = ScrGetUserData(screen);
+    if (bytes == nullptr) return;
+    const MainScreenData data{&services};
+    std::memcpy(bytes, &data, sizeof data);
+}
 
 std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord, ScrWord, ScrWord, ScrWord) {
     if (!ScrCommitFocus(screen)) return 0;
-    if (id == QuitId) {
+    if (id == QuitButtonId) {
         static_cast<void>(ScrCloseScreen(screen));
         return 1;
     }
     const ListButton* list = FindListButton(id);
-    if (list == nullptr) return 0;
+    PressServices* services = ServicesOf(screen);
+    if (list == nullptr || services == nullptr) return 0;
     // A press under way takes no second one, whatever input reaches the
     // main screen while its dialogs are up.
     if (g_pressUnderWay) return 0;
@@ -205,18 +212,19 @@ std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord, ScrWord
     if (!AskForConversion(*list, press)) return 0;
     // The program is ending: a dialog that ended on the way out is a cancel.
     if (ScrEnding()) return 0;
-    ConversionRun run = Convert(list->kind, press);
-    TellConversion(list->kind, press, run.result);
+    ConversionRun run = services->Convert(list->kind, ChoicesOf(press));
     if (run.result == ConversionResult::Canceled && run.progress.outputOpened != 0) {
-        ShowCanceledKeepingLines();
+        ShowCanceledKeepingLines(*services);
         return 0;
     }
     // A converted run with records skipped or values cut gets one note
     // that counts them and offers their report.
-    if (run.result == ConversionResult::EndOfInput && ShowConvertedWithCounts(run.progress, std::move(run.report))) {
+    if (run.result == ConversionResult::EndOfInput &&
+        ShowConvertedWithCounts(run.progress, std::move(run.report), *services)) {
         return 0;
     }
-    ShowConversionResult(run.result, ListDisplayName(list->kind), FailureCauseText(run.result, run.progress, press));
+    ShowConversionResult(*services, run.result, ListDisplayName(list->kind),
+                         FailureCauseText(run.result, run.progress, press));
     return 0;
 }
 
@@ -237,16 +245,4 @@ bool ChooseExportFile(ListKind kind, char* directory, char* name) {
 bool ChooseOutputFile(const char* defaultName, char* directory, char* name, const char* exportPath) {
     return ChooseSaveFile(ScrActiveScreen(), OutputTitle, defaultName, directory, name, &CheckChosenOutput,
                           exportPath) == 1;
-}
-
-void NoteResultShown(const char* text) {
-    if (g_resultShown != nullptr) g_resultShown(text);
-}
-
-void ShowConversionResult(ConversionResult result, const char* displayName, const std::string& cause) {
-    char first[ResultTextSize];
-    static_cast<void>(ScrFormatStringId(first, sizeof first, ResultTextId(result), displayName));
-    const std::string text = cause.empty() ? std::string(first) : std::string(first) + "\n" + cause;
-    if (g_resultShown != nullptr) g_resultShown(text.c_str());
-    static_cast<void>(ScrMessageBox(MsgNote, text.c_str()));
 }
