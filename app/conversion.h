@@ -14,7 +14,7 @@ class Screen;
 
 // Opens the wait window at the first report, advances its dots at every
 // status line, and turns a confirmed Stop into the engine's cancel request.
-class WaitWindowSink : public ProgressSink {
+class WaitWindowSink final : public ProgressSink {
 public:
     WaitWindowSink() = default;
     WaitWindowSink(const WaitWindowSink&) = delete;

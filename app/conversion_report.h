@@ -69,7 +69,7 @@ private:
 // once the note is done. Returns false, showing nothing, when there is
 // nothing to count.
 // The notes reach the user through services.
-bool ShowConvertedWithCounts(const ConversionProgress& progress, std::unique_ptr<KeptReport> report,
+[[nodiscard]] bool ShowConvertedWithCounts(const ConversionProgress& progress, std::unique_ptr<KeptReport> report,
                              PressServices& services);
 
 // Where the report of outputPath is saved: beside it, its name with

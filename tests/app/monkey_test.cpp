@@ -46,7 +46,7 @@ struct Figures {
     std::vector<std::string> findings;
 };
 
-class Monkey {
+class Monkey final {
 public:
     Monkey(std::uint64_t seed, long events) : m_random(seed), m_left(events) {}
 
