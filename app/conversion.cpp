@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "app/string_ids.h"
-#include "app/conversion_report.h"
 #include "convert/engine.h"
 #include "screen/messagebox.h"
 #include "screen/modal.h"
@@ -93,15 +92,18 @@ void WaitWindowSink::ReportProgress(const ProgressStatusInfo& report) {
 
 ConversionRun RunConversion(ListKind kind, const ConversionRequest& request) {
     WaitWindowSink sink;
-    sink.notes = BeginKeptReport(request.outputPath);
     ConversionRun run;
+    run.report = std::make_unique<KeptReport>(request.outputPath);
+    sink.notes = run.report->Notes();
     // A file that was there when it was chosen was agreed to be replaced;
     // one that another program makes meanwhile was not.
     ConversionRequest chosen = request;
     chosen.keepExisting = ::access(request.outputPath, F_OK) == 0 ? 0 : 1;
     run.result = CreateAndRunConverter(kind, chosen, sink);
-    EndKeptReport(run.result);
     sink.notes = nullptr;
+    // The report of a run that did not convert goes.
+    if (run.result == ConversionResult::EndOfInput) run.report->End();
+    else run.report.reset();
     sink.CloseWaitWindow();
     run.progress = sink.progress;
     return run;

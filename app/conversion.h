@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "app/conversion_report.h"
 #include "convert/ConversionTypes.h"
 #include "convert/ProgressSink.h"
 
@@ -12,7 +14,7 @@ class Screen;
 
 // Opens the wait window at the first report, advances its dots at every
 // status line, and turns a confirmed Stop into the engine's cancel request.
-class WaitWindowSink : public ProgressSink {
+class WaitWindowSink final : public ProgressSink {
 public:
     WaitWindowSink() = default;
     WaitWindowSink(const WaitWindowSink&) = delete;
@@ -30,10 +32,11 @@ private:
 };
 
 // What a run ended with, and how far it got, values cut included (zero
-// when the engine never ran).
+// when the engine never ran); a converted run carries its report.
 struct ConversionRun {
     ConversionResult result = ConversionResult::Converted;
     ConversionProgress progress;
+    std::unique_ptr<KeptReport> report;  // null unless the run converted
 };
 
 // Runs the engine under a WaitWindowSink; the window is closed whatever

@@ -9,55 +9,20 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "app/string_ids.h"
 #include "convert/ConversionReport.h"
-#include "app/mainscreen.h"
+#include "app/press_services.h"
 #include "screen/messagebox.h"
 #include "support/NewFile.h"
 #include "support/text.h"
 
 namespace {
 
-
 constexpr int NoteSize = 2048;
 constexpr int PartSize = 256;
 constexpr int ReportPathSize = 4096;
-
-// The report kept while a run goes on, as an unnamed file: in $TMPDIR
-// when that is set and takes it, else beside the path it is saved under,
-// so that saving only names it.
-struct KeptReport {
-    NewFile file;
-    std::FILE* stream = nullptr;  // over a duplicate of the file's descriptor
-    ReportWriter* writer = nullptr;
-    alignas(ReportWriter) unsigned char room[sizeof(ReportWriter)];
-    std::string path;    // where Yes saves it
-    std::string folder;  // where it is kept
-    bool inPlace = false;
-    int error = 0;       // why there is no whole report; 0 while there is
-    bool whole = false;
-};
-KeptReport g_report;
-
-void CloseStream() {
-    if (g_report.writer != nullptr) g_report.writer->~ReportWriter();
-    g_report.writer = nullptr;
-    if (g_report.stream != nullptr) std::fclose(g_report.stream);
-    g_report.stream = nullptr;
-}
-
-void DropKeptReport() {
-    CloseStream();
-    g_report.file.Discard();
-    g_report.path.clear();
-    g_report.folder.clear();
-    g_report.inPlace = false;
-    g_report.error = 0;
-    g_report.whole = false;
-}
 
 std::string Text(int id) {
     char text[PartSize] = {};
@@ -112,32 +77,6 @@ bool Exists(const char* path) {
     return ::lstat(path, &info) == 0;
 }
 
-// A report kept elsewhere is copied beside its path and put there whole,
-// never over a file that appeared meanwhile. 1, or 0 with errno set.
-int CopyKeptReport() {
-    const std::string kept = "/proc/self/fd/" + std::to_string(g_report.file.Descriptor());
-    const int source = ::open(kept.c_str(), O_RDONLY | O_CLOEXEC);
-    if (source < 0) return 0;
-    NewFile target;
-    int placed = target.Create(g_report.path.c_str());
-    char block[65536];
-    ssize_t got = 0;
-    while (placed == 1 && (got = ::read(source, block, sizeof block)) != 0) {
-        if (got < 0 && errno == EINTR) continue;
-        placed = got > 0 && WriteAll(target.Descriptor(), block, static_cast<std::size_t>(got)) ? 1 : 0;
-    }
-    const int error = errno;
-    ::close(source);
-    if (placed == 1) return target.Place(Placing::KeepExisting);
-    errno = error;
-    return 0;
-}
-
-int SaveKeptReport() {
-    if (g_report.inPlace) return g_report.file.Place(Placing::KeepExisting);
-    return CopyKeptReport();
-}
-
 // Why a report is not there, as the note says it.
 std::string ReasonText(int error) {
     switch (error) {
@@ -166,72 +105,83 @@ std::string ShortenedPath(const std::string& path) {
     return path.substr(0, head) + "..." + path.substr(tail);
 }
 
-void ShowNote(std::uint16_t flags, const char* text) {
-    NoteResultShown(text);
-    static_cast<void>(ScrMessageBox(flags, text));
-}
-
 }  // namespace
 
-namespace {
+KeptReport::KeptReport(const char* outputPath) {
+    char reportPath[ReportPathSize] = {};
+    if (!ReportPathFor(outputPath, reportPath, sizeof reportPath)) {
+        m_error = ENAMETOOLONG;
+        m_folder = outputPath != nullptr ? outputPath : "";
+        return;
+    }
+    m_path = reportPath;
+    if (!CreateKeptFile()) {
+        m_error = errno;
+        return;
+    }
+    const int duplicate = ::dup(m_file.Descriptor());
+    m_stream.reset(duplicate >= 0 ? ::fdopen(duplicate, "w") : nullptr);
+    if (m_stream == nullptr) {
+        m_error = errno;
+        if (duplicate >= 0) ::close(duplicate);
+        m_file.Discard();
+        return;
+    }
+    m_writer.emplace(m_stream.get());
+}
 
 // Makes the unnamed file, and names where it is kept; false with errno set.
-bool CreateKeptFile() {
+bool KeptReport::CreateKeptFile() {
     const char* temporary = std::getenv("TMPDIR");
     if (temporary != nullptr && temporary[0] == '/') {
         const std::string folder = temporary;
-        if (g_report.file.Create((folder + "/listxfr-report").c_str()) == 1) {
-            g_report.folder = folder;
+        if (m_file.Create((folder + "/listxfr-report").c_str()) == 1) {
+            m_folder = folder;
             return true;
         }
     }
-    const std::size_t slash = g_report.path.rfind('/');
-    g_report.folder = slash == std::string::npos ? "." : slash == 0 ? "/" : g_report.path.substr(0, slash);
-    if (g_report.file.Create(g_report.path.c_str()) != 1) return false;
-    g_report.inPlace = true;
+    const std::size_t slash = m_path.rfind('/');
+    m_folder = slash == std::string::npos ? "." : slash == 0 ? "/" : m_path.substr(0, slash);
+    if (m_file.Create(m_path.c_str()) != 1) return false;
+    m_inPlace = true;
     return true;
 }
 
-}  // namespace
-
-RecordNotes* BeginKeptReport(const char* outputPath) {
-    DropKeptReport();
-    char reportPath[ReportPathSize] = {};
-    if (!ReportPathFor(outputPath, reportPath, sizeof reportPath)) {
-        g_report.error = ENAMETOOLONG;
-        g_report.folder = outputPath != nullptr ? outputPath : "";
-        return nullptr;
-    }
-    g_report.path = reportPath;
-    if (!CreateKeptFile()) {
-        g_report.error = errno;
-        return nullptr;
-    }
-    const int duplicate = ::dup(g_report.file.Descriptor());
-    g_report.stream = duplicate >= 0 ? ::fdopen(duplicate, "w") : nullptr;
-    if (g_report.stream == nullptr) {
-        g_report.error = errno;
-        if (duplicate >= 0) ::close(duplicate);
-        g_report.file.Discard();
-        return nullptr;
-    }
-    g_report.writer = new (g_report.room) ReportWriter(g_report.stream);
-    return g_report.writer;
+void KeptReport::End() {
+    if (m_stream == nullptr) return;
+    const bool flushed = std::fflush(m_stream.get()) == 0;
+    const int error = errno;
+    m_whole = flushed && m_writer->Good() && std::ferror(m_stream.get()) == 0;
+    if (!m_whole) m_error = flushed ? EIO : error;
+    m_writer.reset();
+    m_stream.reset();
+    if (!m_whole) m_file.Discard();
 }
 
-// Every write is checked: a report cut short (a full disk) is no report.
-void EndKeptReport(ConversionResult result) {
-    if (result != ConversionResult::EndOfInput) {
-        DropKeptReport();
-        return;
+int KeptReport::Save() {
+    if (m_inPlace) return m_file.Place(Placing::KeepExisting);
+    return CopyToPath();
+}
+
+// A report kept elsewhere is copied beside its path and put there whole,
+// never over a file that appeared meanwhile. 1, or 0 with errno set.
+int KeptReport::CopyToPath() {
+    const std::string kept = "/proc/self/fd/" + std::to_string(m_file.Descriptor());
+    const int source = ::open(kept.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) return 0;
+    NewFile target;
+    int placed = target.Create(m_path.c_str());
+    char block[65536];
+    ssize_t got = 0;
+    while (placed == 1 && (got = ::read(source, block, sizeof block)) != 0) {
+        if (got < 0 && errno == EINTR) continue;
+        placed = got > 0 && WriteAll(target.Descriptor(), block, static_cast<std::size_t>(got)) ? 1 : 0;
     }
-    if (g_report.stream == nullptr) return;
-    const bool flushed = std::fflush(g_report.stream) == 0;
     const int error = errno;
-    g_report.whole = flushed && g_report.writer->Good() && std::ferror(g_report.stream) == 0;
-    if (!g_report.whole) g_report.error = flushed ? EIO : error;
-    CloseStream();
-    if (!g_report.whole) g_report.file.Discard();
+    ::close(source);
+    if (placed == 1) return target.Place(Placing::KeepExisting);
+    errno = error;
+    return 0;
 }
 
 void FormatConversionCounts(const ConversionProgress& progress, char* destination, int size) {
@@ -317,35 +267,35 @@ bool ReportPathFor(const char* outputPath, char* destination, int size) {
 namespace {
 
 // Yes saves the kept report; the note says where, or why not.
-void SaveAndTell() {
-    const std::string shown = ShortenedPath(g_report.path);
-    if (SaveKeptReport() == 1) {
-        ShowNote(MsgNote, Formatted(SavedText, shown.c_str()).c_str());
-    } else {
-        ShowNote(MsgNote, Formatted(SaveFailedReasonText, shown.c_str(), ReasonText(errno).c_str()).c_str());
-    }
+void SaveAndTell(KeptReport& report, PressServices& services) {
+    const std::string shown = ShortenedPath(report.Path());
+    const std::string text = report.Save() == 1
+                                 ? Formatted(SavedText, shown.c_str())
+                                 : Formatted(SaveFailedReasonText, shown.c_str(), ReasonText(errno).c_str());
+    static_cast<void>(services.TellOutcome(MsgNote, text.c_str()));
+}
+
+// What the note says of the report: the question, or why there is none.
+std::string ReportText(const KeptReport* report) {
+    if (report == nullptr) return {};
+    if (report->Whole()) return "\n\n" + Text(SaveQuestionText);
+    if (report->Error() == 0) return {};
+    return "\n\n" + Formatted(NotKeptText, ShortenedPath(report->Folder()).c_str(), ReasonText(report->Error()).c_str());
 }
 
 }  // namespace
 
-bool ShowConvertedWithCounts(const ConversionProgress& progress, const char*) {
+bool ShowConvertedWithCounts(const ConversionProgress& progress, std::unique_ptr<KeptReport> report,
+                             PressServices& services) {
     if (progress.skipped.total <= 0 && progress.valuesCut <= 0 && progress.bytesChanged.records <= 0 &&
         progress.keys.repeated <= 0 && progress.keys.uncheckedFrom <= 0) {
-        DropKeptReport();
         return false;
     }
     char counts[NoteSize] = {};
     FormatConversionCounts(progress, counts, sizeof counts);
-    const bool kept = g_report.whole;
-    std::string text = Text(ConvertedText) + "\n\n" + counts;
-    if (kept) {
-        text += "\n\n" + Text(SaveQuestionText);
-    } else if (g_report.error != 0) {
-        text += "\n\n" + Formatted(NotKeptText, ShortenedPath(g_report.folder).c_str(), ReasonText(g_report.error).c_str());
-    }
-    NoteResultShown(text.c_str());
-    const int answer = ScrMessageBox(kept ? static_cast<std::uint16_t>(MsgYesNo | MsgSecondDefault | MsgNote) : MsgNote, text.c_str());
-    if (kept && answer == MsgResultYes) SaveAndTell();
-    DropKeptReport();
+    const bool kept = report != nullptr && report->Whole();
+    const std::string text = Text(ConvertedText) + "\n\n" + counts + ReportText(report.get());
+    const int answer = services.TellOutcome(kept ? static_cast<std::uint16_t>(MsgYesNo | MsgSecondDefault | MsgNote) : MsgNote, text.c_str());
+    if (kept && answer == MsgResultYes) SaveAndTell(*report, services);
     return true;
 }

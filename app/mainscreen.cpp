@@ -2,8 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+#include <iterator>
+#include <utility>
+
 #include "app/string_ids.h"
-#include "app/conversion.h"
+#include "app/press_services.h"
 #include "app/conversion_report.h"
 #include "app/exportcheck.h"
 #include "app/options.h"
@@ -22,25 +26,23 @@
 
 namespace {
 
-constexpr std::int16_t QuitId = 1;
-
 // The buttons in list order; names and default files come from the lists' table.
 struct ListButton {
     std::int16_t id;
     ListKind kind;
 };
 constexpr ListButton ListButtons[] = {
-    {2, ListKind::Accounts}, {3, ListKind::Customers},  {4, ListKind::Vendors},
-    {5, ListKind::Employees}, {6, ListKind::OtherNames}, {7, ListKind::Items},
+    {FirstListButtonId, ListKind::Accounts},      {FirstListButtonId + 1, ListKind::Customers},
+    {FirstListButtonId + 2, ListKind::Vendors},   {FirstListButtonId + 3, ListKind::Employees},
+    {FirstListButtonId + 4, ListKind::OtherNames}, {FirstListButtonId + 5, ListKind::Items},
 };
+static_assert(std::size(ListButtons) == LastListButtonId - FirstListButtonId + 1);
 
 constexpr const char* ExportTitle = "Open QuickBooks Export File:";
 constexpr const char* OutputTitle = "Save Talvero File:";
 
 constexpr int ResultTextSize = 256;
 
-ResultShownHook g_resultShown = nullptr;
-ConversionDoneHook g_conversionDone = nullptr;
 bool g_pressUnderWay = false;
 
 struct PressUnderWay {
@@ -49,7 +51,6 @@ struct PressUnderWay {
     PressUnderWay(const PressUnderWay&) = delete;
     PressUnderWay& operator=(const PressUnderWay&) = delete;
 };
-
 
 int CheckChosenExport(const char* path, char* message, int size, const void* kind) {
     return CheckExportFile(path, *static_cast<const ListKind*>(kind), message, size);
@@ -115,25 +116,22 @@ struct Press {
     }
 };
 
-ConversionRun Convert(ListKind kind, const Press& press) {
-    switch (kind) {
-    case ListKind::Accounts: return ConvertAccounts(press.inputPath, press.outputPath);
-    case ListKind::Customers: return ConvertCustomers(press.inputPath, press.outputPath, press.jobCards);
-    case ListKind::Vendors: return ConvertVendors(press.inputPath, press.outputPath);
-    case ListKind::Employees: return ConvertEmployees(press.inputPath, press.outputPath);
-    case ListKind::OtherNames: return ConvertOtherNames(press.inputPath, press.outputPath);
-    case ListKind::Items:
-        return ConvertItems(press.inputPath, press.outputPath, press.asset, press.income, press.cost,
-                            press.ownAccounts);
-    }
-    ConversionRun run;
-    run.result = ConversionResult::ListNotConverted;
-    return run;
+// What the press hands to the engine.
+ConversionRequest ChoicesOf(const Press& press) {
+    ConversionRequest choices{};
+    CopyText(choices.inputPath, sizeof choices.inputPath, press.inputPath);
+    CopyText(choices.outputPath, sizeof choices.outputPath, press.outputPath);
+    choices.jobCards = press.jobCards;
+    CopyText(choices.assetAccount, sizeof choices.assetAccount, press.asset);
+    CopyText(choices.incomeAccount, sizeof choices.incomeAccount, press.income);
+    CopyText(choices.costAccount, sizeof choices.costAccount, press.cost);
+    choices.ownItemAccounts = press.ownAccounts;
+    return choices;
 }
 
 // Asks for both files and the list's options; false when the press ends
 // (canceled, or told why it cannot go on).
-bool AskForConversion(const ListButton& list, Press& press, ConversionResult& result) {
+bool AskForConversion(const ListButton& list, Press& press) {
     char directory[PathDirectorySize] = {};
     char name[PathNameSize] = {};
     if (!ChooseExportFile(list.kind, directory, name)) return false;
@@ -150,16 +148,14 @@ bool AskForConversion(const ListButton& list, Press& press, ConversionResult& re
         AskItemAccounts(press.asset, press.income, press.cost, AccountNumberSize, &press.ownAccounts) == 0) {
         return false;
     }
-    result = ConversionResult::Converted;
     return true;
 }
 
 // After a Stop once the output file was begun, the note says what is left.
-void ShowCanceledKeepingLines() {
+void ShowCanceledKeepingLines(PressServices& services) {
     char text[ResultTextSize];
     static_cast<void>(ScrLoadText(CanceledKeptText, text, sizeof text));
-    if (g_resultShown != nullptr) g_resultShown(text);
-    static_cast<void>(ScrMessageBox(MsgNote, text));
+    static_cast<void>(services.TellOutcome(MsgNote, text));
 }
 
 // The file and cause of a failure, for the line under its message.
@@ -170,58 +166,65 @@ std::string FailureCauseText(ConversionResult result, const ConversionProgress& 
     return FailureText(progress.failure, press.inputPath, press.outputPath, exists);
 }
 
-void TellConversion(ListKind kind, const Press& press, ConversionResult result) {
-    if (g_conversionDone == nullptr) return;
-    ConversionRequest choices{};
-    CopyText(choices.inputPath, sizeof choices.inputPath, press.inputPath);
-    CopyText(choices.outputPath, sizeof choices.outputPath, press.outputPath);
-    choices.jobCards = press.jobCards;
-    CopyText(choices.assetAccount, sizeof choices.assetAccount, press.asset);
-    CopyText(choices.incomeAccount, sizeof choices.incomeAccount, press.income);
-    CopyText(choices.costAccount, sizeof choices.costAccount, press.cost);
-    choices.ownItemAccounts = press.ownAccounts;
-    g_conversionDone(kind, choices, result);
+// The "Note" message of the result; displayName fills the missing-list
+// text. A failure's file and cause, when given, follow on a second line.
+void ShowConversionResult(PressServices& services, ConversionResult result, const char* displayName,
+                          const std::string& cause) {
+    char first[ResultTextSize];
+    static_cast<void>(ScrFormatStringId(first, sizeof first, ResultTextId(result), displayName));
+    const std::string text = cause.empty() ? std::string(first) : std::string(first) + "\n" + cause;
+    static_cast<void>(services.TellOutcome(MsgNote, text.c_str()));
+}
+
+// Whom the screen's presses reach, kept in its user data; null on a
+// screen the shell did not set up.
+PressServices* ServicesOf(Screen* screen) {
+    const void* bytes = ScrGetUserData(screen);
+    if (bytes == nullptr) return nullptr;
+    MainScreenData data{};
+    std::memcpy(&data, bytes, sizeof data);
+    return data.services;
 }
 
 }  // namespace
 
-void SetResultShownHook(ResultShownHook hook) { g_resultShown = hook; }
-void SetConversionDoneHook(ConversionDoneHook hook) { g_conversionDone = hook; }
+void SetMainScreenServices(Screen* screen, PressServices& services) {
+    void* bytes = ScrGetUserData(screen);
+    if (bytes == nullptr) return;
+    const MainScreenData data{&services};
+    std::memcpy(bytes, &data, sizeof data);
+}
 
 std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord, ScrWord, ScrWord, ScrWord) {
     if (!ScrCommitFocus(screen)) return 0;
-    if (id == QuitId) {
+    if (id == QuitButtonId) {
         static_cast<void>(ScrCloseScreen(screen));
         return 1;
     }
     const ListButton* list = FindListButton(id);
-    if (list == nullptr) return 0;
+    PressServices* services = ServicesOf(screen);
+    if (list == nullptr || services == nullptr) return 0;
     // A press under way takes no second one, whatever input reaches the
     // main screen while its dialogs are up.
     if (g_pressUnderWay) return 0;
     const PressUnderWay underWay;
     Press press;
-    ConversionResult result = ConversionResult::Converted;
-    if (!AskForConversion(*list, press, result)) return 0;
+    if (!AskForConversion(*list, press)) return 0;
     // The program is ending: a dialog that ended on the way out is a cancel.
     if (ScrEnding()) return 0;
-    ConversionProgress progress;
-    if (result == ConversionResult::Converted) {
-        const ConversionRun run = Convert(list->kind, press);
-        result = run.result;
-        progress = run.progress;
-    }
-    TellConversion(list->kind, press, result);
-    if (result == ConversionResult::Canceled && progress.outputOpened != 0) {
-        ShowCanceledKeepingLines();
+    ConversionRun run = services->Convert(list->kind, ChoicesOf(press));
+    if (run.result == ConversionResult::Canceled && run.progress.outputOpened != 0) {
+        ShowCanceledKeepingLines(*services);
         return 0;
     }
     // A converted run with records skipped or values cut gets one note
     // that counts them and offers their report.
-    if (result == ConversionResult::EndOfInput && ShowConvertedWithCounts(progress, press.outputPath)) {
+    if (run.result == ConversionResult::EndOfInput &&
+        ShowConvertedWithCounts(run.progress, std::move(run.report), *services)) {
         return 0;
     }
-    ShowConversionResult(result, ListDisplayName(list->kind), FailureCauseText(result, progress, press));
+    ShowConversionResult(*services, run.result, ListDisplayName(list->kind),
+                         FailureCauseText(run.result, run.progress, press));
     return 0;
 }
 
@@ -242,16 +245,4 @@ bool ChooseExportFile(ListKind kind, char* directory, char* name) {
 bool ChooseOutputFile(const char* defaultName, char* directory, char* name, const char* exportPath) {
     return ChooseSaveFile(ScrActiveScreen(), OutputTitle, defaultName, directory, name, &CheckChosenOutput,
                           exportPath) == 1;
-}
-
-void NoteResultShown(const char* text) {
-    if (g_resultShown != nullptr) g_resultShown(text);
-}
-
-void ShowConversionResult(ConversionResult result, const char* displayName, const std::string& cause) {
-    char first[ResultTextSize];
-    static_cast<void>(ScrFormatStringId(first, sizeof first, ResultTextId(result), displayName));
-    const std::string text = cause.empty() ? std::string(first) : std::string(first) + "\n" + cause;
-    if (g_resultShown != nullptr) g_resultShown(text.c_str());
-    static_cast<void>(ScrMessageBox(MsgNote, text.c_str()));
 }

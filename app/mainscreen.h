@@ -2,15 +2,19 @@
 // conversion and its result message. Owned by the application.
 #pragma once
 
-#include <string>
-
 #include <cstdint>
 
 #include "convert/ConversionTypes.h"
-#include "convert/ProgressSink.h"
 #include "screenbase/handlers.h"
 
+class PressServices;
 class Screen;
+
+// The main screen's user data: whom its presses reach.
+struct MainScreenData {
+    PressServices* services;
+};
+constexpr int MainScreenUserDataSize = sizeof(MainScreenData);
 
 // The activation handler of objects 1 to 7; 1 when it closed the screen.
 std::int16_t MainScreenHandler(Screen* screen, std::int16_t id, ScrWord a, ScrWord b, ScrWord c, ScrWord d);
@@ -25,17 +29,6 @@ void NameListButtons(Screen* screen);
 // chosen file can be written and is not the file at exportPath.
 [[nodiscard]] bool ChooseOutputFile(const char* defaultName, char* directory, char* name,
                                     const char* exportPath = nullptr);
-// The "Note" message of the result; displayName fills the missing-list
-// text. A failure's file and cause, when given, follow on a second line.
-void ShowConversionResult(ConversionResult result, const char* displayName, const std::string& cause = {});
-// After a conversion: tells, in a second note, how many values the import
-// format's column widths cut and where the first is. Nothing when none.
-// Hands a shown note's text to the result hook.
-void NoteResultShown(const char* text);
-
-// Test hook: called with each result text just before it is shown.
-using ResultShownHook = void (*)(const char* text);
-void SetResultShownHook(ResultShownHook hook);
-// Test hook: called with what a press handed to the engine and the result.
-using ConversionDoneHook = void (*)(ListKind kind, const ConversionRequest& choices, ConversionResult result);
-void SetConversionDoneHook(ConversionDoneHook hook);
+// Hands the screen's presses to services, which outlive the screen. The
+// screen was loaded with MainScreenUserDataSize bytes of user data.
+void SetMainScreenServices(Screen* screen, PressServices& services);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "app/press_services.h"
 #include "app/string_ids.h"
 #include "screen/object_api.h"
 #include "objects/ScreenObject.h"
@@ -42,12 +43,13 @@ std::string RealFolder(const std::string& folder) {
 constexpr CommandEntry NoCommands[] = {{0, nullptr}};
 
 // Loads the main screen and runs it until it is closed.
-ShellOutcome RunMainScreen() {
+ShellOutcome RunMainScreen(PressServices& services) {
     Screen* screen = ScrLoadScreen(MainScreenId, MainScreenUserDataSize);
     if (screen == nullptr) {
         static_cast<void>(ScrMessageBoxId(MsgNote, WindowFailedText));
         return ShellOutcome::ScreenFailed;
     }
+    SetMainScreenServices(screen, services);
     for (std::int16_t id = QuitButtonId; id <= LastListButtonId; ++id) {
         static_cast<void>(ScrSetObjectHandler(screen, id, HandlerActivate, &MainScreenHandler));
     }
@@ -56,18 +58,24 @@ ShellOutcome RunMainScreen() {
     return ShellOutcome::Finished;
 }
 
-ShellOutcome StartAndRun() {
+ShellOutcome StartAndRun(PressServices& services) {
     if (!ScrStartup()) return ScrIsSecondInstance() ? ShellOutcome::SecondInstance : ShellOutcome::StartFailed;
     if (!ScrSetMainMenu(MainMenuId, &MainCommandHandler, &MainMenuStateHandler)) return ShellOutcome::StartFailed;
     if (!ScrSetCommandTable(NoCommands, 1)) return ShellOutcome::StartFailed;
-    return RunMainScreen();
+    return RunMainScreen(services);
 }
 
 }  // namespace
 
 ShellOutcome RunShell(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine, int showCommand) {
+    ProgramPressServices services;
+    return RunShell(instance, previousInstance, commandLine, showCommand, services);
+}
+
+ShellOutcome RunShell(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine, int showCommand,
+                      PressServices& services) {
     ScrSetInstance(instance, previousInstance, commandLine, showCommand);
-    const ShellOutcome outcome = StartAndRun();
+    const ShellOutcome outcome = StartAndRun(services);
     // Whatever start-up reached is released here; a second copy owns nothing.
     static_cast<void>(ScrCloseAll(0));
     static_cast<void>(ScrShutdown());

@@ -11,9 +11,9 @@
 
 class Screen;
 
-// The main screen's resource id and its objects.
+// The main screen's resource id and its objects: Quit, then the list
+// buttons in list order.
 constexpr int MainScreenId = 128;
-constexpr int MainScreenUserDataSize = 2;
 constexpr std::int16_t QuitButtonId = 1;
 constexpr std::int16_t FirstListButtonId = 2;
 constexpr std::int16_t LastListButtonId = 7;
@@ -30,8 +30,11 @@ enum class ShellOutcome {
 };
 
 // Starts the framework, runs the main screen until it closes and shuts
-// everything down again.
+// everything down again. The presses reach services, the program's own
+// when none are given.
 ShellOutcome RunShell(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine, int showCommand);
+ShellOutcome RunShell(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine, int showCommand,
+                      PressServices& services);
 
 // The file the program was started with (or that a second copy handed
 // over): the next open dialog starts in its folder with its name. The path

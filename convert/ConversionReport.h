@@ -9,7 +9,7 @@
 
 #include "convert/ProgressSink.h"
 
-class ReportWriter : public RecordNotes {
+class ReportWriter final : public RecordNotes {
 public:
     // Writes to file, which stays the caller's; the column line first.
     explicit ReportWriter(std::FILE* file);

@@ -78,10 +78,7 @@ protected:
     }
 };
 
-constexpr const char* NotExport = "The file you have chosen is not a QuickBooks export file.";
-constexpr const char* NoVendors = "The file you have chosen does not contain QuickBooks Vendors list information.";
 constexpr const char* Unable = "The Utility was unable to convert the export file.";
-constexpr const char* OpenProblem = "There was a problem opening one fo the files.";
 constexpr const char* WindowFailed = "Errors occurred opening the window.";
 
 // Each file's message is the one listxfr-convert prints for it. Input that
@@ -187,7 +184,7 @@ TEST_F(GuiBadInputTest, PathsThatCannotBeUsedConvertNothing) {
             }
             ScriptAltKey('Q');
         });
-        EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+        EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
         EXPECT_EQ(ScriptExhaustedCount(), 0);
         if (c.typedOutput == nullptr) {
             EXPECT_EQ(openDialogsLeft, 1);
@@ -257,7 +254,7 @@ TEST_F(GuiBadInputTest, AnOptionScreenThatCannotOpenIsReportedAndConvertsNothing
             ScriptKey(VK_RETURN);
             ScriptAltKey('Q');
         });
-        EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+        EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
         EXPECT_EQ(ScriptExhaustedCount(), 0);
         EXPECT_EQ(noteBoxes, 1);
         ASSERT_EQ(g_boxes.size(), 1u);

@@ -18,6 +18,7 @@
 
 #include "app/conversion.h"
 #include "app/options.h"
+#include "app/press_services.h"
 #include "app/shell.h"
 #include "objects/ScreenObject.h"
 #include "platform/script.h"
@@ -81,7 +82,8 @@ inline std::string ConvertWithCli(const std::string& list, const std::string& in
     return ReadFile(output);
 }
 
-// What one run saw, filled by script calls and the result hook.
+// What one run saw, filled by script calls and by the notes that told
+// each press's outcome.
 struct Seen {
     std::vector<std::string> results;
     std::string openType;
@@ -96,7 +98,27 @@ struct Seen {
 };
 inline Seen g_seen;
 
-inline void RecordResult(const char* text) { g_seen.results.emplace_back(text); }
+// The program's own services, with each outcome's note written down as
+// it is shown.
+class RecordingServices final : public PressServices {
+public:
+    ConversionRun Convert(ListKind kind, const ConversionRequest& choices) override {
+        return m_program.Convert(kind, choices);
+    }
+    int TellOutcome(std::uint16_t flags, const char* text) override {
+        g_seen.results.emplace_back(text);
+        return m_program.TellOutcome(flags, text);
+    }
+
+private:
+    ProgramPressServices m_program;
+};
+
+// Runs the program until it ends, its outcome notes written down.
+inline ShellOutcome RunRecordedShell(HINSTANCE instance = GetModuleInstance()) {
+    RecordingServices services;
+    return RunShell(instance, nullptr, "", SW_SHOWDEFAULT, services);
+}
 
 inline HWND FindChild(HWND parent, const char* className) {
     struct Search {
@@ -285,7 +307,6 @@ protected:
         char here[4096] = {};
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         m_previousDirectory = here;
-        SetResultShownHook(&RecordResult);
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
         RegisterListxfrResources();
     }
@@ -293,7 +314,6 @@ protected:
         ScriptClear();
         StopPlatform();
         RegisterResources(nullptr, 0);
-        SetResultShownHook(nullptr);
         EXPECT_EQ(chdir(m_previousDirectory.c_str()), 0);
         const std::string command = "rm -rf '" + m_folder + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
@@ -319,7 +339,7 @@ protected:
             for (const Press& press : planned) ScriptPress(press);
             ScriptAltKey('Q');
         });
-        EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+        EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
         EXPECT_EQ(ScriptExhaustedCount(), 0);
     }
 

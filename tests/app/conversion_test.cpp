@@ -255,7 +255,7 @@ TEST_F(ConversionTest, EveryCancelConvertsNothingAndTheItemDefaultsReturn) {
         ScriptClickWindow("BUTTON", "&Cancel");
         ScriptAltKey('Q');
     });
-    EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
     EXPECT_EQ(ScriptExhaustedCount(), 0);
     EXPECT_TRUE(g_seen.results.empty());
     EXPECT_EQ(g_seen.proposedAccounts, (std::vector<std::int32_t>{4100, 1100, 5100, 0}));
@@ -308,7 +308,7 @@ TEST_F(ConversionTest, SecondCopyDuringAConversionRaisesTheFirst) {
         g_seen.firstRaised = !IsIconic(ScrFrameWindow());
     };
     g_afterWaitWindow = [] { startSecond(); };
-    EXPECT_EQ(RunShell(instance, nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    EXPECT_EQ(RunRecordedShell(instance), ShellOutcome::Finished);
     g_afterWaitWindow = nullptr;
     ReleaseInstance();
     EXPECT_EQ(g_seen.waitWindows, 1);
@@ -355,7 +355,7 @@ TEST_F(ConversionTest, ScreenshotsOfOneConversion) {
         ScriptKey(VK_RETURN);
         ScriptAltKey('Q');
     });
-    EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
     EXPECT_EQ(saved, 5);
 }
 
@@ -415,7 +415,7 @@ TEST_F(ConversionTest, ItemAccountsRefuseNumbersThatAreNotFourDigits) {
         }
         ScriptAltKey('Q');
     });
-    EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
     EXPECT_EQ(ScriptExhaustedCount(), 0);
     EXPECT_EQ(refusals, 6);
     ASSERT_EQ(focused.size(), std::size(cases));
@@ -455,7 +455,7 @@ TEST_F(ConversionTest, OpenNeedsAnExistingFileAndSaveAsksBeforeReplacing) {
         ScriptKey(VK_ESCAPE);
         ScriptAltKey('Q');
     });
-    EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
     EXPECT_EQ(ScriptExhaustedCount(), 0);
     EXPECT_EQ(complaints, 1);
     EXPECT_EQ(questions, 1);

@@ -95,7 +95,7 @@ TEST_F(EndingTest, ACloseRequestDuringAConversionAsksTheStopQuestion) {
                 });
             });
         });
-        EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+        EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
         EXPECT_EQ(ScriptExhaustedCount(), 0);
         EXPECT_EQ(g_seen.stopQuestions, 1);
         ASSERT_EQ(g_seen.results.size(), 1u);
@@ -139,7 +139,7 @@ TEST_F(EndingTest, SigtermOrALostDisplayDuringAConversionStopsItAndEndsTheProgra
                 ScriptRequest(planned.request);
             });
         });
-        EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+        EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
         EXPECT_EQ(ScriptExhaustedCount(), 0);
         EXPECT_EQ(DisplayConnectionLost(), request == Request::DisplayLost ? 1 : 0);
         ASSERT_EQ(g_seen.results.size(), 1u);
@@ -206,7 +206,7 @@ TEST_F(EndingTest, OutsideAConversionEveryEndRequestEndsTheProgramFromAnyDialog)
                 reached->reach();
                 ScriptRequest(planned);
             });
-            EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+            EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
             EXPECT_EQ(ScriptExhaustedCount(), 0);
             EXPECT_EQ(ScriptRemaining(), 0);
             EXPECT_TRUE(g_seen.results.empty());
@@ -237,7 +237,7 @@ TEST_F(EndingTest, TheWaitWindowShowsTheShareOfTheInputRead) {
             ScriptAltKey('Q');
         });
     });
-    EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
     EXPECT_TRUE(std::regex_match(shown, std::regex("Converting Data [0-9]{1,2}%"))) << shown;
     ASSERT_EQ(g_seen.results.size(), 1u);
     EXPECT_EQ(g_seen.results[0], Converted);

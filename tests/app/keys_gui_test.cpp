@@ -72,7 +72,7 @@ TEST_F(TypeAhead, EnterAsTheWaitWindowComesUpIsNoStop) {
             ScriptKey(VK_RETURN);
             ScriptAltKey('Q');
         });
-        EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+        EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
         EXPECT_EQ(ScriptExhaustedCount(), 0);
         EXPECT_EQ(g_seen.stopQuestions, c.stopQuestions);
         ASSERT_EQ(g_seen.results.size(), 1u);

@@ -46,7 +46,7 @@ struct Figures {
     std::vector<std::string> findings;
 };
 
-class Monkey {
+class Monkey final {
 public:
     Monkey(std::uint64_t seed, long events) : m_random(seed), m_left(events) {}
 
@@ -183,6 +183,21 @@ bool Monkey::Prepare() {
     return chdir(m_root.c_str()) == 0;
 }
 
+// The program's own services, each run compared with the CLI's as soon as
+// it ends.
+class ComparingServices final : public PressServices {
+public:
+    ConversionRun Convert(ListKind kind, const ConversionRequest& choices) override {
+        ConversionRun run = m_program.Convert(kind, choices);
+        Monkey::OnConversion(kind, choices, run.result);
+        return run;
+    }
+    int TellOutcome(std::uint16_t flags, const char* text) override { return m_program.TellOutcome(flags, text); }
+
+private:
+    ProgramPressServices m_program;
+};
+
 void Monkey::Cleanup() {
     const std::string command = "rm -rf '" + m_guard + "' '" + m_cli + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
@@ -195,7 +210,8 @@ void Monkey::Run() {
         m_windDownSteps = 0;
         ScriptWaitVisible(MainTitle);
         ScriptCall(&Monkey::Step);
-        const ShellOutcome outcome = RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT);
+        ComparingServices services;
+        const ShellOutcome outcome = RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT, services);
         if (outcome != ShellOutcome::Finished) Find("the shell ended with outcome " + std::to_string(static_cast<int>(outcome)));
         ScriptClear();
         StopPlatform();
@@ -529,7 +545,6 @@ TEST(MonkeyTest, RandomInputEndsCleanlyAndEveryOutputEqualsTheCommandLines) {
     Monkey monkey(seed, events);
     g_monkey = &monkey;
     ASSERT_TRUE(monkey.Prepare());
-    SetConversionDoneHook(&Monkey::OnConversion);
     SetScriptExhaustedHandler(&Monkey::MoreInput);
     ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
     RegisterListxfrResources();
@@ -539,7 +554,6 @@ TEST(MonkeyTest, RandomInputEndsCleanlyAndEveryOutputEqualsTheCommandLines) {
     ScriptClear();
     StopPlatform();
     RegisterResources(nullptr, 0);
-    SetConversionDoneHook(nullptr);
     SetScriptExhaustedHandler(nullptr);
     g_monkey = nullptr;
     EXPECT_EQ(chdir(here), 0);

@@ -130,7 +130,7 @@ TEST_F(OpenDialogTest, WhatCannotBeConvertedIsRefusedInTheOpenDialogAndAnotherCh
         });
         {
             const ScopedUser user(c.asUser);
-            EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+            EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
         }
         EXPECT_EQ(ScriptExhaustedCount(), 0);
         ASSERT_GE(g_events.size(), 3u);

@@ -112,7 +112,7 @@ TEST_F(SaveDialogTest, WhatCannotBeWrittenIsRefusedInTheDialogBeforeTheOptionScr
             ScriptKey(VK_RETURN);
             ScriptAltKey('Q');
         });
-        EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+        EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
         EXPECT_EQ(ScriptExhaustedCount(), 0);
         EXPECT_EQ(g_events, (std::vector<std::string>{std::string(SaveTitle) + ": " + c.message, "still saving", "job cards",
                                                       std::string("Note: ") + ConvertedJobsSkipped}));
@@ -141,7 +141,7 @@ TEST_F(SaveDialogTest, AnExportPathTooLongIsRefusedInTheOpenDialog) {
         ScriptKey(VK_ESCAPE);
         ScriptAltKey('Q');
     });
-    EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
     EXPECT_EQ(ScriptExhaustedCount(), 0);
     EXPECT_EQ(g_events, (std::vector<std::string>{std::string(OpenTitle) + ": The path is too long.", "still opening"}));
     EXPECT_TRUE(g_seen.results.empty());
@@ -174,7 +174,7 @@ TEST_F(SaveDialogTest, TheSaveDialogHasNoReadOnlyBox) {
         ScriptKey(VK_ESCAPE);
         ScriptAltKey('Q');
     });
-    EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
     EXPECT_EQ(ScriptExhaustedCount(), 0);
     EXPECT_EQ(readOnlyBoxes, 0);
 }
@@ -196,7 +196,7 @@ TEST_F(SaveDialogTest, ClosingTheJobCardScreenConvertsNothing) {
         ScriptCall([] { PostMessage(FindWindow(nullptr, "Conversion Utility"), WM_SYSCOMMAND, SC_CLOSE, 0); });
         ScriptAltKey('Q');
     });
-    EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
     EXPECT_EQ(ScriptExhaustedCount(), 0);
     EXPECT_TRUE(g_seen.results.empty());
     EXPECT_FALSE(Exists(m_folder + "/out.txt"));

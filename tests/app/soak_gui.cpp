@@ -144,7 +144,7 @@ TEST_F(SoakTest, ConversionsInARowDoNotGrowMemoryFilesOrWindows) {
         g_soak.start = Measure();
         QueuePress(0);
     });
-    EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
     EXPECT_EQ(ScriptExhaustedCount(), 0);
     std::printf("%d conversions\n", g_soak.done);
     Print("start", g_soak.start);

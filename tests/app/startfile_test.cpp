@@ -74,7 +74,7 @@ TEST_F(ConversionTest, StartFileIsOfferedByTheFirstOpenDialogOnly) {
         ScriptKey(VK_ESCAPE);
         ScriptAltKey('Q');
     });
-    EXPECT_EQ(RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
     EXPECT_EQ(ScriptExhaustedCount(), 0);
     EXPECT_EQ(names, (std::vector<std::string>{"customers.iif", ""}));
     ASSERT_EQ(g_seen.results.size(), 1u);
@@ -111,7 +111,7 @@ TEST_F(ConversionTest, SecondCopyHandsItsFileToTheFirst) {
         ScriptKey(VK_ESCAPE);
         ScriptAltKey('Q');
     });
-    EXPECT_EQ(RunShell(instance, nullptr, "", SW_SHOWDEFAULT), ShellOutcome::Finished);
+    EXPECT_EQ(RunRecordedShell(instance), ShellOutcome::Finished);
     ReleaseInstance();
     EXPECT_EQ(g_seen.secondCopyStatus, 0);
     EXPECT_EQ(name, "vendors.iif");
