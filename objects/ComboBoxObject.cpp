@@ -5,8 +5,8 @@
 #include "platform/controls.h"
 #include "platform/window.h"
 #include "screenbase/FontObject.h"
-#include "screenbase/ResourceStream.h"
 #include "screenbase/framework.h"
+#include "support/ResourceStream.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/window.h"
-#include "screenbase/ResourceStream.h"
+#include "support/ResourceStream.h"
 #include "support/text.h"
 
 namespace {

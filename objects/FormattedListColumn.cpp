@@ -11,7 +11,7 @@
 #include "objects/ListBoxObject.h"
 #include "platform/gdi.h"
 #include "screenbase/FontObject.h"
-#include "screenbase/ResourceStream.h"
+#include "support/ResourceStream.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "screenbase/FontObject.h"
-#include "screenbase/ResourceStream.h"
+#include "support/ResourceStream.h"
 #include "support/ticks.h"
 
 namespace {

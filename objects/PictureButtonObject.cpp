@@ -4,7 +4,7 @@
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "screenbase/ResourceStream.h"
+#include "support/ResourceStream.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "platform/ctl3d.h"
 #include "platform/window.h"
 #include "screenbase/FontObject.h"
-#include "screenbase/ResourceStream.h"
 #include "screenbase/framework.h"
+#include "support/ResourceStream.h"
 
 const char* WindowClassOfType(std::int16_t typeCode) {
 #define LISTXFR_WINDOW_CLASS(name, code, word, windowClass, type) \

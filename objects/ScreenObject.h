@@ -9,9 +9,9 @@
 #include "objects/ObjectHost.h"
 #include "objects/object_types.h"
 #include "platform/types.h"
-#include "screenbase/OwnedText.h"
 #include "screenbase/geometry.h"
 #include "screenbase/handlers.h"
+#include "support/OwnedText.h"
 
 class ResourceStream;
 struct DRAWITEMSTRUCT;

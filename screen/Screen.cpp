@@ -11,8 +11,8 @@
 #include "screen/messagebox.h"
 #include "screen/resource_tables.h"
 #include "screen/screens.h"
-#include "screenbase/ResourceStream.h"
 #include "screenbase/framework.h"
+#include "support/ResourceStream.h"
 #include "support/memory.h"
 
 Screen::Screen() : m_objects(16) {}

@@ -8,9 +8,9 @@
 
 #include "objects/ObjectHost.h"
 #include "platform/types.h"
-#include "screenbase/OwnedText.h"
 #include "screenbase/geometry.h"
 #include "screenbase/handlers.h"
+#include "support/OwnedText.h"
 #include "support/OwningArray.h"
 
 class FontObject;

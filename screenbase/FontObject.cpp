@@ -4,8 +4,8 @@
 
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "screenbase/ResourceStream.h"
 #include "screenbase/framework.h"
+#include "support/ResourceStream.h"
 
 FontObject::~FontObject() { DeleteFont(); }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
-#include "screenbase/OwnedText.h"
+#include "support/OwnedText.h"
 
 class ResourceStream;
 

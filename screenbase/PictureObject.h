@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
-#include "screenbase/OwnedText.h"
+#include "support/OwnedText.h"
 
 class ResourceStream;
 

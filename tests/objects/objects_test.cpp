@@ -13,7 +13,7 @@
 #include "screen/control_attach.h"
 #include "screen/object_api.h"
 #include "screenbase/FontObject.h"
-#include "screenbase/MemoryStream.h"
+#include "support/MemoryStream.h"
 
 namespace {
 

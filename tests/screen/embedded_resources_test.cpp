@@ -21,8 +21,8 @@
 #include "screen/frame.h"
 #include "screen_fixture.h"
 #include "screenbase/FontObject.h"
-#include "screenbase/MemoryStream.h"
 #include "screenbase/PictureObject.h"
+#include "support/MemoryStream.h"
 #include "support/memory.h"
 
 namespace {

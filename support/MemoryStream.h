@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "screenbase/ResourceStream.h"
 #include "support/MemoryBlock.h"
+#include "support/ResourceStream.h"
 
 class MemoryStream : public ResourceStream {
 public:
