@@ -8,7 +8,7 @@
 
 #include "convert/ConversionTypes.h"
 #include "convert/ProgressSink.h"
-#include "screenbase/handlers.h"
+#include "objects/handlers.h"
 
 class Screen;
 

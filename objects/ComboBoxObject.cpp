@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "objects/FontObject.h"
 #include "platform/controls.h"
 #include "platform/window.h"
-#include "screenbase/FontObject.h"
 #include "screenbase/framework.h"
 #include "support/ResourceStream.h"
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "objects/FontObject.h"
 #include "objects/FormattedListColumn.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "screenbase/FontObject.h"
 #include "support/ResourceStream.h"
 #include "support/ticks.h"
 

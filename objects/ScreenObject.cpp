@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "objects/FontObject.h"
 #include "platform/controls.h"
 #include "platform/ctl3d.h"
 #include "platform/window.h"
-#include "screenbase/FontObject.h"
 #include "screenbase/framework.h"
 #include "support/ResourceStream.h"
 

@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "objects/ObjectHost.h"
+#include "objects/geometry.h"
+#include "objects/handlers.h"
 #include "objects/object_types.h"
 #include "platform/types.h"
-#include "screenbase/geometry.h"
-#include "screenbase/handlers.h"
 #include "support/OwnedText.h"
 
 class ResourceStream;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "objects/PictureObject.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "screenbase/PictureObject.h"
 #include "screenbase/framework.h"
 
 namespace {

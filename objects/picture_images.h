@@ -3,8 +3,8 @@
 // made when a picture button first needs them and stay with the picture.
 #pragma once
 
+#include "objects/geometry.h"
 #include "platform/types.h"
-#include "screenbase/geometry.h"
 
 class PictureObject;
 

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "objects/ObjectHost.h"
+#include "objects/geometry.h"
+#include "objects/handlers.h"
 #include "platform/types.h"
-#include "screenbase/geometry.h"
-#include "screenbase/handlers.h"
 #include "support/OwnedText.h"
 #include "support/OwningArray.h"
 

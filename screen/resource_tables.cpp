@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "objects/FontObject.h"
+#include "objects/PictureObject.h"
 #include "platform/resources.h"
-#include "screenbase/FontObject.h"
-#include "screenbase/PictureObject.h"
 #include "screenbase/framework.h"
 #include "support/OwningArray.h"
 

@@ -13,9 +13,9 @@
 
 #include "button_fixture.h"
 #include "objects/PictureButtonObject.h"
+#include "objects/PictureObject.h"
 #include "objects/picture_images.h"
 #include "platform/raster/png.h"
-#include "screenbase/PictureObject.h"
 #include "tests/golden.h"
 
 namespace buttons {

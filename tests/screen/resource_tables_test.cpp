@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "objects/FontObject.h"
+#include "objects/PictureObject.h"
 #include "platform/gdi.h"
 #include "screen_fixture.h"
-#include "screenbase/FontObject.h"
-#include "screenbase/PictureObject.h"
 #include "support/ItemArray.h"
 
 namespace {

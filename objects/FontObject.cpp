@@ -1,4 +1,4 @@
-#include "screenbase/FontObject.h"
+#include "objects/FontObject.h"
 
 #include <utility>
 

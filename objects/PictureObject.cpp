@@ -1,4 +1,4 @@
-#include "screenbase/PictureObject.h"
+#include "objects/PictureObject.h"
 
 #include "platform/gdi.h"
 #include "support/ResourceStream.h"
