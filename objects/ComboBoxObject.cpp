@@ -5,7 +5,6 @@
 #include "objects/FontObject.h"
 #include "platform/controls.h"
 #include "platform/window.h"
-#include "screenbase/framework.h"
 #include "support/ResourceStream.h"
 
 namespace {
@@ -123,7 +122,7 @@ int ComboBoxObject::CreateControl() {
     ControlSpec spec = StandardSpec("COMBOBOX", WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST);
     // The height is that of the dropped-down list.
     const int rowHeight = font != nullptr ? font->Height() : 16;
-    spec.height = HasFrameworkFlag(FlagPlatform3D) ? DefaultListHeight : (m_visibleRows + 1) * rowHeight + 8;
+    spec.height = OwnerScreen().PlatformDraws3D() ? DefaultListHeight : (m_visibleRows + 1) * rowHeight + 8;
     if (!CreateWindowed(spec)) return 0;
     const int inserted = InsertPendingItems();
     FreePendingItems();

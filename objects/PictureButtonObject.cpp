@@ -87,7 +87,7 @@ void PictureButtonObject::DrawButton(HDC dc, const ScrRect& rect, int state) {
         DrawRaisedBevel(host, dc, rect);
     }
     const int disabled = state == Disabled ? 1 : 0;
-    if (picture == nullptr || !DrawPicture(*picture, dc, inner, disabled)) DrawPlaceholder(host, dc, inner);
+    if (picture == nullptr || !DrawPicture(*picture, host.ModuleInstance(), dc, inner, disabled)) DrawPlaceholder(host, dc, inner);
 }
 
 void PictureButtonObject::DrawFocus(HDC dc, const ScrRect& rect, int state) {

@@ -241,6 +241,12 @@ int Screen::AllocateUserData(int size) {
     return m_userData != nullptr ? 1 : 0;
 }
 
+HINSTANCE Screen::ModuleInstance() const { return ScrInstance(); }
+
+bool Screen::Ctl3dRegistered() const { return HasFrameworkFlag(FlagCtl3d) != 0; }
+
+bool Screen::PlatformDraws3D() const { return HasFrameworkFlag(FlagPlatform3D) != 0; }
+
 void Screen::SetModified() { ScrSetModified(this, 1); }
 
 bool Screen::HoldsObject(std::int16_t id, const ScreenObject* object) const {

@@ -102,7 +102,7 @@ TEST_F(FontTableTest, WithoutAFrameTheFontIsCreatedButNotMeasured) {
     ScrSetFrameWindows(nullptr, nullptr);
     FontObject font;
     ASSERT_TRUE(font.Define("MS Sans Serif", 0, 11));
-    EXPECT_FALSE(font.Create(9));
+    EXPECT_FALSE(font.Create(9, ScrFrameWindow()));
     EXPECT_NE(font.Font(), nullptr);
     EXPECT_EQ(font.Id(), 9);
     EXPECT_EQ(font.Height(), 0);
