@@ -8,10 +8,10 @@
 #include "platform/window.h"
 #include "screen/control_attach.h"
 #include "screen/frame.h"
+#include "screen/framework.h"
 #include "screen/messagebox.h"
 #include "screen/resource_tables.h"
 #include "screen/screens.h"
-#include "screenbase/framework.h"
 #include "support/ResourceStream.h"
 #include "support/memory.h"
 

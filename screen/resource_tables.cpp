@@ -5,7 +5,7 @@
 #include "objects/FontObject.h"
 #include "objects/PictureObject.h"
 #include "platform/resources.h"
-#include "screenbase/framework.h"
+#include "screen/framework.h"
 #include "support/OwningArray.h"
 
 namespace {

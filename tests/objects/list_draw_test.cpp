@@ -13,7 +13,7 @@
 #include "platform/ctl3d.h"
 #include "platform/gdi.h"
 #include "platform/raster/png.h"
-#include "screenbase/framework.h"
+#include "screen/framework.h"
 #include "support/MemoryBlock.h"
 #include "support/MemoryStream.h"
 

@@ -16,7 +16,7 @@
 #include "objects/PictureObject.h"
 #include "objects/picture_images.h"
 #include "platform/raster/png.h"
-#include "screenbase/framework.h"
+#include "screen/framework.h"
 #include "tests/golden.h"
 
 namespace buttons {
