@@ -1,5 +1,6 @@
 #include "objects/ComboBoxObject.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "objects/FontObject.h"
@@ -93,7 +94,7 @@ int ComboBoxObject::Write(ResourceStream& stream) {
         return 1;
     }
     const auto count = static_cast<std::int16_t>(SendMessage(window, CB_GETCOUNT, 0, 0));
-    if (!stream.WriteInt16(count < 0 ? 0 : count)) return 0;
+    if (!stream.WriteInt16(std::max<std::int16_t>(count, 0))) return 0;
     for (std::int16_t i = 0; i < count; ++i) {
         char text[ItemTextSize] = {};
         if (SendMessage(window, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0) < ItemTextSize) {
@@ -185,7 +186,7 @@ std::int16_t ComboBoxObject::ItemCount() const {
 std::int16_t ComboBoxObject::Selection() const { return static_cast<std::int16_t>(SendToControl(CB_GETCURSEL, 0, 0)); }
 
 void ComboBoxObject::SetSelection(std::int16_t index, int select) {
-    SendToControl(CB_SETCURSEL, IndexParam(select != 0 ? index : -1), 0);
+    SendToControl(CB_SETCURSEL, IndexParam(select != 0 ? index : std::int16_t{-1}), 0);
 }
 
 void ComboBoxObject::ActivateByMnemonic() { static_cast<void>(OwnerScreen().SetFocusObject(this, SelectNone)); }

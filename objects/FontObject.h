@@ -14,7 +14,7 @@ constexpr std::uint8_t FontBold = 0x01;
 constexpr std::uint8_t FontItalic = 0x02;
 constexpr std::uint8_t FontUnderline = 0x04;
 
-class FontObject {
+class FontObject final {
 public:
     FontObject() = default;
     ~FontObject();

@@ -68,11 +68,8 @@ int PictureButtonObject::Write(ResourceStream& stream) {
 }
 
 int PictureButtonObject::CreateControl() {
-    if (!ScreenObject::CreateControl()) return 0;
     // The framework draws the bevel itself; the 3D library stays away.
-    ControlSpec spec = StandardSpec("BUTTON", BS_OWNERDRAW);
-    spec.subclass3D = Subclass3D::Never;
-    return CreateWindowed(spec);
+    return CreateButton(BS_OWNERDRAW, Subclass3D::Never);
 }
 
 void PictureButtonObject::DrawButton(HDC dc, const ScrRect& rect, int state) {

@@ -10,7 +10,7 @@
 
 class ResourceStream;
 
-class PictureObject {
+class PictureObject final {
 public:
     PictureObject() = default;
     ~PictureObject();

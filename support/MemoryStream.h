@@ -7,7 +7,7 @@
 #include "support/MemoryBlock.h"
 #include "support/ResourceStream.h"
 
-class MemoryStream : public ResourceStream {
+class MemoryStream final : public ResourceStream {
 public:
     // Every stream of this system grows in steps of 32 bytes.
     static constexpr int DefaultGrowStep = 32;
