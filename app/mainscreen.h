@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "convert/ConversionTypes.h"
-#include "screenbase/handlers.h"
+#include "objects/handlers.h"
 
 class PressServices;
 class Screen;

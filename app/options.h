@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "screenbase/handlers.h"
+#include "objects/handlers.h"
 
 class Screen;
 

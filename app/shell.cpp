@@ -8,14 +8,14 @@
 
 #include "app/press_services.h"
 #include "app/string_ids.h"
-#include "screen/object_api.h"
 #include "objects/ScreenObject.h"
+#include "platform/kernel.h"
 #include "screen/frame.h"
-#include "screenbase/framework.h"
+#include "screen/framework.h"
 #include "screen/messagebox.h"
 #include "screen/modal.h"
+#include "screen/object_api.h"
 #include "screen/screens.h"
-#include "platform/kernel.h"
 #include "support/paths.h"
 #include "support/text.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/mainscreen.h"
+#include "objects/handlers.h"
 #include "platform/types.h"
-#include "screenbase/handlers.h"
 
 class Screen;
 

@@ -11,7 +11,7 @@
 #include "platform/window.h"
 #include "resources/embedded.h"
 #include "screen/frame.h"
-#include "screenbase/framework.h"
+#include "screen/framework.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "objects/ComboBoxObject.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "objects/FontObject.h"
 #include "platform/controls.h"
 #include "platform/window.h"
-#include "screenbase/FontObject.h"
-#include "screenbase/ResourceStream.h"
-#include "screenbase/framework.h"
+#include "support/ResourceStream.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ int ComboBoxObject::Write(ResourceStream& stream) {
         return 1;
     }
     const auto count = static_cast<std::int16_t>(SendMessage(window, CB_GETCOUNT, 0, 0));
-    if (!stream.WriteInt16(count < 0 ? 0 : count)) return 0;
+    if (!stream.WriteInt16(std::max<std::int16_t>(count, 0))) return 0;
     for (std::int16_t i = 0; i < count; ++i) {
         char text[ItemTextSize] = {};
         if (SendMessage(window, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0) < ItemTextSize) {
@@ -123,7 +123,7 @@ int ComboBoxObject::CreateControl() {
     ControlSpec spec = StandardSpec("COMBOBOX", WS_BORDER | WS_VSCROLL | CBS_DROPDOWNLIST);
     // The height is that of the dropped-down list.
     const int rowHeight = font != nullptr ? font->Height() : 16;
-    spec.height = HasFrameworkFlag(FlagPlatform3D) ? DefaultListHeight : (m_visibleRows + 1) * rowHeight + 8;
+    spec.height = OwnerScreen().PlatformDraws3D() ? DefaultListHeight : (m_visibleRows + 1) * rowHeight + 8;
     if (!CreateWindowed(spec)) return 0;
     const int inserted = InsertPendingItems();
     FreePendingItems();
@@ -186,7 +186,7 @@ std::int16_t ComboBoxObject::ItemCount() const {
 std::int16_t ComboBoxObject::Selection() const { return static_cast<std::int16_t>(SendToControl(CB_GETCURSEL, 0, 0)); }
 
 void ComboBoxObject::SetSelection(std::int16_t index, int select) {
-    SendToControl(CB_SETCURSEL, IndexParam(select != 0 ? index : -1), 0);
+    SendToControl(CB_SETCURSEL, IndexParam(select != 0 ? index : std::int16_t{-1}), 0);
 }
 
 void ComboBoxObject::ActivateByMnemonic() { static_cast<void>(OwnerScreen().SetFocusObject(this, SelectNone)); }

@@ -8,7 +8,7 @@
 #include "objects/ScreenObject.h"
 #include "support/ItemArray.h"
 
-class ComboBoxObject : public ScreenObject {
+class ComboBoxObject final : public ScreenObject {
 public:
     explicit ComboBoxObject(ObjectHost& screen);
     ~ComboBoxObject() override;

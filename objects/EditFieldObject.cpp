@@ -11,7 +11,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/window.h"
-#include "screenbase/ResourceStream.h"
+#include "support/ResourceStream.h"
 #include "support/text.h"
 
 namespace {
@@ -420,7 +420,8 @@ void EditFieldObject::SetValue(const void* data, int size) {
     if (data != nullptr) {
         switch (m_kind) {
         case FieldKind::Integer:
-            // Smaller numbers are sign-extended.
+            // Smaller numbers are sign-extended: the byte is a number, never a
+            // character. NOLINTNEXTLINE(bugprone-signed-char-misuse)
             if (size == 1) m_integer = ReadAs<std::int8_t>(data);
             if (size == 2) m_integer = ReadAs<std::int16_t>(data);
             if (size == 4) m_integer = ReadAs<std::int32_t>(data);

@@ -8,10 +8,10 @@
 #include "format/numbers.h"
 #include "format/times.h"
 #include "objects/EditFieldObject.h"
+#include "objects/FontObject.h"
 #include "objects/ListBoxObject.h"
 #include "platform/gdi.h"
-#include "screenbase/FontObject.h"
-#include "screenbase/ResourceStream.h"
+#include "support/ResourceStream.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "objects/FieldKind.h"
 #include "objects/ListColumn.h"
-#include "screenbase/OwnedText.h"
+#include "support/OwnedText.h"
 
 // Column flags.
 constexpr std::uint16_t ColumnBlankZero = 0x100;

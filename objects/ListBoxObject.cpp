@@ -5,12 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "objects/FontObject.h"
 #include "objects/FormattedListColumn.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "screenbase/FontObject.h"
-#include "screenbase/ResourceStream.h"
+#include "support/ResourceStream.h"
 #include "support/ticks.h"
 
 namespace {

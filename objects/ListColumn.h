@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "objects/geometry.h"
 #include "platform/types.h"
-#include "screenbase/geometry.h"
 
 class ListBoxObject;
 class ResourceStream;

@@ -19,6 +19,12 @@ public:
     // The screen as the application's handlers receive it.
     virtual Screen* HandlerScreen() = 0;
     virtual HWND WindowHandle() const = 0;
+    // The module that owns the objects' windows and holds their bitmaps.
+    virtual HINSTANCE ModuleInstance() const = 0;
+    // The 3D-controls library accepted the framework's registration.
+    virtual bool Ctl3dRegistered() const = 0;
+    // The platform draws three-dimensional controls itself.
+    virtual bool PlatformDraws3D() const = 0;
     virtual std::int16_t Version() const = 0;
     virtual bool Is3D() const = 0;
     virtual FontObject* FontOf(std::int16_t fontId) = 0;

@@ -4,7 +4,7 @@
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "screenbase/ResourceStream.h"
+#include "support/ResourceStream.h"
 
 namespace {
 
@@ -68,11 +68,8 @@ int PictureButtonObject::Write(ResourceStream& stream) {
 }
 
 int PictureButtonObject::CreateControl() {
-    if (!ScreenObject::CreateControl()) return 0;
     // The framework draws the bevel itself; the 3D library stays away.
-    ControlSpec spec = StandardSpec("BUTTON", BS_OWNERDRAW);
-    spec.subclass3D = Subclass3D::Never;
-    return CreateWindowed(spec);
+    return CreateButton(BS_OWNERDRAW, Subclass3D::Never);
 }
 
 void PictureButtonObject::DrawButton(HDC dc, const ScrRect& rect, int state) {
@@ -87,7 +84,7 @@ void PictureButtonObject::DrawButton(HDC dc, const ScrRect& rect, int state) {
         DrawRaisedBevel(host, dc, rect);
     }
     const int disabled = state == Disabled ? 1 : 0;
-    if (picture == nullptr || !DrawPicture(*picture, dc, inner, disabled)) DrawPlaceholder(host, dc, inner);
+    if (picture == nullptr || !DrawPicture(*picture, host.ModuleInstance(), dc, inner, disabled)) DrawPlaceholder(host, dc, inner);
 }
 
 void PictureButtonObject::DrawFocus(HDC dc, const ScrRect& rect, int state) {

@@ -7,7 +7,7 @@
 
 #include "objects/PushButtonObject.h"
 
-class PictureButtonObject : public PushButtonObject {
+class PictureButtonObject final : public PushButtonObject {
 public:
     // Drawing states, from the platform's draw request.
     enum DrawState : int { Normal = 0, Pressed = 1, Disabled = 2 };

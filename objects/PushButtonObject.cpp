@@ -3,9 +3,15 @@
 #include "platform/controls.h"
 
 int PushButtonObject::CreateControl() {
-    if (!ScreenObject::CreateControl()) return 0;
     const bool isDefault = OwnerScreen().DefaultButtonId() == Id();
-    return CreateWindowed(StandardSpec("BUTTON", isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
+    return CreateButton(isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, Subclass3D::Standard);
+}
+
+int PushButtonObject::CreateButton(DWORD style, Subclass3D subclass3D) {
+    if (!ScreenObject::CreateControl()) return 0;
+    ControlSpec spec = StandardSpec("BUTTON", style);
+    spec.subclass3D = subclass3D;
+    return CreateWindowed(spec);
 }
 
 void PushButtonObject::ActivateByMnemonic() {

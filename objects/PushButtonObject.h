@@ -14,4 +14,8 @@ public:
     void ActivateByMnemonic() override;
     // With the pushed look first.
     void FireAsKeyButton() override;
+
+protected:
+    // The "BUTTON" control in that style at the record's place.
+    [[nodiscard]] int CreateButton(DWORD style, Subclass3D subclass3D);
 };

@@ -1,7 +1,7 @@
 #include "objects/RadioButtonObject.h"
 
 #include "platform/controls.h"
-#include "screenbase/ResourceStream.h"
+#include "support/ResourceStream.h"
 
 int RadioButtonObject::Read(ResourceStream& stream) {
     if (!ScreenObject::Read(stream)) return 0;

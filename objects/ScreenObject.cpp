@@ -2,12 +2,11 @@
 
 #include <utility>
 
+#include "objects/FontObject.h"
 #include "platform/controls.h"
 #include "platform/ctl3d.h"
 #include "platform/window.h"
-#include "screenbase/FontObject.h"
-#include "screenbase/ResourceStream.h"
-#include "screenbase/framework.h"
+#include "support/ResourceStream.h"
 
 const char* WindowClassOfType(std::int16_t typeCode) {
 #define LISTXFR_WINDOW_CLASS(name, code, word, windowClass, type) \
@@ -211,12 +210,12 @@ int ScreenObject::CreateWindowed(const ControlSpec& spec) {
     if (HasFlag(ObjDisabled)) style |= WS_DISABLED;
     if (!HasFlag(ObjHidden)) style |= WS_VISIBLE;
     m_window = CreateWindowEx(0, spec.className, spec.text, style, spec.x, spec.y, spec.width, spec.height,
-                              m_screen->WindowHandle(), ControlId(m_id), ScrInstance(), nullptr);
+                              m_screen->WindowHandle(), ControlId(m_id), m_screen->ModuleInstance(), nullptr);
     if (m_window == nullptr) return 0;
     if (!m_screen->AttachControl(*this)) return 0;
-    const bool screen3D = m_screen->Is3D() && HasFrameworkFlag(FlagCtl3d);
+    const bool screen3D = m_screen->Is3D() && m_screen->Ctl3dRegistered();
     const bool subclass = (spec.subclass3D == Subclass3D::Standard && screen3D &&
-                           !HasFrameworkFlag(FlagPlatform3D)) ||
+                           !m_screen->PlatformDraws3D()) ||
                           (spec.subclass3D == Subclass3D::WhenRegistered && screen3D);
     if (subclass) Ctl3dSubclassCtl(m_window);
     ApplyFont();

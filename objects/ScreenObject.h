@@ -7,11 +7,11 @@
 #include <cstdint>
 
 #include "objects/ObjectHost.h"
+#include "objects/geometry.h"
+#include "objects/handlers.h"
 #include "objects/object_types.h"
 #include "platform/types.h"
-#include "screenbase/OwnedText.h"
-#include "screenbase/geometry.h"
-#include "screenbase/handlers.h"
+#include "support/OwnedText.h"
 
 class ResourceStream;
 struct DRAWITEMSTRUCT;

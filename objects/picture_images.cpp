@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "objects/PictureObject.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "screenbase/PictureObject.h"
-#include "screenbase/framework.h"
 
 namespace {
 
@@ -82,19 +81,19 @@ HBITMAP DeriveDisabledImage(HBITMAP image) {
 
 }  // namespace
 
-int NormalImage(PictureObject& picture) {
-    if (picture.Image() == nullptr) picture.SetImage(LoadBitmap(ScrInstance(), picture.Id()));
+int NormalImage(PictureObject& picture, HINSTANCE module) {
+    if (picture.Image() == nullptr) picture.SetImage(LoadBitmap(module, picture.Id()));
     return picture.Image() != nullptr ? 1 : 0;
 }
 
-int DisabledImage(PictureObject& picture) {
-    if (!NormalImage(picture)) return 0;
+int DisabledImage(PictureObject& picture, HINSTANCE module) {
+    if (!NormalImage(picture, module)) return 0;
     if (picture.DisabledImageHandle() == nullptr) picture.SetDisabledImageHandle(DeriveDisabledImage(picture.Image()));
     return picture.DisabledImageHandle() != nullptr ? 1 : 0;
 }
 
-int DrawPicture(PictureObject& picture, HDC dc, const ScrRect& rect, int disabled) {
-    const int ready = disabled != 0 ? DisabledImage(picture) : NormalImage(picture);
+int DrawPicture(PictureObject& picture, HINSTANCE module, HDC dc, const ScrRect& rect, int disabled) {
+    const int ready = disabled != 0 ? DisabledImage(picture, module) : NormalImage(picture, module);
     if (!ready) return 0;
     const HBITMAP image = disabled != 0 ? picture.DisabledImageHandle() : picture.Image();
     const UniqueMemoryDC memory(CreateCompatibleDC(dc));

@@ -8,11 +8,11 @@
 #include "platform/window.h"
 #include "screen/control_attach.h"
 #include "screen/frame.h"
+#include "screen/framework.h"
 #include "screen/messagebox.h"
 #include "screen/resource_tables.h"
 #include "screen/screens.h"
-#include "screenbase/ResourceStream.h"
-#include "screenbase/framework.h"
+#include "support/ResourceStream.h"
 #include "support/memory.h"
 
 Screen::Screen() : m_objects(16) {}
@@ -240,6 +240,12 @@ int Screen::AllocateUserData(int size) {
     m_userData = AllocSmall(size);
     return m_userData != nullptr ? 1 : 0;
 }
+
+HINSTANCE Screen::ModuleInstance() const { return ScrInstance(); }
+
+bool Screen::Ctl3dRegistered() const { return HasFrameworkFlag(FlagCtl3d) != 0; }
+
+bool Screen::PlatformDraws3D() const { return HasFrameworkFlag(FlagPlatform3D) != 0; }
 
 void Screen::SetModified() { ScrSetModified(this, 1); }
 

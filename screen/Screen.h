@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "objects/ObjectHost.h"
+#include "objects/geometry.h"
+#include "objects/handlers.h"
 #include "platform/types.h"
-#include "screenbase/OwnedText.h"
-#include "screenbase/geometry.h"
-#include "screenbase/handlers.h"
+#include "support/OwnedText.h"
 #include "support/OwningArray.h"
 
 class FontObject;
@@ -83,6 +83,9 @@ public:
     // What the objects may ask of their screen.
     Screen* HandlerScreen() override { return this; }
     bool Is3D() const override { return HasFlag(Screen3D); }
+    HINSTANCE ModuleInstance() const override;
+    bool Ctl3dRegistered() const override;
+    bool PlatformDraws3D() const override;
     FontObject* FontOf(std::int16_t fontId) override { return FindFont(fontId); }
     PictureObject* PictureOf(std::int16_t pictureId) override { return FindPicture(pictureId); }
     void SetModified() override;

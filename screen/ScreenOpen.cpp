@@ -3,7 +3,7 @@
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "screen/Screen.h"
-#include "screenbase/framework.h"
+#include "screen/framework.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "objects/ScreenObject.h"
 #include "platform/window.h"
 #include "screen/Screen.h"
+#include "screen/framework.h"
 #include "screen/screenproc.h"
-#include "screenbase/framework.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "platform/resources.h"
 #include "platform/window.h"
 #include "screen/Screen.h"
+#include "screen/framework.h"
 #include "screen/modal.h"
 #include "screen/resource_tables.h"
 #include "screen/screenproc.h"
 #include "screen/screens.h"
 #include "screen/wait.h"
-#include "screenbase/framework.h"
 #include "support/ItemArray.h"
 #include "support/text.h"
 

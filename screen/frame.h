@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "objects/handlers.h"
 #include "platform/types.h"
-#include "screenbase/handlers.h"
 
 class Screen;
 

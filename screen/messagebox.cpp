@@ -5,8 +5,8 @@
 #include "platform/dialogs.h"
 #include "platform/resources.h"
 #include "platform/window.h"
+#include "screen/framework.h"
 #include "screen/screens.h"
-#include "screenbase/framework.h"
 #include "support/ItemArray.h"
 #include "support/text.h"
 

@@ -4,8 +4,8 @@
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "screen/Screen.h"
+#include "screen/framework.h"
 #include "screen/screens.h"
-#include "screenbase/framework.h"
 #include "support/ItemArray.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // or no object has the id.
 #pragma once
 
-#include "screenbase/geometry.h"
-#include "screenbase/handlers.h"
+#include "objects/geometry.h"
+#include "objects/handlers.h"
 
 class Screen;
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "objects/FontObject.h"
+#include "objects/PictureObject.h"
 #include "platform/resources.h"
-#include "screenbase/FontObject.h"
-#include "screenbase/PictureObject.h"
-#include "screenbase/framework.h"
+#include "screen/framework.h"
 #include "support/OwningArray.h"
 
 namespace {
@@ -29,7 +29,7 @@ Object* FindInTable(const OwningArray<Object>& table, std::int16_t id) {
 int AddSystemFont() {
     auto font = std::make_unique<FontObject>();
     if (!font->Define("System", 0, 0)) return 0;
-    if (!font->Create(0)) return 0;
+    if (!font->Create(0, ScrFrameWindow())) return 0;
     return g_fontTable.Append(font);
 }
 
@@ -63,7 +63,7 @@ int LoadFonts() {
         const int read = ReadResourceRecord(KindFont, id, [id](ResourceStream& stream) {
             auto font = std::make_unique<FontObject>();
             if (!font->Read(stream)) return 0;
-            if (!font->Create(static_cast<std::int16_t>(id))) return 0;
+            if (!font->Create(static_cast<std::int16_t>(id), ScrFrameWindow())) return 0;
             return g_fontTable.Append(font);
         });
         if (read == 0) return 0;

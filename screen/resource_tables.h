@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "screenbase/MemoryStream.h"
+#include "support/MemoryStream.h"
 
 class FontObject;
 class PictureObject;

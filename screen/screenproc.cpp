@@ -10,8 +10,8 @@
 #include "platform/window.h"
 #include "screen/control_attach.h"
 #include "screen/frame.h"
+#include "screen/framework.h"
 #include "screen/screens.h"
-#include "screenbase/framework.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "objects/ScreenObject.h"
 #include "platform/mdi.h"
 #include "platform/window.h"
+#include "screen/framework.h"
 #include "screen/resource_tables.h"
-#include "screenbase/framework.h"
 #include "support/OwningArray.h"
 #include "support/text.h"
 

@@ -33,7 +33,7 @@ flags="$flags -fsanitize-coverage-ignorelist=$(pwd)/fuzz/coverage-ignore.txt -DL
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DLISTXFR_FUZZ=ON -DBUILD_TESTING=OFF -DLISTXFR_ONLY="support;format;platform;convert;resources;screenbase;objects;screen" >/dev/null
+    -DLISTXFR_FUZZ=ON -DBUILD_TESTING=OFF -DLISTXFR_ONLY="support;format;platform;convert;resources;objects;screen" >/dev/null
 targets=${*:-convert format screen}
 for target in $targets; do
     cmake --build "$build" -j"${LISTXFR_BUILD_JOBS:-$(nproc)}" --target "fuzz_$target"

@@ -1,15 +1,23 @@
 #!/bin/sh
 # Fails when a folder includes a header of a folder that the table of
-# docs/layers.md does not allow it to include.
+# docs/layers.md does not allow it to include, and when the table's layers
+# are not the layers that CMakeLists.txt builds.
 root=${1:-$(dirname "$0")/..}
 table="$root/docs/layers.md"
 [ -f "$table" ] || { echo "no layer table at $table" >&2; exit 1; }
 status=0
 layers=0
-# Rows look like: | `objects/` | `screenbase/` `format/` |
+# Rows look like: | `objects/` | `format/` `platform/` |
 rows=$(grep -E '^\| `[a-z0-9_]+/` \|' "$table")
 [ -n "$rows" ] || { echo "no layer rows in $table" >&2; exit 1; }
 known=$(printf '%s\n' "$rows" | sed -E 's/^\| `([a-z0-9_]+)\/`.*/\1/')
+# A layer that the build knows and the table does not would go unchecked.
+built=$(sed -nE 's/^set\(LISTXFR_LAYERS (.*)\)$/\1/p' "$root/CMakeLists.txt" | tr ' ' '\n')
+[ -n "$built" ] || { echo "no LISTXFR_LAYERS in $root/CMakeLists.txt" >&2; exit 1; }
+if [ "$(printf '%s\n' "$built" | sort)" != "$(printf '%s\n' "$known" | sort)" ]; then
+    echo "the layers of $table (" $known ") differ from LISTXFR_LAYERS (" $built ")" >&2
+    exit 1
+fi
 printf '%s\n' "$rows" | {
     while IFS= read -r row; do
         layer=$(printf '%s' "$row" | sed -E 's/^\| `([a-z0-9_]+)\/`.*/\1/')

@@ -13,7 +13,7 @@
 
 #include "conversion_fixture.h"
 #include "screen/frame.h"
-#include "screenbase/framework.h"
+#include "screen/framework.h"
 
 extern char** environ;
 

@@ -28,7 +28,7 @@
 #include "screen/resource_tables.h"
 #include "screen/screenproc.h"
 #include "screen/screens.h"
-#include "screenbase/ResourceStream.h"
+#include "support/ResourceStream.h"
 #include "support/ticks.h"
 
 namespace buttons {

@@ -9,7 +9,7 @@
 #include "edit_fixture.h"
 #include "platform/gdi.h"
 #include "screen/control_attach.h"
-#include "screenbase/framework.h"
+#include "screen/framework.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "edit_fixture.h"
-#include "screenbase/MemoryStream.h"
 #include "support/MemoryBlock.h"
+#include "support/MemoryStream.h"
 
 namespace {
 

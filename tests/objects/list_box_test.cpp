@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "list_fixture.h"
-#include "screenbase/MemoryStream.h"
 #include "support/MemoryBlock.h"
+#include "support/MemoryStream.h"
 
 namespace lists {
 namespace {

@@ -13,9 +13,9 @@
 #include "platform/ctl3d.h"
 #include "platform/gdi.h"
 #include "platform/raster/png.h"
-#include "screenbase/MemoryStream.h"
-#include "screenbase/framework.h"
+#include "screen/framework.h"
 #include "support/MemoryBlock.h"
+#include "support/MemoryStream.h"
 
 namespace lists {
 namespace {

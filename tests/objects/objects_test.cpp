@@ -6,14 +6,14 @@
 #include "../screen/screen_fixture.h"
 #include "objects/ComboBoxObject.h"
 #include "objects/EditFieldObject.h"
+#include "objects/FontObject.h"
 #include "objects/ListBoxObject.h"
 #include "objects/ScreenObject.h"
 #include "objects/StaticTextObject.h"
 #include "platform/ctl3d.h"
 #include "screen/control_attach.h"
 #include "screen/object_api.h"
-#include "screenbase/FontObject.h"
-#include "screenbase/MemoryStream.h"
+#include "support/MemoryStream.h"
 
 namespace {
 

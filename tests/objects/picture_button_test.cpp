@@ -13,9 +13,10 @@
 
 #include "button_fixture.h"
 #include "objects/PictureButtonObject.h"
+#include "objects/PictureObject.h"
 #include "objects/picture_images.h"
 #include "platform/raster/png.h"
-#include "screenbase/PictureObject.h"
+#include "screen/framework.h"
 #include "tests/golden.h"
 
 namespace buttons {
@@ -221,7 +222,7 @@ TEST_F(PictureButtonTest, DisabledImageEtchesTheShapeOntoButtonFace) {
         PictureObject* picture = FindPicture(static_cast<std::int16_t>(c.picture));
         ASSERT_NE(picture, nullptr);
         Canvas canvas(10, 8);
-        ASSERT_EQ(DrawPicture(*picture, canvas.Dc(), ScrRect{1, 2, 3, 3}, 1), 1);
+        ASSERT_EQ(DrawPicture(*picture, ScrInstance(), canvas.Dc(), ScrRect{1, 2, 3, 3}, 1), 1);
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 10; ++x) {
                 const int px = x - 2, py = y - 1;
@@ -233,7 +234,7 @@ TEST_F(PictureButtonTest, DisabledImageEtchesTheShapeOntoButtonFace) {
         }
         // Made once and kept.
         const HBITMAP made = picture->DisabledImageHandle();
-        EXPECT_EQ(DisabledImage(*picture), 1);
+        EXPECT_EQ(DisabledImage(*picture, ScrInstance()), 1);
         EXPECT_EQ(picture->DisabledImageHandle(), made);
     }
 }

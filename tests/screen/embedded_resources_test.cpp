@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "objects/EditFieldObject.h"
+#include "objects/FontObject.h"
 #include "objects/PictureButtonObject.h"
+#include "objects/PictureObject.h"
 #include "objects/RadioButtonObject.h"
 #include "objects/ScreenObject.h"
 #include "platform/gdi.h"
@@ -20,9 +22,7 @@
 #include "screen/Screen.h"
 #include "screen/frame.h"
 #include "screen_fixture.h"
-#include "screenbase/FontObject.h"
-#include "screenbase/MemoryStream.h"
-#include "screenbase/PictureObject.h"
+#include "support/MemoryStream.h"
 #include "support/memory.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "platform/script.h"
 #include "platform/window.h"
 #include "screen/frame.h"
+#include "screen/framework.h"
 #include "screen/modal.h"
 #include "screen/screens.h"
-#include "screenbase/framework.h"
 
 // The texts every started framework needs, as the program carries them.
 constexpr const char* TestClassName = "LISTXFR";

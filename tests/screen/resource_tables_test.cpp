@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "objects/FontObject.h"
+#include "objects/PictureObject.h"
 #include "platform/gdi.h"
 #include "screen_fixture.h"
-#include "screenbase/FontObject.h"
-#include "screenbase/PictureObject.h"
 #include "support/ItemArray.h"
 
 namespace {
@@ -102,7 +102,7 @@ TEST_F(FontTableTest, WithoutAFrameTheFontIsCreatedButNotMeasured) {
     ScrSetFrameWindows(nullptr, nullptr);
     FontObject font;
     ASSERT_TRUE(font.Define("MS Sans Serif", 0, 11));
-    EXPECT_FALSE(font.Create(9));
+    EXPECT_FALSE(font.Create(9, ScrFrameWindow()));
     EXPECT_NE(font.Font(), nullptr);
     EXPECT_EQ(font.Id(), 9);
     EXPECT_EQ(font.Height(), 0);

@@ -15,9 +15,9 @@
 #include "platform/resources.h"
 #include "platform/script.h"
 #include "platform/window.h"
+#include "screen/framework.h"
 #include "screen/resource_tables.h"
 #include "screen/screens.h"
-#include "screenbase/framework.h"
 
 // Bytes of a record, written field by field independently of the readers.
 class RecordBuilder {

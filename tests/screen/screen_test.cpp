@@ -10,8 +10,8 @@
 #include "objects/ScreenObject.h"
 #include "platform/menu.h"
 #include "screen_fixture.h"
-#include "screenbase/MemoryStream.h"
 #include "support/ItemArray.h"
+#include "support/MemoryStream.h"
 
 namespace {
 

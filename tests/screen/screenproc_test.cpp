@@ -10,7 +10,7 @@
 #include "platform/gdi.h"
 #include "screen/control_attach.h"
 #include "screen/screenproc.h"
-#include "screenbase/ResourceStream.h"
+#include "support/ResourceStream.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include "resources/embedded.h"
 #include "screen/edit_api.h"
 #include "screen/frame.h"
+#include "screen/framework.h"
 #include "screen/modal.h"
 #include "screen/object_api.h"
 #include "screen/screens.h"
 #include "screen/wait.h"
-#include "screenbase/framework.h"
 #include "support/ticks.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "screenbase/OwnedText.h"
+#include "support/OwnedText.h"
 
 class ResourceStream {
 public:

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "screenbase/ResourceStream.h"
 #include "support/MemoryBlock.h"
+#include "support/ResourceStream.h"
 
-class MemoryStream : public ResourceStream {
+class MemoryStream final : public ResourceStream {
 public:
     // Every stream of this system grows in steps of 32 bytes.
     static constexpr int DefaultGrowStep = 32;

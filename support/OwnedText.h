@@ -3,7 +3,7 @@
 // every copy can be refused in tests.
 #pragma once
 
-class OwnedText {
+class OwnedText final {
 public:
     OwnedText() = default;
     ~OwnedText() { Reset(); }

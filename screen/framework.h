@@ -1,7 +1,8 @@
-// The framework's module state that screens and objects read: the
-// instance, the frame window and its MDI client, the window class names,
-// the framework flags and the four window-property atoms. Start-up fills
-// it; tests without a frame set the parts they need.
+// The framework's module state that screens read, and objects ask of
+// their screen through ObjectHost: the instance, the frame window and its
+// MDI client, the window class names, the framework flags and the four
+// window-property atoms. Start-up fills it; tests without a frame set the
+// parts they need.
 #pragma once
 
 #include "platform/types.h"

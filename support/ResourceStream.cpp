@@ -1,4 +1,4 @@
-#include "screenbase/ResourceStream.h"
+#include "support/ResourceStream.h"
 
 #include <cstring>
 #include <utility>

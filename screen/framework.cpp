@@ -1,4 +1,4 @@
-#include "screenbase/framework.h"
+#include "screen/framework.h"
 
 #include "platform/kernel.h"
 #include "support/text.h"

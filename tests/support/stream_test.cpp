@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "screenbase/MemoryStream.h"
+#include "support/MemoryStream.h"
 #include "support/memory.h"
 
 namespace {

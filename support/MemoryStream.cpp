@@ -1,4 +1,4 @@
-#include "screenbase/MemoryStream.h"
+#include "support/MemoryStream.h"
 
 #include <cstring>
 

@@ -1,11 +1,10 @@
-#include "screenbase/FontObject.h"
+#include "objects/FontObject.h"
 
 #include <utility>
 
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "screenbase/ResourceStream.h"
-#include "screenbase/framework.h"
+#include "support/ResourceStream.h"
 
 FontObject::~FontObject() { DeleteFont(); }
 
@@ -36,7 +35,7 @@ int FontObject::Write(ResourceStream& stream) const {
     return stream.WriteBytes(&m_size, 1);
 }
 
-int FontObject::Create(std::int16_t id) {
+int FontObject::Create(std::int16_t id, HWND measureOn) {
     m_id = id;
     DeleteFont();
     // The negated size asks for the character height rather than the cell.
@@ -46,10 +45,9 @@ int FontObject::Create(std::int16_t id) {
                         DEFAULT_PITCH | FF_DONTCARE, m_face.IsNull() ? "" : m_face.Get());
     if (m_font == nullptr) return 0;
 
-    // Measured on the frame window only; without one there is no context.
-    const HWND frame = ScrFrameWindow();
-    if (frame == nullptr) return 0;
-    const WindowDC context(frame);
+    // Without a window to measure on there is no context.
+    if (measureOn == nullptr) return 0;
+    const WindowDC context(measureOn);
     if (!context) return 0;
     const HDC dc = context.Get();
     const ScopedSelect font(dc, m_font);

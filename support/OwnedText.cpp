@@ -1,4 +1,4 @@
-#include "screenbase/OwnedText.h"
+#include "support/OwnedText.h"
 
 #include <cstring>
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "platform/types.h"
-#include "screenbase/OwnedText.h"
+#include "support/OwnedText.h"
 
 class ResourceStream;
 
-class PictureObject {
+class PictureObject final {
 public:
     PictureObject() = default;
     ~PictureObject();

@@ -1,7 +1,7 @@
-#include "screenbase/PictureObject.h"
+#include "objects/PictureObject.h"
 
 #include "platform/gdi.h"
-#include "screenbase/ResourceStream.h"
+#include "support/ResourceStream.h"
 
 PictureObject::~PictureObject() {
     if (m_disabledImage != nullptr) DeleteObject(m_disabledImage);

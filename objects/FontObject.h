@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
-#include "screenbase/OwnedText.h"
+#include "support/OwnedText.h"
 
 class ResourceStream;
 
@@ -14,7 +14,7 @@ constexpr std::uint8_t FontBold = 0x01;
 constexpr std::uint8_t FontItalic = 0x02;
 constexpr std::uint8_t FontUnderline = 0x04;
 
-class FontObject {
+class FontObject final {
 public:
     FontObject() = default;
     ~FontObject();
@@ -27,9 +27,10 @@ public:
     [[nodiscard]] int Read(ResourceStream& stream);
     [[nodiscard]] int Write(ResourceStream& stream) const;
     // Creates the platform font (character height, not cell height) and
-    // measures it on the frame window. 0 when creation fails, and also when
-    // there is no device context to measure with (the font stays created).
-    [[nodiscard]] int Create(std::int16_t id);
+    // measures it on the window given, the frame. 0 when creation fails, and
+    // also when there is no device context to measure with (the font stays
+    // created).
+    [[nodiscard]] int Create(std::int16_t id, HWND measureOn);
 
     std::int16_t Id() const { return m_id; }
     const char* Face() const { return m_face.Get(); }
