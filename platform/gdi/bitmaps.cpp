@@ -80,10 +80,10 @@ void DrawIconPixels(DeviceContext& dc, int x, int y, const IconObject& icon, int
     const int sourceWidth = icon.pixels.width;
     const int sourceHeight = icon.pixels.height;
     for (int i = 0; i < clip.count; ++i) {
-        RECT part;
         const RECT area{at.x, at.y, at.x + width, at.y + height};
-        if (!IntersectRects(area, clip.rects[i], &part)) continue;
-        if (!IntersectRects(part, RECT{0, 0, target->width, target->height}, &part)) continue;
+        const RECT inside = IntersectRects(area, clip.rects[i]);
+        const RECT part = IntersectRects(inside, RECT{0, 0, target->width, target->height});
+        if (RectEmpty(part)) continue;
         for (int row = part.top; row < part.bottom; ++row) {
             const int sy = (row - at.y) * sourceHeight / height;
             const std::uint32_t* in = icon.pixels.Row(sy);
