@@ -52,13 +52,14 @@ IconObject* ApplicationIcon() {
     IconObject* icon = NewIcon();
     icon->shared = true;
     Framebuffer& p = icon->pixels;
-    p.Resize(32, 32, 0x000000);
-    icon->opaque.assign(32 * 32, 0);
+    constexpr int Side = 32;
+    p.Resize(Side, Side, 0x000000);
+    icon->opaque.assign(static_cast<std::size_t>(Side) * Side, 0);
     auto paint = [&](int left, int top, int right, int bottom, std::uint32_t colour) {
         for (int y = top; y < bottom; ++y) {
             for (int x = left; x < right; ++x) {
                 p.Row(y)[x] = colour;
-                icon->opaque[static_cast<std::size_t>(y) * 32 + x] = 1;
+                icon->opaque[static_cast<std::size_t>(y) * Side + x] = 1;
             }
         }
     };

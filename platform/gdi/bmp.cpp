@@ -23,7 +23,8 @@ std::uint32_t Channel(std::uint32_t value, std::uint32_t mask) {
     while (((mask >> shift) & 1U) == 0) ++shift;
     const std::uint32_t top = mask >> shift;
     const std::uint32_t part = (value & mask) >> shift;
-    return top == 0 ? 0 : (part * 255 + top / 2) / top;
+    // In 64 bits: a mask wider than 24 bits would overflow part * 255.
+    return top == 0 ? 0 : static_cast<std::uint32_t>((std::uint64_t{part} * 255 + top / 2) / top);
 }
 
 struct BmpLayout {
@@ -53,7 +54,7 @@ bool ReadMasks(const std::uint8_t* bytes, std::uint32_t size, std::uint32_t head
     // Masks sit in a longer header, or just after the short one.
     const std::uint32_t masksAt = headerSize >= 52 ? 14 + 40 : 14 + headerSize;
     if (static_cast<std::uint64_t>(masksAt) + 12 > size) return false;
-    for (int i = 0; i < 3; ++i) layout->masks[i] = Read32(bytes + masksAt + 4 * i);
+    for (std::size_t i = 0; i < 3; ++i) layout->masks[i] = Read32(bytes + masksAt + 4 * i);
     if (headerSize >= 56) layout->masks[3] = Read32(bytes + 14 + 52);
     return true;
 }
@@ -120,16 +121,17 @@ bool ReadLayout(const std::uint8_t* bytes, std::uint32_t size, BmpLayout* layout
 // Pixel x of a row as 0x00RRGGBB, with its alpha where the format has one.
 std::uint32_t ReadPixel(const BmpLayout& layout, const std::uint8_t* in, int x, std::uint32_t* alpha) {
     const std::uint32_t bpp = layout.bitsPerPixel;
+    const auto at = static_cast<std::size_t>(x);  // below LargestSide: no product overflows
     if (bpp <= 8) {
         const std::uint32_t bit = static_cast<std::uint32_t>(x) * bpp;
         const std::uint32_t index = (in[bit / 8] >> (8 - bpp - bit % 8)) & ((1U << bpp) - 1);
         return index < layout.palette.size() ? layout.palette[index] : 0;
     }
     if (bpp == 24) {
-        const std::uint8_t* p = in + 3 * x;
+        const std::uint8_t* p = in + 3 * at;
         return (static_cast<std::uint32_t>(p[2]) << 16) | (p[1] << 8) | p[0];
     }
-    const std::uint32_t value = bpp == 16 ? Read16(in + 2 * x) : Read32(in + 4 * x);
+    const std::uint32_t value = bpp == 16 ? Read16(in + 2 * at) : Read32(in + 4 * at);
     if (layout.compression == CompressionBitFields || bpp == 16) {
         if (layout.masks[3] != 0) *alpha = Channel(value, layout.masks[3]);
         return (Channel(value, layout.masks[0]) << 16) | (Channel(value, layout.masks[1]) << 8) |

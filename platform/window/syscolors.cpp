@@ -97,6 +97,8 @@ int GetSystemMetrics(int index) {
     const WindowManager& manager = Manager();
     const int width = manager.desktop.width;
     const int height = manager.desktop.height;
+    // One row a metric, x beside y, reads better than rows merged by value.
+    // NOLINTBEGIN(bugprone-branch-clone)
     switch (index) {
     case SM_CXSCREEN: return width;
     case SM_CYSCREEN: return height;
@@ -141,5 +143,6 @@ int GetSystemMetrics(int index) {
     case SM_CYMAXIMIZED: return height + 8;
     default: break;
     }
+    // NOLINTEND(bugprone-branch-clone)
     return 0;
 }
