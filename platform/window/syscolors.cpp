@@ -92,13 +92,13 @@ void ResetSysColors() {
 
 // Frames: 1-pixel borders, a 3-pixel dialog frame (4 with its border), a
 // 4-pixel sizing frame and an 18-pixel caption strip (SM_CYCAPTION counts
-// its 1-pixel border as the classic platform did).
+// its 1-pixel border as the classic platform did). One row a metric, x
+// beside y, reads better than rows merged by value.
+// NOLINTBEGIN(bugprone-branch-clone)
 int GetSystemMetrics(int index) {
     const WindowManager& manager = Manager();
     const int width = manager.desktop.width;
     const int height = manager.desktop.height;
-    // One row a metric, x beside y, reads better than rows merged by value.
-    // NOLINTBEGIN(bugprone-branch-clone)
     switch (index) {
     case SM_CXSCREEN: return width;
     case SM_CYSCREEN: return height;
@@ -143,6 +143,6 @@ int GetSystemMetrics(int index) {
     case SM_CYMAXIMIZED: return height + 8;
     default: break;
     }
-    // NOLINTEND(bugprone-branch-clone)
     return 0;
 }
+// NOLINTEND(bugprone-branch-clone)
