@@ -206,69 +206,88 @@ std::string WithCarriageReturnLines(const std::uint8_t* data, std::size_t size) 
     return text;
 }
 
-}  // namespace
+// The inputs of one case, written into the scratch folder.
+struct ScratchFiles {
+    std::string input = std::string(ScratchFolder()) + "/in.iif";
+    std::string plain = std::string(ScratchFolder()) + "/plain.iif";
+    std::string read = std::string(ScratchFolder()) + "/read.iif";
+    std::string mac = std::string(ScratchFolder()) + "/mac.iif";
+    std::string output = std::string(ScratchFolder()) + "/out.txt";
+    bool hasMac = false;
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string input = std::string(ScratchFolder()) + "/in.iif";
-    const std::string plain = std::string(ScratchFolder()) + "/plain.iif";
-    const std::string output = std::string(ScratchFolder()) + "/out.txt";
-    Require(WriteFile(input, data, size), "the input can be written");
-    const std::string plainBytes = WithoutCarriageReturnsAndAfterControlZ(data, size);
-    Require(WriteFile(plain, reinterpret_cast<const std::uint8_t*>(plainBytes.data()), plainBytes.size()),
-            "the plain input can be written");
-    Outcome outcomes[RunCount];
+bool WriteText(const std::string& path, const std::string& text) {
+    return WriteFile(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+// By the fixed rules: whole, in pieces, and without CR bytes.
+void RunPositional(const ScratchFiles& files, std::size_t size, Outcome* outcomes) {
     for (std::size_t i = 0; i < RunCount; ++i) {
-        outcomes[i] = RunOne(Runs[i].kind, Runs[i].jobCards, true, input, output);
-        const Outcome pieces = RunOne(Runs[i].kind, Runs[i].jobCards, true, input, output, InPieces(size));
+        outcomes[i] = RunOne(Runs[i].kind, Runs[i].jobCards, true, files.input, files.output);
+        const Outcome pieces = RunOne(Runs[i].kind, Runs[i].jobCards, true, files.input, files.output, InPieces(size));
         Require(pieces.result == outcomes[i].result && pieces.output == outcomes[i].output,
                 "converted in pieces, the input converts the same");
-        const Outcome same = RunOne(Runs[i].kind, Runs[i].jobCards, true, plain, output);
+        const Outcome same = RunOne(Runs[i].kind, Runs[i].jobCards, true, files.plain, files.output);
         Require(same.result == outcomes[i].result && same.output == outcomes[i].output,
                 "the input without CR bytes and cut at Ctrl-Z converts the same");
     }
-    // Read by names, as a run without --positional does.
-    const std::string readBytes = AsReadByNames(data, size);
-    const std::string read = std::string(ScratchFolder()) + "/read.iif";
-    Require(WriteFile(read, reinterpret_cast<const std::uint8_t*>(readBytes.data()), readBytes.size()),
-            "the input as read can be written");
-    const std::string macBytes = WithCarriageReturnLines(data, size);
-    const std::string mac = std::string(ScratchFolder()) + "/mac.iif";
-    if (!macBytes.empty()) {
-        Require(WriteFile(mac, reinterpret_cast<const std::uint8_t*>(macBytes.data()), macBytes.size()),
-                "the CR input can be written");
-    }
-    Outcome byNames[RunCount];
+}
+
+// Read by names, as a run without --positional does: whole, in pieces, as
+// the reader sees it and with CR line ends.
+void RunByNames(const ScratchFiles& files, std::size_t size, Outcome* byNames) {
     for (std::size_t i = 0; i < RunCount; ++i) {
-        byNames[i] = RunOne(Runs[i].kind, Runs[i].jobCards, false, input, output);
-        const Outcome pieces = RunOne(Runs[i].kind, Runs[i].jobCards, false, input, output, InPieces(size));
+        byNames[i] = RunOne(Runs[i].kind, Runs[i].jobCards, false, files.input, files.output);
+        const Outcome pieces = RunOne(Runs[i].kind, Runs[i].jobCards, false, files.input, files.output, InPieces(size));
         Require(pieces.result == byNames[i].result && pieces.output == byNames[i].output &&
                     pieces.changed == byNames[i].changed,
                 "read by names and converted in pieces, the input converts the same");
-        const Outcome same = RunOne(Runs[i].kind, Runs[i].jobCards, false, read, output);
+        const Outcome same = RunOne(Runs[i].kind, Runs[i].jobCards, false, files.read, files.output);
         Require(same.result == byNames[i].result && same.output == byNames[i].output,
                 "read by names, the input as the reader sees it converts the same");
         Require(same.changed == 0, "the input as the reader sees it needs no change");
-        if (!macBytes.empty()) {
-            const Outcome same = RunOne(Runs[i].kind, Runs[i].jobCards, false, mac, output);
+        if (files.hasMac) {
+            const Outcome same = RunOne(Runs[i].kind, Runs[i].jobCards, false, files.mac, files.output);
             Require(same.result == byNames[i].result && same.output == byNames[i].output,
                     "read by names, CR line ends convert as LF line ends do");
         }
     }
+}
+
+void CheckAcrossLists(const Outcome* outcomes, const Outcome* byNames) {
     Require(byNames[2].result != ConversionResult::EndOfInput ||
                 byNames[2].output.size() >= byNames[1].output.size(),
             "job cards only add cards, read by names too");
     // The header rows are the same for every list.
     const bool notExport = outcomes[0].result == ConversionResult::NotExportFile;
-    for (const Outcome& outcome : outcomes) {
-        Require((outcome.result == ConversionResult::NotExportFile) == notExport,
+    for (std::size_t i = 0; i < RunCount; ++i) {
+        Require((outcomes[i].result == ConversionResult::NotExportFile) == notExport,
                 "every list agrees on the header rows");
     }
     // Job cards only ever add cards.
     Require(outcomes[2].result != ConversionResult::EndOfInput ||
                 outcomes[2].output.size() >= outcomes[1].output.size(),
             "job cards only add cards");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ScratchFiles files;
+    Require(WriteFile(files.input, data, size), "the input can be written");
+    Require(WriteText(files.plain, WithoutCarriageReturnsAndAfterControlZ(data, size)),
+            "the plain input can be written");
+    Outcome outcomes[RunCount];
+    RunPositional(files, size, outcomes);
+    Require(WriteText(files.read, AsReadByNames(data, size)), "the input as read can be written");
+    const std::string macBytes = WithCarriageReturnLines(data, size);
+    files.hasMac = !macBytes.empty();
+    if (files.hasMac) Require(WriteText(files.mac, macBytes), "the CR input can be written");
+    Outcome byNames[RunCount];
+    RunByNames(files, size, byNames);
+    CheckAcrossLists(outcomes, byNames);
     // The input is only ever read.
-    Require(ReadFile(input) == std::string(reinterpret_cast<const char*>(data), size),
+    Require(ReadFile(files.input) == std::string(reinterpret_cast<const char*>(data), size),
             "the input is only ever read");
     return 0;
 }

@@ -93,42 +93,59 @@ void FuzzParsers(int operation, int style, Input& input) {
     }
 }
 
+void FuzzInteger(int flags, Input& input, OutputText& out) {
+    const std::int32_t value = input.Int32();
+    const int width = input.Byte();
+    FormatInteger(value, out.Get(), flags, width);
+    out.Check();
+    std::int32_t back = 0;
+    // Every whole number reads back as itself, zero-padded or not.
+    Require((value == 0 && (flags & FmtBlankZero) != 0) || (ParseInteger(out.Get(), back) == 1 && back == value),
+            "a whole number reads back as itself");
+}
+
+void FuzzNumber(int style, int flags, Input& input, OutputText& out) {
+    const double value = input.Double();
+    // Half the inputs take the everyday range of places and widths.
+    const int rawDecimals = static_cast<std::int16_t>(input.Int32());
+    const int rawWidth = static_cast<std::int16_t>(input.Int32());
+    const bool everyday = (rawDecimals & 0x100) == 0;
+    const int decimals = everyday ? rawDecimals % 12 : rawDecimals;
+    const int width = everyday ? rawWidth % 40 : rawWidth;
+    FormatNumber(value, out.Get(), style, decimals, flags, width);
+    out.Check();
+    // A plain number of ordinary size reads back to within half its last
+    // shown place.
+    if (style == 0 && std::isfinite(value) && std::fabs(value) < 1e15 && decimals >= 0 && decimals <= 10 &&
+        width >= 0 && width < 64) {
+        double back = 0;
+        const double tolerance = 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9) + std::fabs(value) * 1e-15;
+        Require(ParseNumber(out.Get(), 0, back) == 1 && std::fabs(back - value) <= tolerance,
+                "a plain number reads back to within half its last place");
+    }
+}
+
+void FuzzTime(int style, int flags, Input& input, OutputText& out) {
+    const std::int32_t seconds = input.Int32();
+    FormatTime(seconds, out.Get(), style, flags);
+    out.Check();
+    (void)SplitTime(seconds);
+    // A time of day shows as a text that parses back to it, to the minute
+    // in the styles without seconds.
+    if (seconds >= 0 && seconds < 86400 && style >= 0 && style <= 5) {
+        char shown[FormatTextSize];
+        std::memcpy(shown, out.Get(), FormatTextSize);
+        std::int32_t back = -1;
+        const std::int32_t expected = style <= 2 ? seconds - seconds % 60 : seconds;
+        Require(ParseTime(shown, style, back) == 1 && back == expected, "a time reads back to what was shown");
+    }
+}
+
 void FuzzFormatters(int operation, int style, int flags, Input& input) {
     OutputText out;
     switch (operation) {
-        case 0: {
-            const std::int32_t value = input.Int32();
-            const int width = input.Byte();
-            FormatInteger(value, out.Get(), flags, width);
-            out.Check();
-            std::int32_t back = 0;
-            // Every whole number reads back as itself, zero-padded or not.
-            Require((value == 0 && (flags & FmtBlankZero) != 0) ||
-                        (ParseInteger(out.Get(), back) == 1 && back == value),
-                    "a whole number reads back as itself");
-            break;
-        }
-        case 1: {
-            const double value = input.Double();
-            // Half the inputs take the everyday range of places and widths.
-            const int rawDecimals = static_cast<std::int16_t>(input.Int32());
-            const int rawWidth = static_cast<std::int16_t>(input.Int32());
-            const bool everyday = (rawDecimals & 0x100) == 0;
-            const int decimals = everyday ? rawDecimals % 12 : rawDecimals;
-            const int width = everyday ? rawWidth % 40 : rawWidth;
-            FormatNumber(value, out.Get(), style, decimals, flags, width);
-            out.Check();
-            // A plain number of ordinary size reads back to within half its
-            // last shown place.
-            if (style == 0 && std::isfinite(value) && std::fabs(value) < 1e15 && decimals >= 0 &&
-                decimals <= 10 && width >= 0 && width < 64) {
-                double back = 0;
-                const double tolerance = 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9) + std::fabs(value) * 1e-15;
-                Require(ParseNumber(out.Get(), 0, back) == 1 && std::fabs(back - value) <= tolerance,
-                        "a plain number reads back to within half its last place");
-            }
-            break;
-        }
+        case 0: FuzzInteger(flags, input, out); break;
+        case 1: FuzzNumber(style, flags, input, out); break;
         case 2: {
             const double value = input.Double();
             FormatCurrency(value, out.Get(), static_cast<std::int16_t>(input.Int32()));
@@ -140,22 +157,7 @@ void FuzzFormatters(int operation, int style, int flags, Input& input) {
             (void)SplitDayNumber(day);
             break;
         }
-        default: {
-            const std::int32_t seconds = input.Int32();
-            FormatTime(seconds, out.Get(), style, flags);
-            out.Check();
-            (void)SplitTime(seconds);
-            // A time of day shows as a text that parses back to it, to the
-            // minute in the styles without seconds.
-            if (seconds >= 0 && seconds < 86400 && style >= 0 && style <= 5) {
-                char shown[FormatTextSize];
-                std::memcpy(shown, out.Get(), FormatTextSize);
-                std::int32_t back = -1;
-                const std::int32_t expected = style <= 2 ? seconds - seconds % 60 : seconds;
-                Require(ParseTime(shown, style, back) == 1 && back == expected, "a time reads back to what was shown");
-            }
-            break;
-        }
+        default: FuzzTime(style, flags, input, out); break;
     }
     out.Check();
 }

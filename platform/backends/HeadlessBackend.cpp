@@ -86,7 +86,7 @@ bool KeyForCharacter(unsigned char c, int* key, bool* shift) {
     if (c >= 'A' && c <= 'Z') { *key = c; *shift = true; return true; }
     if (c >= '0' && c <= '9') { *key = c; return true; }
     for (int i = 0; i < 10; ++i) {
-        if (Shifted[i] == c) { *key = '0' + i; *shift = true; return true; }
+        if (Shifted[i] == static_cast<char>(c)) { *key = '0' + i; *shift = true; return true; }
     }
     struct Pair { char plain; char shifted; int key; };
     static const Pair Pairs[] = {

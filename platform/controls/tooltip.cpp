@@ -140,8 +140,6 @@ LRESULT ToolProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MBUTTONDOWN:
         case WM_MOUSEWHEEL: OnPress(window, *tool); break;
         case WM_ENABLE:
-            if (wParam == FALSE) Reset(window, *tool);
-            break;
         case WM_SHOWWINDOW:
             if (wParam == FALSE) Reset(window, *tool);
             break;

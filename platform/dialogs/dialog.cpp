@@ -290,64 +290,74 @@ LRESULT Dialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(m_window, message, wParam, lParam);
 }
 
+namespace {
+
+// The icons are drawn 32 pixels square at (x, y), outlined with the black
+// pen that DrawMessageIcon selects.
+void DrawHandIcon(HDC dc, int x, int y) {
+    UniqueGdiObject red(CreateSolidBrush(RGB(255, 0, 0)));
+    SelectObject(dc, red.Get());
+    Ellipse(dc, x, y, x + 32, y + 32);
+    // A white cross three pixels thick.
+    UniqueGdiObject white(CreatePen(PS_SOLID, 1, RGB(255, 255, 255)));
+    SelectObject(dc, white.Get());
+    for (int k = -1; k <= 1; ++k) {
+        MoveToEx(dc, x + 10 + k, y + 10, nullptr);
+        LineTo(dc, x + 22 + k, y + 22);
+        MoveToEx(dc, x + 21 + k, y + 10, nullptr);
+        LineTo(dc, x + 9 + k, y + 22);
+    }
+}
+
+void DrawAsteriskIcon(HDC dc, int x, int y) {
+    UniqueGdiObject white(CreateSolidBrush(RGB(255, 255, 255)));
+    SelectObject(dc, white.Get());
+    Ellipse(dc, x, y, x + 32, y + 32);
+    FillSolid(dc, RECT{x + 14, y + 7, x + 18, y + 11}, RGB(0, 0, 255));
+    FillSolid(dc, RECT{x + 14, y + 13, x + 18, y + 25}, RGB(0, 0, 255));
+    FillSolid(dc, RECT{x + 12, y + 13, x + 14, y + 15}, RGB(0, 0, 255));
+    FillSolid(dc, RECT{x + 12, y + 23, x + 20, y + 25}, RGB(0, 0, 255));
+}
+
+void DrawQuestionIcon(HDC dc, int x, int y) {
+    UniqueGdiObject white(CreateSolidBrush(RGB(255, 255, 255)));
+    SelectObject(dc, white.Get());
+    Ellipse(dc, x, y, x + 32, y + 28);
+    POINT tail[] = {{x + 8, y + 25}, {x + 6, y + 31}, {x + 14, y + 27}};
+    Polyline(dc, tail, 3);
+    const COLORREF ink = RGB(0, 0, 128);
+    FillSolid(dc, RECT{x + 11, y + 6, x + 21, y + 8}, ink);
+    FillSolid(dc, RECT{x + 9, y + 8, x + 12, y + 12}, ink);
+    FillSolid(dc, RECT{x + 20, y + 8, x + 23, y + 13}, ink);
+    FillSolid(dc, RECT{x + 17, y + 13, x + 21, y + 15}, ink);
+    FillSolid(dc, RECT{x + 15, y + 15, x + 18, y + 18}, ink);
+    FillSolid(dc, RECT{x + 15, y + 20, x + 18, y + 23}, ink);
+}
+
+void DrawExclamationIcon(HDC dc, int x, int y) {
+    UniqueGdiObject yellow(CreateSolidBrush(RGB(255, 255, 0)));
+    SelectObject(dc, yellow.Get());
+    POINT triangle[] = {{x + 16, y + 1}, {x + 31, y + 30}, {x + 1, y + 30}, {x + 16, y + 1}};
+    for (int row = 2; row < 30; ++row) {
+        const int half = (row - 1) / 2;
+        DrawHorizontal(dc, x + 16 - half, x + 17 + half, y + row, RGB(255, 255, 0));
+    }
+    Polyline(dc, triangle, 4);
+    FillSolid(dc, RECT{x + 15, y + 9, x + 18, y + 21}, RGB(0, 0, 0));
+    FillSolid(dc, RECT{x + 15, y + 24, x + 18, y + 27}, RGB(0, 0, 0));
+}
+
+}  // namespace
+
 void DrawMessageIcon(HDC dc, int x, int y, UINT icon) {
     ScopedDCState state(dc);
     UniqueGdiObject black(CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
     SelectObject(dc, black.Get());
     switch (icon) {
-        case MB_ICONHAND: {
-            UniqueGdiObject red(CreateSolidBrush(RGB(255, 0, 0)));
-            SelectObject(dc, red.Get());
-            Ellipse(dc, x, y, x + 32, y + 32);
-            // A white cross three pixels thick.
-            UniqueGdiObject white(CreatePen(PS_SOLID, 1, RGB(255, 255, 255)));
-            SelectObject(dc, white.Get());
-            for (int k = -1; k <= 1; ++k) {
-                MoveToEx(dc, x + 10 + k, y + 10, nullptr);
-                LineTo(dc, x + 22 + k, y + 22);
-                MoveToEx(dc, x + 21 + k, y + 10, nullptr);
-                LineTo(dc, x + 9 + k, y + 22);
-            }
-            break;
-        }
-        case MB_ICONASTERISK: {
-            UniqueGdiObject white(CreateSolidBrush(RGB(255, 255, 255)));
-            SelectObject(dc, white.Get());
-            Ellipse(dc, x, y, x + 32, y + 32);
-            FillSolid(dc, RECT{x + 14, y + 7, x + 18, y + 11}, RGB(0, 0, 255));
-            FillSolid(dc, RECT{x + 14, y + 13, x + 18, y + 25}, RGB(0, 0, 255));
-            FillSolid(dc, RECT{x + 12, y + 13, x + 14, y + 15}, RGB(0, 0, 255));
-            FillSolid(dc, RECT{x + 12, y + 23, x + 20, y + 25}, RGB(0, 0, 255));
-            break;
-        }
-        case MB_ICONQUESTION: {
-            UniqueGdiObject white(CreateSolidBrush(RGB(255, 255, 255)));
-            SelectObject(dc, white.Get());
-            Ellipse(dc, x, y, x + 32, y + 28);
-            POINT tail[] = {{x + 8, y + 25}, {x + 6, y + 31}, {x + 14, y + 27}};
-            Polyline(dc, tail, 3);
-            const COLORREF ink = RGB(0, 0, 128);
-            FillSolid(dc, RECT{x + 11, y + 6, x + 21, y + 8}, ink);
-            FillSolid(dc, RECT{x + 9, y + 8, x + 12, y + 12}, ink);
-            FillSolid(dc, RECT{x + 20, y + 8, x + 23, y + 13}, ink);
-            FillSolid(dc, RECT{x + 17, y + 13, x + 21, y + 15}, ink);
-            FillSolid(dc, RECT{x + 15, y + 15, x + 18, y + 18}, ink);
-            FillSolid(dc, RECT{x + 15, y + 20, x + 18, y + 23}, ink);
-            break;
-        }
-        case MB_ICONEXCLAMATION: {
-            UniqueGdiObject yellow(CreateSolidBrush(RGB(255, 255, 0)));
-            SelectObject(dc, yellow.Get());
-            POINT triangle[] = {{x + 16, y + 1}, {x + 31, y + 30}, {x + 1, y + 30}, {x + 16, y + 1}};
-            for (int row = 2; row < 30; ++row) {
-                const int half = (row - 1) / 2;
-                DrawHorizontal(dc, x + 16 - half, x + 17 + half, y + row, RGB(255, 255, 0));
-            }
-            Polyline(dc, triangle, 4);
-            FillSolid(dc, RECT{x + 15, y + 9, x + 18, y + 21}, RGB(0, 0, 0));
-            FillSolid(dc, RECT{x + 15, y + 24, x + 18, y + 27}, RGB(0, 0, 0));
-            break;
-        }
+        case MB_ICONHAND: DrawHandIcon(dc, x, y); break;
+        case MB_ICONASTERISK: DrawAsteriskIcon(dc, x, y); break;
+        case MB_ICONQUESTION: DrawQuestionIcon(dc, x, y); break;
+        case MB_ICONEXCLAMATION: DrawExclamationIcon(dc, x, y); break;
         default: break;
     }
 }

@@ -34,7 +34,31 @@ std::vector<ButtonChoice> ButtonsOf(UINT style) {
     }
 }
 
-class MessageBoxDialog : public ui::Dialog {
+// The row of answer buttons under the text.
+struct ButtonRow {
+    int count = 0;
+    int buttonWidth = 0;
+    int width = 0;
+};
+
+// Buttons narrow before they leave a small desktop.
+ButtonRow FitButtons(int count, int maximumClientWidth) {
+    ButtonRow row;
+    row.count = count;
+    row.buttonWidth =
+        std::max(24, std::min(ButtonWidth, (maximumClientWidth - 2 * ButtonGap - (count - 1) * ButtonGap) / count));
+    row.width = count * row.buttonWidth + (count - 1) * ButtonGap;
+    return row;
+}
+
+int DefaultButtonIndex(UINT style, int count) {
+    int index = 0;
+    if ((style & MB_DEFMASK) == MB_DEFBUTTON2) index = 1;
+    if ((style & MB_DEFMASK) == MB_DEFBUTTON3) index = 2;
+    return index < count ? index : 0;
+}
+
+class MessageBoxDialog final : public ui::Dialog {
 public:
     MessageBoxDialog(const char* text, UINT style) : m_text(text != nullptr ? text : ""), m_style(style) {}
     bool Build(HWND owner, const char* caption);
@@ -47,6 +71,9 @@ protected:
 
 private:
     UINT Icon() const { return m_style & MB_ICONMASK; }
+    // Wraps the text at wrapWidth and measures it with the controls' font.
+    bool MeasureText(int wrapWidth, RECT* measured);
+    void AddButtons(const std::vector<ButtonChoice>& buttons, const ButtonRow& row, int x, int top);
     std::string m_text;
     UINT m_style;
     RECT m_textRect{};
@@ -105,21 +132,12 @@ bool MessageBoxDialog::Build(HWND owner, const char* caption) {
     const int textLeft = Margin + (hasIcon ? IconSize + Margin : 0);
     const int wrapWidth = std::max(8, std::min(std::max(200, GetSystemMetrics(SM_CXSCREEN) / 2), maximumClientWidth - textLeft - Margin));
     RECT measured{0, 0, wrapWidth, 0};
-    {
-        const WindowDC dc(nullptr);
-        if (!dc) return false;
-        const ScopedSelect font(dc.Get(), ui::DefaultControlFont());
-        m_text = BreakLongWords(dc.Get(), m_text, wrapWidth);
-        DrawText(dc.Get(), m_text.empty() ? " " : m_text.c_str(), -1, &measured, TextFormat | DT_CALCRECT);
-    }
+    if (!MeasureText(wrapWidth, &measured)) return false;
     const int textWidth = std::min(wrapWidth, static_cast<int>(measured.right - measured.left));
     const std::vector<ButtonChoice> buttons = ButtonsOf(m_style);
-    const int count = static_cast<int>(buttons.size());
-    // Buttons narrow before they leave a small desktop.
-    const int buttonWidth = std::max(24, std::min(ButtonWidth, (maximumClientWidth - 2 * ButtonGap - (count - 1) * ButtonGap) / count));
-    const int rowWidth = count * buttonWidth + (count - 1) * ButtonGap;
+    const ButtonRow row = FitButtons(static_cast<int>(buttons.size()), maximumClientWidth);
     // Wide enough for its title too, as far as the desktop allows.
-    const int contentWidth = std::max(textLeft + textWidth + Margin, rowWidth + 2 * ButtonGap);
+    const int contentWidth = std::max(textLeft + textWidth + Margin, row.width + 2 * ButtonGap);
     const int clientWidth = std::min(maximumClientWidth, std::max(contentWidth, CaptionClientWidth(caption)));
     // Text that is taller than the desktop allows is cut at the bottom, so
     // that the buttons stay on screen.
@@ -131,25 +149,34 @@ bool MessageBoxDialog::Build(HWND owner, const char* caption) {
     const int buttonTop = Margin + bodyHeight + Margin;
     const int clientHeight = buttonTop + ButtonHeight + Margin * 3 / 4;
     if (!CreateFrame(MessageBoxClassName, caption, clientWidth, clientHeight, owner)) return false;
-    int defaultIndex = 0;
-    if ((m_style & MB_DEFMASK) == MB_DEFBUTTON2) defaultIndex = 1;
-    if ((m_style & MB_DEFMASK) == MB_DEFBUTTON3) defaultIndex = 2;
-    if (defaultIndex >= count) defaultIndex = 0;
-    int x = (clientWidth - rowWidth) / 2;
+    AddButtons(buttons, row, (clientWidth - row.width) / 2, buttonTop);
+    return true;
+}
+
+bool MessageBoxDialog::MeasureText(int wrapWidth, RECT* measured) {
+    const WindowDC dc(nullptr);
+    if (!dc) return false;
+    const ScopedSelect font(dc.Get(), ui::DefaultControlFont());
+    m_text = BreakLongWords(dc.Get(), m_text, wrapWidth);
+    DrawText(dc.Get(), m_text.empty() ? " " : m_text.c_str(), -1, measured, TextFormat | DT_CALCRECT);
+    return true;
+}
+
+void MessageBoxDialog::AddButtons(const std::vector<ButtonChoice>& buttons, const ButtonRow& row, int x, int top) {
+    const int defaultIndex = DefaultButtonIndex(m_style, row.count);
     int cancel = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < row.count; ++i) {
         const ButtonChoice& choice = buttons[static_cast<std::size_t>(i)];
         const DWORD kind = i == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        HWND button = AddControl("BUTTON", choice.label, kind | WS_TABSTOP, x, buttonTop, buttonWidth, ButtonHeight, choice.id);
+        HWND button = AddControl("BUTTON", choice.label, kind | WS_TABSTOP, x, top, row.buttonWidth, ButtonHeight, choice.id);
         if (i == defaultIndex) m_firstFocus = button;
         if (choice.id == IDCANCEL) cancel = IDCANCEL;
-        x += buttonWidth + ButtonGap;
+        x += row.buttonWidth + ButtonGap;
     }
     // Escape answers Cancel where there is one, and OK in a box with OK alone.
-    if (cancel == 0 && count == 1) cancel = IDOK;
+    if (cancel == 0 && row.count == 1) cancel = IDOK;
     SetCancelId(cancel);
     SetDefaultId(buttons[static_cast<std::size_t>(defaultIndex)].id);
-    return true;
 }
 
 void MessageBoxDialog::OnPaint(HDC dc) {

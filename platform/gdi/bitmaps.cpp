@@ -52,13 +52,14 @@ IconObject* ApplicationIcon() {
     IconObject* icon = NewIcon();
     icon->shared = true;
     Framebuffer& p = icon->pixels;
-    p.Resize(32, 32, 0x000000);
-    icon->opaque.assign(32 * 32, 0);
+    constexpr int Side = 32;
+    p.Resize(Side, Side, 0x000000);
+    icon->opaque.assign(static_cast<std::size_t>(Side) * Side, 0);
     auto paint = [&](int left, int top, int right, int bottom, std::uint32_t colour) {
         for (int y = top; y < bottom; ++y) {
             for (int x = left; x < right; ++x) {
                 p.Row(y)[x] = colour;
-                icon->opaque[static_cast<std::size_t>(y) * 32 + x] = 1;
+                icon->opaque[static_cast<std::size_t>(y) * Side + x] = 1;
             }
         }
     };
@@ -80,10 +81,10 @@ void DrawIconPixels(DeviceContext& dc, int x, int y, const IconObject& icon, int
     const int sourceWidth = icon.pixels.width;
     const int sourceHeight = icon.pixels.height;
     for (int i = 0; i < clip.count; ++i) {
-        RECT part;
         const RECT area{at.x, at.y, at.x + width, at.y + height};
-        if (!IntersectRects(area, clip.rects[i], &part)) continue;
-        if (!IntersectRects(part, RECT{0, 0, target->width, target->height}, &part)) continue;
+        const RECT inside = IntersectRects(area, clip.rects[i]);
+        const RECT part = IntersectRects(inside, RECT{0, 0, target->width, target->height});
+        if (RectEmpty(part)) continue;
         for (int row = part.top; row < part.bottom; ++row) {
             const int sy = (row - at.y) * sourceHeight / height;
             const std::uint32_t* in = icon.pixels.Row(sy);

@@ -242,42 +242,6 @@ RECT gdi::ToTarget(const DeviceContext& dc, const RECT& rect) {
     return RECT{a.x, a.y, b.x, b.y};
 }
 
-bool gdi::IntersectRects(const RECT& a, const RECT& b, RECT* out) {
-    out->left = std::max(a.left, b.left);
-    out->top = std::max(a.top, b.top);
-    out->right = std::min(a.right, b.right);
-    out->bottom = std::min(a.bottom, b.bottom);
-    return out->left < out->right && out->top < out->bottom;
-}
-
-std::vector<RECT> gdi::IntersectLists(const std::vector<RECT>& a, const std::vector<RECT>& b) {
-    std::vector<RECT> result;
-    for (const RECT& first : a) {
-        for (const RECT& second : b) {
-            RECT both;
-            if (IntersectRects(first, second, &both)) result.push_back(both);
-        }
-    }
-    return result;
-}
-
-std::vector<RECT> gdi::SubtractRect(const std::vector<RECT>& list, const RECT& cut) {
-    std::vector<RECT> result;
-    for (const RECT& r : list) {
-        RECT overlap;
-        if (!IntersectRects(r, cut, &overlap)) {
-            result.push_back(r);
-            continue;
-        }
-        // Bands above and below the cut, then the pieces left and right of it.
-        if (r.top < overlap.top) result.push_back(RECT{r.left, r.top, r.right, overlap.top});
-        if (overlap.bottom < r.bottom) result.push_back(RECT{r.left, overlap.bottom, r.right, r.bottom});
-        if (r.left < overlap.left) result.push_back(RECT{r.left, overlap.top, overlap.left, overlap.bottom});
-        if (overlap.right < r.right) result.push_back(RECT{overlap.right, overlap.top, r.right, overlap.bottom});
-    }
-    return result;
-}
-
 int gdi::RegionKind(const std::vector<RECT>& rects) {
     if (rects.empty()) return NULLREGION;
     return rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
@@ -320,7 +284,7 @@ int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
     DcState& state = context->state;
     if (!state.hasClip) state.clip = {Everything};
     state.hasClip = true;
-    if (rect.left < rect.right && rect.top < rect.bottom) state.clip = SubtractRect(state.clip, rect);
+    SubtractRect(state.clip, rect);
     InvalidateClip(*context);
     ContextClip(*context);
     return RegionKind(context->effective);

@@ -10,6 +10,7 @@
 #include "platform/gdi/fonts.h"
 #include "platform/raster/Framebuffer.h"
 #include "platform/raster/raster.h"
+#include "platform/raster/rects.h"
 
 namespace gdi {
 enum class GdiKind { Pen, Brush, Font, Bitmap, Region };
@@ -100,10 +101,7 @@ constexpr COLORREF ToColorRef(std::uint32_t pixel) {
     return ((pixel & 0xFF) << 16) | (pixel & 0xFF00) | ((pixel >> 16) & 0xFF);
 }
 
-// Rectangle lists.
-bool IntersectRects(const RECT& a, const RECT& b, RECT* out);
-std::vector<RECT> IntersectLists(const std::vector<RECT>& a, const std::vector<RECT>& b);
-std::vector<RECT> SubtractRect(const std::vector<RECT>& list, const RECT& cut);
+// NULLREGION, SIMPLEREGION or COMPLEXREGION for a rectangle list.
 int RegionKind(const std::vector<RECT>& rects);
 
 // The font selected into a context (the stock font when none is usable).

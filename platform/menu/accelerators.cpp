@@ -45,8 +45,8 @@ std::string Trim(const std::string& text) {
     return text.substr(start, end - start);
 }
 
-// One line: KEY, id[, VIRTKEY][, SHIFT][, CONTROL][, ALT].
-bool ParseLine(const std::string& line, ACCEL* out) {
+// Commas inside quotes belong to the key.
+std::vector<std::string> SplitFields(const std::string& line) {
     std::vector<std::string> fields;
     std::size_t start = 0;
     bool inQuote = false;
@@ -57,44 +57,63 @@ bool ParseLine(const std::string& line, ACCEL* out) {
             start = i + 1;
         }
     }
-    if (fields.size() < 2) return false;
-    ACCEL entry{};
-    const std::string& key = fields[0];
-    bool named = false;
+    return fields;
+}
+
+// A whole field as a number in C notation (decimal, 0x hex or 0 octal).
+bool ParseNumber(const std::string& text, long* value) {
+    char* end = nullptr;
+    *value = std::strtol(text.c_str(), &end, 0);
+    return end != nullptr && *end == '\0' && !text.empty();
+}
+
+// "a" or "^A" in quotes, a VK_ name (named is then set) or a number.
+bool ParseKey(const std::string& key, ACCEL* entry, bool* named) {
     if (key.size() >= 3 && key.front() == '"' && key.back() == '"') {
         const std::string inside = key.substr(1, key.size() - 2);
         if (inside.size() == 2 && inside[0] == '^') {
-            entry.key = static_cast<WORD>(std::toupper(static_cast<unsigned char>(inside[1])) - '@');
-        } else if (inside.size() == 1) {
-            entry.key = static_cast<unsigned char>(inside[0]);
-        } else {
-            return false;
+            entry->key = static_cast<WORD>(std::toupper(static_cast<unsigned char>(inside[1])) - '@');
+            return true;
         }
-    } else {
-        for (const KeyName& name : KeyNames) {
-            if (key == name.name) {
-                entry.key = static_cast<WORD>(name.key);
-                named = true;
-            }
-        }
-        if (!named) {
-            char* end = nullptr;
-            const long value = std::strtol(key.c_str(), &end, 0);
-            if (end == nullptr || *end != '\0' || key.empty()) return false;
-            entry.key = static_cast<WORD>(value);
+        if (inside.size() != 1) return false;
+        entry->key = static_cast<unsigned char>(inside[0]);
+        return true;
+    }
+    for (const KeyName& name : KeyNames) {
+        if (key == name.name) {
+            entry->key = static_cast<WORD>(name.key);
+            *named = true;
         }
     }
-    char* end = nullptr;
-    const long id = std::strtol(fields[1].c_str(), &end, 0);
-    if (end == nullptr || *end != '\0' || fields[1].empty()) return false;
-    entry.cmd = static_cast<WORD>(id);
+    if (*named) return true;
+    long value = 0;
+    if (!ParseNumber(key, &value)) return false;
+    entry->key = static_cast<WORD>(value);
+    return true;
+}
+
+bool ParseFlags(const std::vector<std::string>& fields, ACCEL* entry) {
     for (std::size_t i = 2; i < fields.size(); ++i) {
-        if (fields[i] == "VIRTKEY") entry.fVirt |= FVIRTKEY;
-        else if (fields[i] == "SHIFT") entry.fVirt |= FSHIFT;
-        else if (fields[i] == "CONTROL") entry.fVirt |= FCONTROL;
-        else if (fields[i] == "ALT") entry.fVirt |= FALT;
+        if (fields[i] == "VIRTKEY") entry->fVirt |= FVIRTKEY;
+        else if (fields[i] == "SHIFT") entry->fVirt |= FSHIFT;
+        else if (fields[i] == "CONTROL") entry->fVirt |= FCONTROL;
+        else if (fields[i] == "ALT") entry->fVirt |= FALT;
         else if (fields[i] != "ASCII" && fields[i] != "NOINVERT") return false;
     }
+    return true;
+}
+
+// One line: KEY, id[, VIRTKEY][, SHIFT][, CONTROL][, ALT].
+bool ParseLine(const std::string& line, ACCEL* out) {
+    const std::vector<std::string> fields = SplitFields(line);
+    if (fields.size() < 2) return false;
+    ACCEL entry{};
+    bool named = false;
+    if (!ParseKey(fields[0], &entry, &named)) return false;
+    long id = 0;
+    if (!ParseNumber(fields[1], &id)) return false;
+    entry.cmd = static_cast<WORD>(id);
+    if (!ParseFlags(fields, &entry)) return false;
     if (named) entry.fVirt |= FVIRTKEY;
     *out = entry;
     return true;

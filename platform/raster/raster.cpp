@@ -181,8 +181,8 @@ void RasterEllipse(Framebuffer& target, const RECT& box, const EllipseStyle& sty
         if (j == 0 || j == rows - 1) {
             innerFirst = span.last + 1;
         } else {
-            const RowSpan above = spans[static_cast<std::size_t>(j - 1)];
-            const RowSpan below = spans[static_cast<std::size_t>(j + 1)];
+            const RowSpan above = spans[static_cast<std::size_t>(j) - 1];
+            const RowSpan below = spans[static_cast<std::size_t>(j) + 1];
             innerFirst = std::max({innerFirst, above.first, below.first});
             innerLast = std::min({innerLast, above.last, below.last});
         }

@@ -487,7 +487,8 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
         points[i].x += offset.x;
         points[i].y += offset.y;
     }
-    return MAKELONG(static_cast<WORD>(offset.x), static_cast<WORD>(offset.y));
+    // Both offsets as 16-bit words: a negative one sets the top bit.
+    return static_cast<int>(MAKELONG(static_cast<WORD>(offset.x), static_cast<WORD>(offset.y)));
 }
 
 namespace {

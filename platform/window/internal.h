@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/detail/surface.h"
+#include "platform/raster/rects.h"
 #include "platform/window.h"
 
 struct WindowClassData {
@@ -131,17 +132,6 @@ int CaptionHeight(DWORD style);
 // the window manager's title bar already shows its title.
 int CaptionHeightOf(const WindowData* window);
 int MenuBarHeightOf(const WindowData* window, int width);
-
-// Rectangle lists (platform/window/region.cpp).
-bool RectEmpty(const RECT& rect);
-RECT IntersectRects(const RECT& a, const RECT& b);
-RECT UnionRects(const RECT& a, const RECT& b);
-bool PointIn(const RECT& rect, POINT point);
-RECT OffsetRectBy(RECT rect, int dx, int dy);
-void SubtractRect(std::vector<RECT>& region, const RECT& cut);
-void IntersectRegion(std::vector<RECT>& region, const RECT& keep);
-void AddToRegion(std::vector<RECT>& region, const RECT& rect);
-RECT RegionBounds(const std::vector<RECT>& region);
 
 // Painting (platform/window/paint.cpp).
 ClipRegion VisibleRegion(const WindowData* window, bool clientOnly);

@@ -92,7 +92,9 @@ void ResetSysColors() {
 
 // Frames: 1-pixel borders, a 3-pixel dialog frame (4 with its border), a
 // 4-pixel sizing frame and an 18-pixel caption strip (SM_CYCAPTION counts
-// its 1-pixel border as the classic platform did).
+// its 1-pixel border as the classic platform did). One row a metric, x
+// beside y, reads better than rows merged by value.
+// NOLINTBEGIN(bugprone-branch-clone)
 int GetSystemMetrics(int index) {
     const WindowManager& manager = Manager();
     const int width = manager.desktop.width;
@@ -143,3 +145,4 @@ int GetSystemMetrics(int index) {
     }
     return 0;
 }
+// NOLINTEND(bugprone-branch-clone)

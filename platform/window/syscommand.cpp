@@ -38,15 +38,16 @@ void Size(WindowData* window, WPARAM wParam) {
 }
 
 // lParam: the character typed with Alt (space: the system menu), or 0 for
-// Alt or F10 alone.
+// Alt or F10 alone. Alt and Space opens the system menu even over a menu
+// bar; Alt alone opens it only where there is no menu bar.
 void KeyMenu(WindowData* window, LPARAM lParam) {
     const NonClientHooks& hooks = GetNonClientHooks();
-    if (lParam == ' ') {
+    const bool menuBar = window->menu != nullptr && (window->style & WS_CHILD) == 0 && hooks.trackMenuBar != nullptr;
+    const bool systemMenu = lParam == ' ' || (!menuBar && lParam == 0 && (window->style & WS_SYSMENU) != 0);
+    if (systemMenu) {
         OpenSystemMenu(window);
-    } else if (window->menu != nullptr && (window->style & WS_CHILD) == 0 && hooks.trackMenuBar != nullptr) {
+    } else if (menuBar) {
         hooks.trackMenuBar(window->handle, window->menu, SC_KEYMENU, lParam);
-    } else if (lParam == 0 && (window->style & WS_SYSMENU) != 0) {
-        OpenSystemMenu(window);
     } else if (lParam != 0) {
         MessageBeep(0);
     }

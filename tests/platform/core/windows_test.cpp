@@ -236,6 +236,22 @@ TEST_F(Windows, ScreenAndClientCoordinatesMap) {
     EXPECT_EQ(81, rect.right);
 }
 
+TEST_F(Windows, MappedPointsAnswerTheOffsetAsTwoSignedWords) {
+    HWND frame = Frame("Frame", WS_POPUP | WS_BORDER | WS_VISIBLE);
+    HWND child = Child(frame, 1, 10, 20, 50, 50);
+    POINT points[2] = {{0, 0}, {5, 5}};
+    const int inward = MapWindowPoints(frame, child, points, 2);
+    EXPECT_EQ(-10, points[0].x);
+    EXPECT_EQ(-15, points[1].y);
+    EXPECT_EQ(-10, static_cast<short>(LOWORD(inward)));
+    EXPECT_EQ(-20, static_cast<short>(HIWORD(inward)));
+    const int outward = MapWindowPoints(child, frame, points, 2);
+    EXPECT_EQ(0, points[0].x);
+    EXPECT_EQ(5, points[1].y);
+    EXPECT_EQ(10, static_cast<short>(LOWORD(outward)));
+    EXPECT_EQ(20, static_cast<short>(HIWORD(outward)));
+}
+
 }  // namespace
 
 namespace {

@@ -52,11 +52,12 @@ std::vector<std::uint8_t> MakeBmp(int width, int height, int bpp, const std::vec
             } else if (bpp == 8) {
                 row[x] = static_cast<std::uint8_t>(v);
             } else {
-                const int n = bpp / 8;
-                row[n * x] = v & 0xFF;
-                row[n * x + 1] = (v >> 8) & 0xFF;
-                row[n * x + 2] = (v >> 16) & 0xFF;
-                if (n == 4) row[n * x + 3] = (v >> 24) & 0xFF;
+                const std::size_t n = static_cast<std::size_t>(bpp) / 8;
+                std::uint8_t* p = row + n * static_cast<std::size_t>(x);
+                p[0] = v & 0xFF;
+                p[1] = (v >> 8) & 0xFF;
+                p[2] = (v >> 16) & 0xFF;
+                if (n == 4) p[3] = (v >> 24) & 0xFF;
             }
         }
     }
@@ -114,6 +115,53 @@ TEST(Bmp, DecodesEveryDepth) {
             const std::uint32_t want = c.palette.empty() ? c.values[i] : c.palette[c.values[i]];
             EXPECT_EQ(pixels->pixels[i], want) << i;
         }
+        DeleteObject(bitmap);
+    }
+}
+
+// One pixel of 16 or 32 bits with its channels given by masks after a
+// 40-byte header.
+std::vector<std::uint8_t> MakeBitFieldsBmp(int bpp, const std::uint32_t (&masks)[3], std::uint32_t value) {
+    const std::size_t pixelsAt = 14 + 40 + 12;
+    std::vector<std::uint8_t> b(pixelsAt + 4, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, static_cast<std::uint32_t>(b.size()));
+    Put32(b, 10, static_cast<std::uint32_t>(pixelsAt));
+    Put32(b, 14, 40);
+    Put32(b, 18, 1);
+    Put32(b, 22, 1);
+    Put16(b, 26, 1);
+    Put16(b, 28, static_cast<std::uint32_t>(bpp));
+    Put32(b, 30, 3);
+    for (std::size_t i = 0; i < 3; ++i) Put32(b, 54 + 4 * i, masks[i]);
+    Put32(b, pixelsAt, value);  // a 16-bit pixel and its row's padding
+    return b;
+}
+
+TEST(Bmp, ScalesMaskedChannelsToEightBits) {
+    struct Case {
+        const char* name;
+        int bpp;
+        std::uint32_t masks[3];
+        std::uint32_t value;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"5-6-5 white", 16, {0xF800, 0x07E0, 0x001F}, 0xFFFF, 0xFFFFFF},
+        {"5-6-5 green", 16, {0xF800, 0x07E0, 0x001F}, 0x07E0, 0x00FF00},
+        {"5-6-5 half blue", 16, {0xF800, 0x07E0, 0x001F}, 0x0010, 0x000084},
+        {"8-8-8 swapped", 32, {0x000000FF, 0x0000FF00, 0x00FF0000}, 0x00123456, 0x563412},
+        {"red over the whole word", 32, {0xFFFFFFFF, 0, 0}, 0xFFFFFFFF, 0xFF0000},
+        {"red over the whole word, half", 32, {0xFFFFFFFF, 0, 0}, 0x80000000, 0x800000},
+        {"red in 28 bits", 32, {0x0FFFFFFF, 0, 0}, 0x0FFFFFFF, 0xFF0000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> file = MakeBitFieldsBmp(c.bpp, c.masks, c.value);
+        HBITMAP bitmap = CreateBitmapFromBmp(file.data(), static_cast<std::uint32_t>(file.size()));
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(BitmapPixels(bitmap)->pixels[0], c.expected);
         DeleteObject(bitmap);
     }
 }

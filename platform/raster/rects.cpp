@@ -1,8 +1,7 @@
-// Rectangle lists: the invalid and visible areas are unions of rectangles
-// that do not overlap.
-#include <algorithm>
+// Rectangle lists: clips, invalid and visible areas.
+#include "platform/raster/rects.h"
 
-#include "platform/window/internal.h"
+#include <algorithm>
 
 bool RectEmpty(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
 
@@ -56,13 +55,24 @@ void IntersectRegion(std::vector<RECT>& region, const RECT& keep) {
     region.swap(out);
 }
 
+std::vector<RECT> IntersectLists(const std::vector<RECT>& a, const std::vector<RECT>& b) {
+    std::vector<RECT> result;
+    for (const RECT& first : a) {
+        for (const RECT& second : b) {
+            const RECT both = IntersectRects(first, second);
+            if (!RectEmpty(both)) result.push_back(both);
+        }
+    }
+    return result;
+}
+
 void AddToRegion(std::vector<RECT>& region, const RECT& rect) {
     if (RectEmpty(rect)) return;
     std::vector<RECT> pieces{rect};
     for (const RECT& r : region) SubtractRect(pieces, r);
     region.insert(region.end(), pieces.begin(), pieces.end());
     // Many small pieces cost more to paint than one bounding box.
-    if (region.size() > 32) {
+    if (region.size() > RegionPieceLimit) {
         const RECT bounds = RegionBounds(region);
         region.assign(1, bounds);
     }
