@@ -101,6 +101,42 @@ inline std::uint64_t WriteFourStarts(std::uint16_t* entry, int base, std::uint64
     return fourth & (fourth - 1);
 }
 
+// The fields of a block that begin with a double quote, into marks (offset:
+// the block's first byte; fieldStartCarry: a field begins at it).
+inline void MarkOpenings(const BlockMasks& masks, std::uint64_t fieldStartCarry, int offset, RowMarks& marks) {
+    for (std::uint64_t opening = masks.quotes & (masks.separators << 1 | fieldStartCarry); opening != 0;
+         opening &= opening - 1) {
+        // Passed over: a field whose one other quote stands right before
+        // its separator in the same block, which the rules leave alone.
+        const std::uint64_t later = ~((opening & (~opening + 1)) << 1) + 1;
+        const std::uint64_t separator = masks.separators & later & (~(masks.separators & later) + 1);
+        if (separator != 0 && (masks.quotes & later & (separator - 1)) == separator >> 1) continue;
+        if (marks.openingCount < RowMarks::MostOpenings) {
+            marks.openings[marks.openingCount] = static_cast<std::uint16_t>(offset + __builtin_ctzll(opening));
+        }
+        ++marks.openingCount;
+    }
+}
+
+// The starts that a block's separators give, from entry first on, with
+// the fields that hold a quote marked; returns the count of entries then.
+template <typename Blocks>
+inline int WriteBlockStarts(std::uint16_t* starts, int first, int offset, const BlockMasks& masks) {
+    const int found = Blocks::Count(masks.separators);
+    std::uint64_t separators = masks.separators;
+    // Most blocks hold at most eight: two fours without a test.
+    std::uint16_t* entry = starts + first;
+    separators = WriteFourStarts(entry, offset + 1, separators);
+    separators = WriteFourStarts(entry + 4, offset + 1, separators);
+    for (int done = 8; done < found; done += 4) separators = WriteFourStarts(entry + done, offset + 1, separators);
+    // A quote marks the field it stands in: the last one started before it.
+    for (std::uint64_t quotes = masks.quotes; quotes != 0; quotes &= quotes - 1) {
+        const std::uint64_t before = masks.separators & ((quotes & (~quotes + 1)) - 1);
+        starts[first + Blocks::Count(before) - 1] |= QuotedField;
+    }
+    return first + found;
+}
+
 // Indexes the row from where state stopped, block by block, until the
 // starts pass needed or the row ends: field starts and quote marks into
 // starts, each block's quote bits into quoteWords, and what the value rules
@@ -128,33 +164,9 @@ inline void IndexRow(const char* line, int length, std::uint16_t* starts, std::u
         const BlockMasks masks = Blocks::Mask(bytes);
         quoteWords[offset / IndexBlockSize] = masks.quotes;
         backslashes |= masks.backslashes;
-        for (std::uint64_t opening = masks.quotes & (masks.separators << 1 | fieldStartCarry); opening != 0;
-             opening &= opening - 1) {
-            // Passed over: a field whose one other quote stands right before
-            // its separator in the same block, which the rules leave alone.
-            const std::uint64_t later = ~((opening & (~opening + 1)) << 1) + 1;
-            const std::uint64_t separator = masks.separators & later & (~(masks.separators & later) + 1);
-            if (separator != 0 && (masks.quotes & later & (separator - 1)) == separator >> 1) continue;
-            if (marks.openingCount < RowMarks::MostOpenings) {
-                marks.openings[marks.openingCount] = static_cast<std::uint16_t>(offset + __builtin_ctzll(opening));
-            }
-            ++marks.openingCount;
-        }
+        MarkOpenings(masks, fieldStartCarry, offset, marks);
         fieldStartCarry = masks.separators >> 63;
-        const int first = count;
-        const int found = Blocks::Count(masks.separators);
-        std::uint64_t separators = masks.separators;
-        // Most blocks hold at most eight: two fours without a test.
-        std::uint16_t* entry = starts + first;
-        separators = WriteFourStarts(entry, offset + 1, separators);
-        separators = WriteFourStarts(entry + 4, offset + 1, separators);
-        for (int done = 8; done < found; done += 4) separators = WriteFourStarts(entry + done, offset + 1, separators);
-        count = first + found;
-        // A quote marks the field it stands in: the last one started before it.
-        for (std::uint64_t quotes = masks.quotes; quotes != 0; quotes &= quotes - 1) {
-            const std::uint64_t before = masks.separators & ((quotes & (~quotes + 1)) - 1);
-            starts[first + Blocks::Count(before) - 1] |= QuotedField;
-        }
+        count = WriteBlockStarts<Blocks>(starts, count, offset, masks);
     }
     if (offset >= length && !state.complete) {
         starts[count++] = static_cast<std::uint16_t>(length + 1);
