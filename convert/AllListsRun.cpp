@@ -25,12 +25,12 @@
 namespace {
 
 // Each list's output is written behind in halves of this buffer.
-constexpr std::size_t LaneOutputBytes = 256 * 1024;
+constexpr std::size_t LaneOutputBytes = std::size_t{256} * 1024;
 // What the key tables of every list may take together beyond each one's
 // first 320 KB (its first 6,553 keys of the widest, 8,192 at most): six
 // tables as large as one list's run allows would put the run past its
 // memory bound.
-constexpr std::size_t KeyTablesBytes = 1024 * 1024;
+constexpr std::size_t KeyTablesBytes = std::size_t{1024} * 1024;
 
 bool Active(Phase phase) { return phase == Phase::Searching || phase == Phase::Converting; }
 

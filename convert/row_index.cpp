@@ -1,5 +1,6 @@
 #include "convert/row_index.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -33,7 +34,7 @@ struct NarrowBlocks {
         const __m128i quote = _mm_set1_epi8('"');
         const __m128i backslash = _mm_set1_epi8('\\');
         for (int part = 0; part < IndexBlockSize / 16; ++part) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + static_cast<std::ptrdiff_t>(16 * part)));
             const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(block, tab), _mm_cmpeq_epi8(block, lineFeed));
             const auto separators = static_cast<std::uint32_t>(_mm_movemask_epi8(ends));
             const auto quotes = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)));
@@ -69,7 +70,7 @@ struct WideBlocks {
         const __m256i quote = _mm256_set1_epi8('"');
         const __m256i backslash = _mm256_set1_epi8('\\');
         for (int part = 0; part < IndexBlockSize / 32; ++part) {
-            const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
+            const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + static_cast<std::ptrdiff_t>(32 * part)));
             const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(block, tab), _mm256_cmpeq_epi8(block, lineFeed));
             const auto separators = static_cast<std::uint32_t>(_mm256_movemask_epi8(ends));
             const auto quotes = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, quote)));
