@@ -18,17 +18,10 @@ int CompareNames(const char* left, int leftLength, const char* right, int rightL
 
 }  // namespace
 
-AccountNumbers::~AccountNumbers() {
-    FreeZeroed(m_entries);
-    FreeZeroed(m_names);
-}
-
 // Both blocks at their limits at once: pages untouched cost no memory.
 bool AccountNumbers::Reserve() {
-    if (m_entries == nullptr) {
-        m_entries = static_cast<Entry*>(AllocZeroed(static_cast<std::int32_t>(sizeof(Entry)) * MostAccounts));
-    }
-    if (m_names == nullptr) m_names = static_cast<char*>(AllocZeroed(MostNameBytes));
+    if (m_entries == nullptr) m_entries = MakeZeroed<Entry[]>(MostAccounts);
+    if (m_names == nullptr) m_names = MakeZeroed<char[]>(MostNameBytes);
     return m_entries != nullptr && m_names != nullptr;
 }
 
@@ -43,7 +36,7 @@ int AccountNumbers::Add(FieldText name, const char* number) {
     entry.length = name.length;
     entry.order = m_count;
     CopyText(entry.number, NumberSize, number);
-    if (name.length > 0) std::memcpy(m_names + m_nameBytes, name.text, static_cast<std::size_t>(name.length));
+    if (name.length > 0) std::memcpy(m_names.get() + m_nameBytes, name.text, static_cast<std::size_t>(name.length));
     m_nameBytes += name.length;
     ++m_count;
     return 1;
@@ -51,8 +44,8 @@ int AccountNumbers::Add(FieldText name, const char* number) {
 
 void AccountNumbers::Seal() {
     if (m_count == 0) return;
-    const char* names = m_names;
-    std::sort(m_entries, m_entries + m_count, [names](const Entry& left, const Entry& right) {
+    const char* names = m_names.get();
+    std::sort(m_entries.get(), m_entries.get() + m_count, [names](const Entry& left, const Entry& right) {
         const int order = CompareNames(names + left.offset, left.length, names + right.offset, right.length);
         return order != 0 ? order < 0 : left.order < right.order;
     });
@@ -65,7 +58,7 @@ const char* AccountNumbers::Find(FieldText name) const {
     while (low < high) {
         const int middle = low + (high - low) / 2;
         const Entry& entry = m_entries[middle];
-        if (CompareNames(m_names + entry.offset, entry.length, name.text, name.length) < 0) {
+        if (CompareNames(m_names.get() + entry.offset, entry.length, name.text, name.length) < 0) {
             low = middle + 1;
         } else {
             high = middle;
@@ -73,5 +66,5 @@ const char* AccountNumbers::Find(FieldText name) const {
     }
     if (low == m_count) return nullptr;
     const Entry& found = m_entries[low];
-    return CompareNames(m_names + found.offset, found.length, name.text, name.length) == 0 ? found.number : nullptr;
+    return CompareNames(m_names.get() + found.offset, found.length, name.text, name.length) == 0 ? found.number : nullptr;
 }

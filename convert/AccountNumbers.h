@@ -8,8 +8,9 @@
 #include <cstdint>
 
 #include "convert/FieldText.h"
+#include "support/memory.h"
 
-class AccountNumbers {
+class AccountNumbers final {
 public:
     // The numbering gives a type at most 1,000 accounts, so a chart holds
     // at most 15,000; names of 270 characters on average still fit. Past
@@ -19,7 +20,6 @@ public:
     static constexpr int NumberSize = 8;  // at most 7 characters
 
     AccountNumbers() = default;
-    ~AccountNumbers();
     AccountNumbers(const AccountNumbers&) = delete;
     AccountNumbers& operator=(const AccountNumbers&) = delete;
 
@@ -44,8 +44,8 @@ private:
     };
     [[nodiscard]] bool Reserve();
 
-    Entry* m_entries = nullptr;
-    char* m_names = nullptr;
+    ZeroedPtr<Entry[]> m_entries;
+    ZeroedPtr<char[]> m_names;
     int m_count = 0;
     std::int32_t m_nameBytes = 0;
     bool m_full = false;

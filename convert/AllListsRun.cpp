@@ -25,12 +25,12 @@
 namespace {
 
 // Each list's output is written behind in halves of this buffer.
-constexpr std::size_t LaneOutputBytes = 256 * 1024;
+constexpr std::size_t LaneOutputBytes = std::size_t{256} * 1024;
 // What the key tables of every list may take together beyond each one's
 // first 320 KB (its first 6,553 keys of the widest, 8,192 at most): six
 // tables as large as one list's run allows would put the run past its
 // memory bound.
-constexpr std::size_t KeyTablesBytes = 1024 * 1024;
+constexpr std::size_t KeyTablesBytes = std::size_t{1024} * 1024;
 
 bool Active(Phase phase) { return phase == Phase::Searching || phase == Phase::Converting; }
 
@@ -64,14 +64,13 @@ Lanes::Lanes(ListRun (&runs)[ListKindCount], ProgressSink& runSink, const RunTun
 Lanes::~Lanes() {
     for (Lane& lane : m_lanes) {
         lane.output.reset();
-        FreeZeroed(lane.outputBuffer);
+        lane.outputBuffer.reset();
         if (lane.converter != nullptr) {
             lane.converter->cutLog = nullptr;
             lane.converter->keyCheck = nullptr;
         }
-        FreeZeroed(lane.cutLog);
+        lane.cutLog.reset();
     }
-    FreeZeroed(m_inputBuffer);
 }
 
 // Every list's converter, buffers and settings; false when memory cannot
@@ -101,14 +100,14 @@ bool Lanes::Prepare() {
         lane.converter->keyCheck = &*lane.keys;
         if (lane.converter->Buffers() == nullptr) return false;
         if (run.sink->notes != nullptr) {
-            lane.cutLog = static_cast<CutLog*>(AllocZeroed(static_cast<std::int32_t>(sizeof(CutLog))));
+            lane.cutLog = MakeZeroed<CutLog>();
             if (lane.cutLog == nullptr) return false;
-            lane.converter->cutLog = lane.cutLog;
+            lane.converter->cutLog = lane.cutLog.get();
         }
     }
     const std::size_t wanted = m_tuning.streamBufferBytes;
     m_inputBytes = wanted != 0 && wanted <= MostStreamBufferBytes ? wanted : StreamBufferSize;
-    m_inputBuffer = static_cast<char*>(AllocZeroed(static_cast<std::int32_t>(m_inputBytes)));
+    m_inputBuffer = MakeZeroed<char[]>(m_inputBytes);
     return m_inputBuffer != nullptr;
 }
 
@@ -171,13 +170,13 @@ bool Lanes::OpenLaneOutput(Lane& lane) {
     lane.phase = Phase::Converting;
     const std::size_t wanted = m_tuning.streamBufferBytes;
     const std::size_t size = wanted != 0 && wanted <= MostStreamBufferBytes ? wanted : LaneOutputBytes;
-    lane.outputBuffer = static_cast<char*>(AllocZeroed(static_cast<std::int32_t>(size)));
+    lane.outputBuffer = MakeZeroed<char[]>(size);
     if (lane.outputBuffer == nullptr) {
         run.sink->progress.failure.Set(FailureCause::NoMemory);
         EndLane(lane, ConversionResult::Failed);
         return false;
     }
-    lane.output.emplace(lane.outputBuffer, size);
+    lane.output.emplace(lane.outputBuffer.get(), size);
     ConversionProgress& progress = run.sink->progress;
     if (!OpenOutput(*lane.output, run.request.outputPath, m_input->Identity(), progress.failure,
                     OutputChoiceOf(run.request))) {
@@ -264,14 +263,14 @@ void Lanes::NoteLongLines(const IifInput& input, unsigned mask) {
 void Lanes::Replay(unsigned mask, int rows) {
     if (mask == 0) return;
     const std::int64_t count = m_input->Position();
-    char* bytes = static_cast<char*>(AllocZeroed(static_cast<std::int32_t>(count + 1)));
-    if (bytes == nullptr || !ReadStart(bytes, count)) {
+    // The byte past them keeps a read of the last row inside the block.
+    const ZeroedPtr<char[]> bytes = MakeZeroed<char[]>(static_cast<std::size_t>(count + 1));
+    if (bytes == nullptr || !ReadStart(bytes.get(), count)) {
         for (int k = 0; k < ListKindCount; ++k) {
             if ((mask & (1U << k)) == 0) continue;
             m_runs[k].sink->progress.failure.Set(bytes == nullptr ? FailureCause::NoMemory : FailureCause::InputRead,
                                                  errno);
         }
-        FreeZeroed(bytes);
         EndLanes(ConversionResult::Failed, mask);
         return;
     }
@@ -280,7 +279,7 @@ void Lanes::Replay(unsigned mask, int rows) {
         IifInput::Piece start;
         start.rules = m_input->Rules();
         start.textAfter = m_input->TextFollowsAt(count);
-        replay.ReadFromMemory(bytes, static_cast<std::size_t>(count), start);
+        replay.ReadFromMemory(bytes.get(), static_cast<std::size_t>(count), start);
         for (int row = 0; row < rows; ++row) {
             if (replay.ReadLine(m_line, LineBufferSize) != ConversionResult::Converted) break;
             char tag[RowTagSize];
@@ -288,7 +287,6 @@ void Lanes::Replay(unsigned mask, int rows) {
             FeedRow(replay, m_line, tag, mask);
         }
     }
-    FreeZeroed(bytes);
 }
 
 bool Lanes::ReadStart(char* bytes, std::int64_t count) const {
@@ -436,7 +434,7 @@ void Lanes::Run(const ExportFile& file) {
         FailAll(FailureCause::NoMemory);
         return;
     }
-    IifInput input(m_inputBuffer, m_inputBytes);
+    IifInput input(m_inputBuffer.get(), m_inputBytes);
     m_input = &input;
     if (input.Use(file.Descriptor(), file.Facts()) != 1) {
         EndLanes(ConversionResult::Failed, ~0U);

@@ -455,19 +455,24 @@ IifInput::Stop IifInput::TakeStopByte(char* buffer, int size, int& length) {
     return Stop::Go;
 }
 
-ConversionResult IifInput::ReadLine(char* buffer, int size) {
-    int length = 0;
+// The state of a new line, and a byte-order mark passed over where the
+// file opens.
+void IifInput::BeginLine(char* buffer, int& length, std::size_t& failedStart) {
     m_lineNumber = m_lineEnds + 1;
     m_lineNul = false;
     m_lineControlZ = m_pendingControlZ;
     m_lengthAtControlZ = 0;
     m_pendingControlZ = false;
-    // A line that does not fit leaves the input where this fill of the
-    // buffer began to hold it.
-    std::size_t failedStart = m_start;
     if (m_rules == TextRules::Tolerant && Position() == 0) SkipByteOrderMark(buffer, length, failedStart);
     m_lineStart = Position();
     m_tooLong = false;
+}
+
+// Copies the line's text into buffer, refilling as it goes, until a byte
+// stops it (Go when the input ran out first). The copier takes the runs of
+// plain text; TakeStopByte each byte that stopped it. Inlined: it is the
+// reader's loop, and its counts stay in registers.
+[[gnu::always_inline]] inline IifInput::Stop IifInput::CopyLine(char* buffer, int size, int& length, std::size_t& failedStart) {
     Stop stop = Stop::Go;
     while (stop == Stop::Go) {
         if (m_start == m_end) {
@@ -482,13 +487,12 @@ ConversionResult IifInput::ReadLine(char* buffer, int size) {
         m_start += copied;
         if (m_start < m_end) stop = TakeStopByte(buffer, size, length);
     }
-    buffer[length] = '\0';
-    if (stop == Stop::TooLong) {
-        m_start = failedStart;
-        m_tooLong = true;
-        return ConversionResult::Failed;
-    }
-    if (m_failed) return ConversionResult::Failed;
+    return stop;
+}
+
+// After a line that fit: what its Ctrl-Z bytes meant, and a repeated line
+// end taken with its own.
+ConversionResult IifInput::EndLine(Stop stop, int length) {
     // A Ctrl-Z with nothing but line ends after it to the end ended the input.
     if (m_lineControlZ) m_lineControlZ = length > m_lengthAtControlZ || TextFollows();
     if (stop != Stop::LineEnd) {
@@ -501,19 +505,41 @@ ConversionResult IifInput::ReadLine(char* buffer, int size) {
     return m_failed ? ConversionResult::Failed : ConversionResult::Converted;
 }
 
+ConversionResult IifInput::ReadLine(char* buffer, int size) {
+    int length = 0;
+    // A line that does not fit leaves the input where this fill of the
+    // buffer began to hold it.
+    std::size_t failedStart = m_start;
+    BeginLine(buffer, length, failedStart);
+    const Stop stop = CopyLine(buffer, size, length, failedStart);
+    buffer[length] = '\0';
+    if (stop == Stop::TooLong) {
+        m_start = failedStart;
+        m_tooLong = true;
+        return ConversionResult::Failed;
+    }
+    if (m_failed) return ConversionResult::Failed;
+    return EndLine(stop, length);
+}
+
 // Only after a failure: the run ends, so a second read costs nothing that
 // matters. Every byte up to the line's end counts, as the user's editor
 // would count it.
 std::int64_t IifInput::LongLineLength() const {
-    if (m_descriptor < 0) {
-        // A piece in memory: the line's end must be in it.
-        const std::int64_t first = m_lineStart - m_bufferOffset;
-        if (first < 0 || m_buffer == nullptr) return -1;
-        for (std::size_t i = static_cast<std::size_t>(first); i < m_end; ++i) {
-            if (m_buffer[i] == '\n' || m_buffer[i] == '\r') return static_cast<std::int64_t>(i) - first;
-        }
-        return -1;
+    return m_descriptor < 0 ? LongLineLengthInPiece() : LongLineLengthInFile();
+}
+
+// A piece in memory: the line's end must be in it.
+std::int64_t IifInput::LongLineLengthInPiece() const {
+    const std::int64_t first = m_lineStart - m_bufferOffset;
+    if (first < 0 || m_buffer == nullptr) return -1;
+    for (std::size_t i = static_cast<std::size_t>(first); i < m_end; ++i) {
+        if (m_buffer[i] == '\n' || m_buffer[i] == '\r') return static_cast<std::int64_t>(i) - first;
     }
+    return -1;
+}
+
+std::int64_t IifInput::LongLineLengthInFile() const {
     char block[65536];
     std::int64_t length = 0;
     for (off_t offset = static_cast<off_t>(m_lineStart);;) {

@@ -140,7 +140,13 @@ private:
     bool Refill();
     [[nodiscard]] bool EndHolds();
     [[nodiscard]] ssize_t ReadOnEnd();
+    // The steps of ReadLine.
+    void BeginLine(char* buffer, int& length, std::size_t& failedStart);
+    Stop CopyLine(char* buffer, int size, int& length, std::size_t& failedStart);
+    [[nodiscard]] ConversionResult EndLine(Stop stop, int length);
     Stop TakeStopByte(char* buffer, int size, int& length);
+    [[nodiscard]] std::int64_t LongLineLengthInPiece() const;
+    [[nodiscard]] std::int64_t LongLineLengthInFile() const;
     void SkipByteOrderMark(char* buffer, int& length, std::size_t& failedStart);
     [[nodiscard]] bool PassControlZ();
     void TakeLineFeedAfterReturn();

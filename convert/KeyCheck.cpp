@@ -126,7 +126,7 @@ ConversionResult KeyCheck::Rename(const char* key, const LineKey& line, std::int
             return ConversionResult::Converted;
         }
         m_table.SetNextSuffix(found, suffix + 1);
-        std::memcpy(decision.first, candidate, static_cast<std::size_t>(base + numberLength));
+        std::memcpy(decision.first, candidate, static_cast<std::size_t>(base) + static_cast<std::size_t>(numberLength));
         decision.firstLength = base + numberLength;
         decision.note = KeyNote::Renamed;
         return ConversionResult::Converted;

@@ -83,7 +83,7 @@ int KeyTable::Grow() {
     // outside the budget.
     KeyBudget* budget = count > OwnSlots ? m_budget : nullptr;
     if (budget != nullptr && !budget->Take(bytes)) return 0;
-    Block slots(static_cast<std::uint32_t*>(AllocZeroed(static_cast<std::int32_t>(bytes))));
+    Block slots = MakeZeroed<std::uint32_t[]>(count);
     if (slots == nullptr) {
         if (budget != nullptr) budget->Give(bytes);
         return -1;
@@ -112,14 +112,14 @@ std::uint32_t KeyTable::AddEntry(const char* key, int length, std::int64_t line)
         if (m_chunkCount == MostChunks) return 0;
         // So is the first chunk.
         KeyBudget* budget = m_chunkCount > 0 ? m_budget : nullptr;
-        if (budget != nullptr && !budget->Take(ChunkUnits * 4)) {
+        if (budget != nullptr && !budget->Take(static_cast<std::size_t>(ChunkUnits) * 4)) {
             m_refused = true;
             return 0;
         }
         if (m_chunkCount > 0) m_chunkEnds[m_chunkCount - 1] = m_chunkUsed;
-        m_chunks[m_chunkCount].reset(static_cast<std::uint32_t*>(AllocZeroed(ChunkUnits * 4)));
+        m_chunks[m_chunkCount] = MakeZeroed<std::uint32_t[]>(ChunkUnits);
         if (m_chunks[m_chunkCount] == nullptr) {
-            if (budget != nullptr) budget->Give(ChunkUnits * 4);
+            if (budget != nullptr) budget->Give(static_cast<std::size_t>(ChunkUnits) * 4);
             return 0;
         }
         ++m_chunkCount;

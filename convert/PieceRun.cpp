@@ -56,7 +56,7 @@ private:
         PieceRun* run = nullptr;
         HelperSink sink;
         ListConverter* converter = nullptr;
-        CutLog* cutLog = nullptr;
+        ZeroedPtr<CutLog> cutLog;
         pthread_t thread{};
         bool started = false;
     };
@@ -78,18 +78,15 @@ private:
     int m_running = 0;
     Piece m_pieces[MostPieces];
     int m_pieceCount = 0;
-    void* m_block = nullptr;
+    ZeroedPtr<char[]> m_block;  // every piece's bytes, output and notes
     PieceReader m_reader;
     std::int64_t m_lineEnds = 0;  // before the next piece to be taken
 
     PieceQueue m_queue;
 };
 
-PieceRun::~PieceRun() {
-    StopHelpers();
-    for (Helper& helper : m_helpers) FreeZeroed(helper.cutLog);
-    FreeZeroed(m_block);
-}
+// The helpers stop before the members give back what they use.
+PieceRun::~PieceRun() { StopHelpers(); }
 
 // Everything the helpers use is taken here, on the run's thread: the
 // memory service serves one thread.
@@ -107,11 +104,11 @@ bool PieceRun::Prepare(HelperConverters& helpers, int helperCount, const RunTuni
     m_queue.SetSlots(m_pieceCount);
     const std::size_t total = each * static_cast<std::size_t>(m_pieceCount);
     if (total > 0x7fffffff) return false;
-    m_block = AllocZeroed(static_cast<std::int32_t>(total));
+    m_block = MakeZeroed<char[]>(total);
     if (m_block == nullptr) return false;
     for (int i = 0; i < m_pieceCount; ++i) {
         Piece& piece = m_pieces[i];
-        char* at = static_cast<char*>(m_block) + each * static_cast<std::size_t>(i);
+        char* at = m_block.get() + each * static_cast<std::size_t>(i);
         keyRoom.Attach(piece.keys, at);
         at += keyBytes;
         piece.bytes = at;
@@ -133,9 +130,9 @@ bool PieceRun::PrepareHelpers(HelperConverters& helpers, int helperCount) {
         if (helper.converter == nullptr || helper.converter->Buffers() == nullptr) return false;
         helper.converter->TakeRunSettings(m_converter);
         if (m_converter.sink.notes != nullptr) {
-            helper.cutLog = static_cast<CutLog*>(AllocZeroed(static_cast<std::int32_t>(sizeof(CutLog))));
+            helper.cutLog = MakeZeroed<CutLog>();
             if (helper.cutLog == nullptr) return false;
-            helper.converter->cutLog = helper.cutLog;
+            helper.converter->cutLog = helper.cutLog.get();
         }
     }
     return true;

@@ -18,6 +18,7 @@
 #include "convert/OutputLine.h"
 #include "convert/TextOutput.h"
 #include "convert/VendorsConverter.h"
+#include "support/memory.h"
 
 // Where a list's run stands: before its fixed row, searching for its
 // header row, converting the rows after it, or ended with its result.
@@ -55,9 +56,9 @@ struct Lane {
     int fixedRow = 0;  // the row its header row stands at, from 1
     // What its run alone had found when it began to search.
     ConversionResult before = ConversionResult::ListMissing;
-    char* outputBuffer = nullptr;
+    ZeroedPtr<char[]> outputBuffer;
     std::optional<TextOutput> output;
-    CutLog* cutLog = nullptr;
+    ZeroedPtr<CutLog> cutLog;
     // The check of its written lines' keys, as its run alone checks them.
     std::optional<KeyCheck> keys;
 
@@ -115,7 +116,7 @@ private:
     KeyBudget m_keyBudget;
     const ExportFile* m_file = nullptr;
     IifInput* m_input = nullptr;
-    char* m_inputBuffer = nullptr;
+    ZeroedPtr<char[]> m_inputBuffer;
     std::size_t m_inputBytes = 0;
     char m_line[LineBufferSize];
 };

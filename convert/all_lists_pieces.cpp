@@ -86,7 +86,7 @@ struct PieceHelper {
     AllPieces* run = nullptr;
     HelperSink sinks[ListKindCount];
     ListConverter* converters[ListKindCount] = {};
-    CutLog* cutLogs[ListKindCount] = {};
+    ZeroedPtr<CutLog> cutLogs[ListKindCount];
     pthread_t thread{};
     bool started = false;
     // The owner of the last tag looked up.
@@ -133,7 +133,7 @@ private:
     int m_running = 0;
     AllPiece m_pieces[MostPieces];
     int m_pieceCount = 0;
-    void* m_block = nullptr;
+    ZeroedPtr<char[]> m_block;  // every piece's bytes, output and notes
     bool m_notes = false;
     bool m_canceled = false;
     std::int64_t m_lineEnds = 0;  // before the next piece to be taken
@@ -141,13 +141,8 @@ private:
     PieceQueue m_queue;
 };
 
-AllPieces::~AllPieces() {
-    StopHelpers();
-    for (PieceHelper& helper : m_helpers) {
-        for (CutLog* log : helper.cutLogs) FreeZeroed(log);
-    }
-    FreeZeroed(m_block);
-}
+// The helpers stop before the members give back what they use.
+AllPieces::~AllPieces() { StopHelpers(); }
 
 // Everything the helpers use is taken here, on the run's thread.
 bool AllPieces::Prepare(int helperCount) {
@@ -167,11 +162,11 @@ bool AllPieces::Prepare(int helperCount) {
     m_queue.SetSlots(m_pieceCount);
     const std::size_t total = each * static_cast<std::size_t>(m_pieceCount);
     if (total > 0x7fffffff) return false;
-    m_block = AllocZeroed(static_cast<std::int32_t>(total));
+    m_block = MakeZeroed<char[]>(total);
     if (m_block == nullptr) return false;
     for (int i = 0; i < m_pieceCount; ++i) {
         AllPiece& piece = m_pieces[i];
-        char* at = static_cast<char*>(m_block) + each * static_cast<std::size_t>(i);
+        char* at = m_block.get() + each * static_cast<std::size_t>(i);
         keyRoom.Attach(piece.keys, at);
         at += keyBytes;
         piece.bytes = at;
@@ -198,9 +193,9 @@ bool AllPieces::PrepareHelpers(int helperCount) {
             converter->TakeRunSettings(*lane.converter);
             helper.converters[k] = converter;
             if (lane.run->sink->notes == nullptr) continue;
-            helper.cutLogs[k] = static_cast<CutLog*>(AllocZeroed(static_cast<std::int32_t>(sizeof(CutLog))));
+            helper.cutLogs[k] = MakeZeroed<CutLog>();
             if (helper.cutLogs[k] == nullptr) return false;
-            converter->cutLog = helper.cutLogs[k];
+            converter->cutLog = helper.cutLogs[k].get();
         }
     }
     return true;

@@ -30,13 +30,9 @@ struct StreamBuffers {
                    ? tuning.streamBufferBytes
                    : StreamBufferSize) {}
     std::size_t size;
-    char* block = static_cast<char*>(AllocZeroed(static_cast<std::int32_t>(2 * size)));
-    char* input = block;
-    char* output = block != nullptr ? block + size : nullptr;
-
-    StreamBuffers(const StreamBuffers&) = delete;
-    StreamBuffers& operator=(const StreamBuffers&) = delete;
-    ~StreamBuffers() { FreeZeroed(block); }
+    ZeroedPtr<char[]> block = MakeZeroed<char[]>(2 * size);
+    char* input = block.get();
+    char* output = block != nullptr ? block.get() + size : nullptr;
 };
 
 
@@ -233,15 +229,14 @@ ConversionResult RunRequest(ListConverter& converter, HelperConverters* helpers,
     const char* output = request.outputPath;
     const OutputChoice choice = OutputChoiceOf(request);
     if (converter.sink.notes == nullptr) return RunWithHelpers(converter, helpers, tuning, input, output, choice, shared);
-    auto* log = static_cast<CutLog*>(AllocZeroed(static_cast<std::int32_t>(sizeof(CutLog))));
+    const ZeroedPtr<CutLog> log = MakeZeroed<CutLog>();
     if (log == nullptr) {
         converter.sink.progress.failure.Set(FailureCause::NoMemory);
         return ConversionResult::Failed;
     }
-    converter.cutLog = log;
+    converter.cutLog = log.get();
     const ConversionResult result = RunWithHelpers(converter, helpers, tuning, input, output, choice, shared);
     converter.cutLog = nullptr;
-    FreeZeroed(log);
     return result;
 }
 

@@ -92,6 +92,24 @@ ConversionResult TakeLineKey(ListConverter& converter, const IifInput& input, co
     return ConversionResult::Converted;
 }
 
+// What a written line leaves besides itself: its cut values, the
+// reader's changes to its row, then its key's note.
+void NoteWrittenLine(ListConverter& converter, const IifInput& input, const TextOutput& output, const char* line) {
+    if (converter.valuesCut > 0) {
+        ConversionProgress& progress = converter.sink.progress;
+        if (progress.valuesCut == 0) progress.firstCutLine = output.LinesWritten();
+        progress.valuesCut += converter.valuesCut;
+    }
+    // The log holds the cuts and the other notes on values, if any.
+    if (converter.cutLog != nullptr && converter.cutLog->count > 0 && converter.sink.notes != nullptr) {
+        NoteCuts(converter, input, line, *converter.cutLog);
+    }
+    if (input.Changes().Any()) NoteByteChanges(converter, input, line);
+    if (converter.keyCheck != nullptr && converter.sink.notes != nullptr && converter.keyCheck->HasNote()) {
+        converter.keyCheck->NoteLast(NoteName(converter, line));
+    }
+}
+
 }  // namespace
 
 ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input, TextOutput& output) {

@@ -93,7 +93,7 @@ int ProcessorsAvailable() {
 void PieceReader::Start(std::size_t goal) {
     m_goal = goal;
     // A line that fits a line buffer always fits beside a piece's bytes.
-    m_capacity = m_goal + 2 * LineBufferSize;
+    m_capacity = m_goal + 2 * static_cast<std::size_t>(LineBufferSize);
     m_rules = m_input.Rules();
     m_offset = m_input.Position();
 }

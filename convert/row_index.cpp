@@ -1,5 +1,6 @@
 #include "convert/row_index.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -33,7 +34,7 @@ struct NarrowBlocks {
         const __m128i quote = _mm_set1_epi8('"');
         const __m128i backslash = _mm_set1_epi8('\\');
         for (int part = 0; part < IndexBlockSize / 16; ++part) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + static_cast<std::ptrdiff_t>(16 * part)));
             const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(block, tab), _mm_cmpeq_epi8(block, lineFeed));
             const auto separators = static_cast<std::uint32_t>(_mm_movemask_epi8(ends));
             const auto quotes = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)));
@@ -69,7 +70,7 @@ struct WideBlocks {
         const __m256i quote = _mm256_set1_epi8('"');
         const __m256i backslash = _mm256_set1_epi8('\\');
         for (int part = 0; part < IndexBlockSize / 32; ++part) {
-            const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
+            const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + static_cast<std::ptrdiff_t>(32 * part)));
             const __m256i ends = _mm256_or_si256(_mm256_cmpeq_epi8(block, tab), _mm256_cmpeq_epi8(block, lineFeed));
             const auto separators = static_cast<std::uint32_t>(_mm256_movemask_epi8(ends));
             const auto quotes = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, quote)));
@@ -101,6 +102,42 @@ inline std::uint64_t WriteFourStarts(std::uint16_t* entry, int base, std::uint64
     return fourth & (fourth - 1);
 }
 
+// The fields of a block that begin with a double quote, into marks (offset:
+// the block's first byte; fieldStartCarry: a field begins at it).
+inline void MarkOpenings(const BlockMasks& masks, std::uint64_t fieldStartCarry, int offset, RowMarks& marks) {
+    for (std::uint64_t opening = masks.quotes & (masks.separators << 1 | fieldStartCarry); opening != 0;
+         opening &= opening - 1) {
+        // Passed over: a field whose one other quote stands right before
+        // its separator in the same block, which the rules leave alone.
+        const std::uint64_t later = ~((opening & (~opening + 1)) << 1) + 1;
+        const std::uint64_t separator = masks.separators & later & (~(masks.separators & later) + 1);
+        if (separator != 0 && (masks.quotes & later & (separator - 1)) == separator >> 1) continue;
+        if (marks.openingCount < RowMarks::MostOpenings) {
+            marks.openings[marks.openingCount] = static_cast<std::uint16_t>(offset + __builtin_ctzll(opening));
+        }
+        ++marks.openingCount;
+    }
+}
+
+// The starts that a block's separators give, from entry first on, with
+// the fields that hold a quote marked; returns the count of entries then.
+template <typename Blocks>
+inline int WriteBlockStarts(std::uint16_t* starts, int first, int offset, const BlockMasks& masks) {
+    const int found = Blocks::Count(masks.separators);
+    std::uint64_t separators = masks.separators;
+    // Most blocks hold at most eight: two fours without a test.
+    std::uint16_t* entry = starts + first;
+    separators = WriteFourStarts(entry, offset + 1, separators);
+    separators = WriteFourStarts(entry + 4, offset + 1, separators);
+    for (int done = 8; done < found; done += 4) separators = WriteFourStarts(entry + done, offset + 1, separators);
+    // A quote marks the field it stands in: the last one started before it.
+    for (std::uint64_t quotes = masks.quotes; quotes != 0; quotes &= quotes - 1) {
+        const std::uint64_t before = masks.separators & ((quotes & (~quotes + 1)) - 1);
+        starts[first + Blocks::Count(before) - 1] |= QuotedField;
+    }
+    return first + found;
+}
+
 // Indexes the row from where state stopped, block by block, until the
 // starts pass needed or the row ends: field starts and quote marks into
 // starts, each block's quote bits into quoteWords, and what the value rules
@@ -128,33 +165,9 @@ inline void IndexRow(const char* line, int length, std::uint16_t* starts, std::u
         const BlockMasks masks = Blocks::Mask(bytes);
         quoteWords[offset / IndexBlockSize] = masks.quotes;
         backslashes |= masks.backslashes;
-        for (std::uint64_t opening = masks.quotes & (masks.separators << 1 | fieldStartCarry); opening != 0;
-             opening &= opening - 1) {
-            // Passed over: a field whose one other quote stands right before
-            // its separator in the same block, which the rules leave alone.
-            const std::uint64_t later = ~((opening & (~opening + 1)) << 1) + 1;
-            const std::uint64_t separator = masks.separators & later & (~(masks.separators & later) + 1);
-            if (separator != 0 && (masks.quotes & later & (separator - 1)) == separator >> 1) continue;
-            if (marks.openingCount < RowMarks::MostOpenings) {
-                marks.openings[marks.openingCount] = static_cast<std::uint16_t>(offset + __builtin_ctzll(opening));
-            }
-            ++marks.openingCount;
-        }
+        MarkOpenings(masks, fieldStartCarry, offset, marks);
         fieldStartCarry = masks.separators >> 63;
-        const int first = count;
-        const int found = Blocks::Count(masks.separators);
-        std::uint64_t separators = masks.separators;
-        // Most blocks hold at most eight: two fours without a test.
-        std::uint16_t* entry = starts + first;
-        separators = WriteFourStarts(entry, offset + 1, separators);
-        separators = WriteFourStarts(entry + 4, offset + 1, separators);
-        for (int done = 8; done < found; done += 4) separators = WriteFourStarts(entry + done, offset + 1, separators);
-        count = first + found;
-        // A quote marks the field it stands in: the last one started before it.
-        for (std::uint64_t quotes = masks.quotes; quotes != 0; quotes &= quotes - 1) {
-            const std::uint64_t before = masks.separators & ((quotes & (~quotes + 1)) - 1);
-            starts[first + Blocks::Count(before) - 1] |= QuotedField;
-        }
+        count = WriteBlockStarts<Blocks>(starts, count, offset, masks);
     }
     if (offset >= length && !state.complete) {
         starts[count++] = static_cast<std::uint16_t>(length + 1);

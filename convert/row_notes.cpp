@@ -22,6 +22,8 @@ FieldText ColumnName(const char* header, int column) {
 // A value of a note is a whole field at most.
 constexpr int NoteValueSize = FieldBufferSize;
 
+}  // namespace
+
 void NoteCuts(ListConverter& converter, const IifInput& input, const char* line, const CutLog& log) {
     const FieldText name = NoteName(converter, line);
     for (int i = 0; i < log.count; ++i) {
@@ -38,8 +40,6 @@ void NoteCuts(ListConverter& converter, const IifInput& input, const char* line,
         converter.sink.notes->Note(note);
     }
 }
-
-}  // namespace
 
 // The record's name for a note: its NAME, or the field where it stands.
 FieldText NoteName(ListConverter& converter, const char* line) {
@@ -88,23 +88,5 @@ void NoteByteChanges(ListConverter& converter, const IifInput& input, const char
     if (changes.controlZDropped) {
         note.change = ByteChange::ControlZDropped;
         notes->Note(note);
-    }
-}
-
-// What a written line leaves besides itself: its cut values, the
-// reader's changes to its row, then its key's note.
-void NoteWrittenLine(ListConverter& converter, const IifInput& input, const TextOutput& output, const char* line) {
-    if (converter.valuesCut > 0) {
-        ConversionProgress& progress = converter.sink.progress;
-        if (progress.valuesCut == 0) progress.firstCutLine = output.LinesWritten();
-        progress.valuesCut += converter.valuesCut;
-    }
-    // The log holds the cuts and the other notes on values, if any.
-    if (converter.cutLog != nullptr && converter.cutLog->count > 0 && converter.sink.notes != nullptr) {
-        NoteCuts(converter, input, line, *converter.cutLog);
-    }
-    if (input.Changes().Any()) NoteByteChanges(converter, input, line);
-    if (converter.keyCheck != nullptr && converter.sink.notes != nullptr && converter.keyCheck->HasNote()) {
-        converter.keyCheck->NoteLast(NoteName(converter, line));
     }
 }

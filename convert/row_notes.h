@@ -7,7 +7,7 @@
 #include "convert/ListConverter.h"
 
 class IifInput;
-class TextOutput;
+struct CutLog;
 
 // The record's name for a note: its NAME, or the field where it stands.
 FieldText NoteName(ListConverter& converter, const char* line);
@@ -16,6 +16,5 @@ void CountSkip(ListConverter& converter, const IifInput& input, const char* line
 // A record whose row the reader changed: counted, and told once for each
 // kind of change, after the record's other notes.
 void NoteByteChanges(ListConverter& converter, const IifInput& input, const char* line);
-// What a written line leaves besides itself: its cut values, the
-// reader's changes to its row, then its key's note.
-void NoteWrittenLine(ListConverter& converter, const IifInput& input, const TextOutput& output, const char* line);
+// The notes of log: the values of the record's line that were cut or told.
+void NoteCuts(ListConverter& converter, const IifInput& input, const char* line, const CutLog& log);

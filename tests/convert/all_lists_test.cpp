@@ -14,6 +14,7 @@
 #include "convert_fixture.h"
 #include "messy_export.h"
 #include "run_record.h"
+#include "support/memory.h"
 #include "support/text.h"
 
 namespace {
@@ -98,7 +99,10 @@ protected:
         ExportFile file;
         (void)file.Open(input.c_str());
         RecordingSink runSink;
+        const std::int64_t liveBefore = MemLiveBlocks();
         RunAllLists(runs, file, runSink, tuning);
+        // Every buffer of the run, in turn or in pieces, is given back.
+        EXPECT_EQ(MemLiveBlocks(), liveBefore);
         std::vector<Outcome> outcomes;
         for (int k = 0; k < ListKindCount; ++k) {
             outcomes.push_back(Collect(runs[k].result, Path(("all" + std::to_string(k) + ".txt").c_str()),

@@ -12,6 +12,7 @@
 #include "convert_fixture.h"
 #include "messy_export.h"
 #include "run_record.h"
+#include "support/memory.h"
 #include "support/text.h"
 
 namespace {
@@ -65,7 +66,10 @@ protected:
         CopyText(request.incomeAccount, RequestAccountSize, "4-1100");
         CopyText(request.costAccount, RequestAccountSize, "5-5100");
         Outcome outcome;
+        const std::int64_t liveBefore = MemLiveBlocks();
         outcome.result = CreateAndRunConverter(kind, request, sink, tuning);
+        // Every buffer of the run, in turn or in pieces, is given back.
+        EXPECT_EQ(MemLiveBlocks(), liveBefore);
         outcome.output = ReadWholeFile(Path("out.txt"));
         outcome.counts = Counts(sink.progress);
         outcome.notes = notes.notes;
