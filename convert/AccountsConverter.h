@@ -12,7 +12,7 @@ constexpr int AccountTypeCount = 15;
 constexpr int AccountNumberSize = 8;  // at most 7 characters
 constexpr int BalanceSize = 16;       // at most 15 characters
 
-class AccountsConverter : public ListConverter {
+class AccountsConverter final : public ListConverter {
 public:
     std::int16_t typeCounters[AccountTypeCount] = {};
     // When set, every account written is kept there by its full name, for
@@ -25,8 +25,6 @@ public:
     }
 
     void WriteColumnHeader(TextOutput& output) override;
-    [[nodiscard]] ConversionResult FindListSection(IifInput& input) override;
-    [[nodiscard]] bool IsRecordTag(const char* text) const override;
     [[nodiscard]] ConversionResult ConvertRecord(const char* line, char* output, int size) override;
 
     // The type's next number into destination (AccountNumberSize bytes),

@@ -9,12 +9,8 @@
 
 #include "convert/AccountNumbers.h"
 #include "convert/AccountsConverter.h"
-#include "convert/CustomersConverter.h"
-#include "convert/EmployeesConverter.h"
 #include "convert/ItemsConverter.h"
-#include "convert/OtherNamesConverter.h"
 #include "convert/OutputLine.h"
-#include "convert/VendorsConverter.h"
 #include "convert/all_lists_lanes.h"
 #include "convert/engine.h"
 #include "convert/iif_reader.h"
@@ -25,12 +21,12 @@
 namespace {
 
 // Each list's output is written behind in halves of this buffer.
-constexpr std::size_t LaneOutputBytes = 256 * 1024;
+constexpr std::size_t LaneOutputBytes = std::size_t{256} * 1024;
 // What the key tables of every list may take together beyond each one's
 // first 320 KB (its first 6,553 keys of the widest, 8,192 at most): six
 // tables as large as one list's run allows would put the run past its
 // memory bound.
-constexpr std::size_t KeyTablesBytes = 1024 * 1024;
+constexpr std::size_t KeyTablesBytes = std::size_t{1024} * 1024;
 
 bool Active(Phase phase) { return phase == Phase::Searching || phase == Phase::Converting; }
 
@@ -41,13 +37,13 @@ ListConverter* Converters::Make(ListKind kind, int index, ProgressSink& sink, co
         case ListKind::Accounts:
             return &accounts[index].emplace(sink);
         case ListKind::Customers:
-            return &customers[index].emplace(sink, request.jobCards);
+            return &customers[index].emplace(sink, kind, request.jobCards);
         case ListKind::Vendors:
-            return &vendors[index].emplace(sink);
+            return &vendors[index].emplace(sink, kind);
         case ListKind::Employees:
-            return &employees[index].emplace(sink);
+            return &employees[index].emplace(sink, kind);
         case ListKind::OtherNames:
-            return &otherNames[index].emplace(sink);
+            return &otherNames[index].emplace(sink, kind);
         case ListKind::Items:
             return &items[index].emplace(sink, request, itemAccounts);
     }

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include "convert/TextOutput.h"
+#include "convert/iif_reader.h"
 #include "support/memory.h"
 
 WorkBuffers* ListConverter::Buffers() {
@@ -13,6 +15,12 @@ WorkBuffers* ListConverter::Buffers() {
 }
 
 ListConverter::~ListConverter() { FreeZeroed(m_buffers); }
+
+void ListConverter::WriteColumnHeader(TextOutput& output) { output.Write(info.columnHeader); }
+
+ConversionResult ListConverter::FindListSection(IifInput& input) {
+    return FindListSectionRow(*this, input, info.headerTag, info.extraRows);
+}
 
 void ListConverter::TakeRunSettings(const ListConverter& from) {
     isPro = from.isPro;

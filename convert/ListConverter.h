@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "convert/ConversionTypes.h"
 #include "convert/FieldText.h"
@@ -118,12 +119,20 @@ public:
     ListConverter(const ListConverter&) = delete;
     ListConverter& operator=(const ListConverter&) = delete;
 
-    // Slot order is fixed.
-    virtual void WriteColumnHeader(TextOutput& output) = 0;
-    [[nodiscard]] virtual ConversionResult FindListSection(IifInput& input) = 0;
-    [[nodiscard]] virtual bool IsRecordTag(const char* text) const = 0;
+    // The list's column header; the accounts add their fixed lines.
+    virtual void WriteColumnHeader(TextOutput& output);
     [[nodiscard]] virtual ConversionResult ConvertRecord(const char* line, char* output,
                                                          int size) = 0;
+    // The list's section row where the fixed rules expect it.
+    [[nodiscard]] ConversionResult FindListSection(IifInput& input);
+    [[nodiscard]] bool IsRecordTag(const char* text) const { return std::strcmp(text, info.recordTag) == 0; }
+    // Where the list's value (an index into its columns) reads under the
+    // current flags, before the column map.
+    [[nodiscard]] int Position(int value) const {
+        return ColumnPosition(info.columns[value], isPro == 1, isVersion5 == 1);
+    }
+    [[nodiscard]] int Position(AccountValue value) const { return Position(static_cast<int>(value)); }
+    [[nodiscard]] int Position(ItemValue value) const { return Position(static_cast<int>(value)); }
 
     // The work buffers, or null when memory cannot be had.
     [[nodiscard]] WorkBuffers* Buffers();

@@ -8,16 +8,13 @@
 
 #include "convert/AccountsConverter.h"
 #include "convert/AllListsRun.h"
-#include "convert/CustomersConverter.h"
-#include "convert/EmployeesConverter.h"
 #include "convert/IifInput.h"
 #include "convert/ItemsConverter.h"
 #include "convert/KeyCheck.h"
 #include "convert/ListConverter.h"
-#include "convert/OtherNamesConverter.h"
+#include "convert/NameListConverter.h"
 #include "convert/OutputLine.h"
 #include "convert/TextOutput.h"
-#include "convert/VendorsConverter.h"
 
 // Where a list's run stands: before its fixed row, searching for its
 // header row, converting the rows after it, or ended with its result.
@@ -36,10 +33,10 @@ struct Converters {
     template <class Converter>
     using Slots = std::optional<Converter>[1 + MostHelpers];
     Slots<AccountsConverter> accounts;
-    Slots<CustomersConverter> customers;
-    Slots<VendorsConverter> vendors;
-    Slots<EmployeesConverter> employees;
-    Slots<OtherNamesConverter> otherNames;
+    Slots<NameListConverter> customers;
+    Slots<NameListConverter> vendors;
+    Slots<NameListConverter> employees;
+    Slots<NameListConverter> otherNames;
     Slots<ItemsConverter> items;
     // The accounts' numbers for items on their own accounts, else null.
     const AccountNumbers* itemAccounts = nullptr;

@@ -5,17 +5,14 @@
 
 #include "convert/AccountNumbers.h"
 #include "convert/AccountsConverter.h"
-#include "convert/CustomersConverter.h"
-#include "convert/EmployeesConverter.h"
 #include "convert/ExportFile.h"
 #include "convert/IifInput.h"
 #include "convert/ItemsConverter.h"
 #include "convert/KeyCheck.h"
-#include "convert/OtherNamesConverter.h"
+#include "convert/NameListConverter.h"
 #include "convert/OutputLine.h"
 #include "convert/PieceRun.h"
 #include "convert/TextOutput.h"
-#include "convert/VendorsConverter.h"
 #include "convert/iif_reader.h"
 #include "convert/run_steps.h"
 #include "support/memory.h"
@@ -325,13 +322,10 @@ ConversionResult RunAnyKind(ListKind kind, const ConversionRequest& request, con
         case ListKind::Accounts:
             return RunKind<AccountsConverter>(sink, request, shared, tuning);
         case ListKind::Customers:
-            return RunKind<CustomersConverter>(sink, request, shared, tuning, request.jobCards);
         case ListKind::Vendors:
-            return RunKind<VendorsConverter>(sink, request, shared, tuning);
         case ListKind::Employees:
-            return RunKind<EmployeesConverter>(sink, request, shared, tuning);
         case ListKind::OtherNames:
-            return RunKind<OtherNamesConverter>(sink, request, shared, tuning);
+            return RunKind<NameListConverter>(sink, request, shared, tuning, kind, request.jobCards);
         case ListKind::Items:
             return RunItems(request, shared, sink, tuning);
     }

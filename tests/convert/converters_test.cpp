@@ -5,11 +5,8 @@
 #include <string>
 
 #include "convert/AccountsConverter.h"
-#include "convert/CustomersConverter.h"
-#include "convert/EmployeesConverter.h"
 #include "convert/ItemsConverter.h"
-#include "convert/OtherNamesConverter.h"
-#include "convert/VendorsConverter.h"
+#include "convert/NameListConverter.h"
 #include "convert_fixture.h"
 #include "support/text.h"
 
@@ -72,10 +69,10 @@ std::string ConvertOne(ListKind kind, Flags flags, const std::string& row) {
     };
     switch (kind) {
         case ListKind::Accounts: { AccountsConverter c(sink); return run(c); }
-        case ListKind::Customers: { CustomersConverter c(sink, flags.jobCards); return run(c); }
-        case ListKind::Vendors: { VendorsConverter c(sink); return run(c); }
-        case ListKind::Employees: { EmployeesConverter c(sink); return run(c); }
-        case ListKind::OtherNames: { OtherNamesConverter c(sink); return run(c); }
+        case ListKind::Customers:
+        case ListKind::Vendors:
+        case ListKind::Employees:
+        case ListKind::OtherNames: { NameListConverter c(sink, kind, flags.jobCards); return run(c); }
         case ListKind::Items: { ItemsConverter c(sink, request); return run(c); }
     }
     return "Failed";
