@@ -19,30 +19,15 @@ public:
     [[nodiscard]] ConversionResult ConvertRecord(const char* line, char* output, int size) override;
 
 private:
-    // The card's name from the record's name (values[0]) before its other
+    // The record by one list's rows, which the compiler sees whole: the
+    // values its output columns take, read in the table's order, then its
+    // columns at their widths.
+    template <const auto& Columns, const auto& Outputs>
+    [[nodiscard]] ConversionResult ConvertCard(const char* line, char* output, int size);
+    // The card's name from the record's name (values[1]) before its other
     // fields are read: Skipped for a record that gives no card.
     [[nodiscard]] ConversionResult NameCard(FieldText* values);
-    // The employees' rule, once every field is read.
-    [[nodiscard]] ConversionResult NamePerson(FieldText* values);
-    void WriteCard(const FieldText* values, char* output, int size);
-
-    // The output columns as the row's values are held while it converts:
-    // value i at slot i + 1, slot 0 empty for the columns written empty.
-    struct CardColumn {
-        std::uint8_t slot;
-        std::uint8_t joined;
-        std::int16_t width;
-        ColumnJoin join;
-    };
-    static constexpr int Slots = ListKindMostColumns + 1;
-
-    CardColumn m_columns[ListKindMostOutputs] = {};
-    int m_columnCount = 0;
-    // The values that the columns take, NAME aside (read first), in the
-    // table's order.
-    std::uint8_t m_reads[ListKindMostColumns] = {};
-    int m_readCount = 0;
-    // The person's names' slots, for PersonNames.
-    int m_firstName = 0;
-    int m_lastName = 0;
+    // The employees' rule once every field is read, by the slots of the
+    // first and the last name.
+    [[nodiscard]] ConversionResult NamePerson(FieldText* values, int firstName, int lastName);
 };
