@@ -1,16 +1,17 @@
-// The IIF reader: lines, fields, the export's header rows, the list's
-// section row, and one line through a converter. Every step answers with a
-// ConversionResult: Converted when it succeeded.
+// The IIF reader: lines and line ends, and one line through a converter.
+// Every step answers with a ConversionResult: Converted when it succeeded.
+// The other stages have files of their own, which the converters reach
+// through this header: the section search (section_search.h), the field
+// reader (FieldReader.h) over the row index (row_index.h), and the notes
+// and counts of a row (row_notes.h, the engine's own).
 #pragma once
 
-#include <cassert>
-#include <cstdint>
-#include <cstring>
-
 #include "convert/ConversionTypes.h"
+#include "convert/FieldReader.h"
 #include "convert/FieldText.h"
 #include "convert/ListConverter.h"
 #include "convert/bytes.h"
+#include "convert/section_search.h"
 
 class IifInput;
 class TextOutput;
@@ -19,40 +20,6 @@ class TextOutput;
 [[nodiscard]] ConversionResult ReadIifLine(ListConverter& converter, IifInput& input, char* buffer,
                                            int size);
 
-// Copies the field at cursor, without its double quotes, bounded into
-// destination, and moves cursor past its separator. A field keeps at most
-// 5115 characters; the rest of an over-long field is passed over. A null
-// destination reads the field and drops it. Failed only when the work
-// buffers cannot be had.
-[[nodiscard]] ConversionResult NextIifField(ListConverter& converter, char* destination, int size,
-                                            const char*& cursor);
-
-// The text after the last colon of name (empty text when there is no
-// colon); Skipped, with destination unchanged, for an empty name.
-[[nodiscard]] ConversionResult LastNameComponent(ListConverter& converter, const char* name,
-                                                 char* destination, int size);
-
-// Reads the two header rows and sets isPro, isVersion5 and headerChecked.
-[[nodiscard]] ConversionResult CheckExportHeader(ListConverter& converter, IifInput& input);
-
-// The common section search: in a version-5 export passes extraRows rows,
-// then the next row's first field must begin with tag.
-[[nodiscard]] ConversionResult FindListSectionRow(ListConverter& converter, IifInput& input,
-                                                  const char* tag, int extraRows);
-
-// The search for the list's header row, from where input stands: the first
-// row whose first field, quotes removed, is exactly the header tag. Maps
-// the columns by that row; record rows above it are counted as skipped.
-[[nodiscard]] ConversionResult SearchListSection(ListConverter& converter, IifInput& input);
-
-// Takes a header row of the list: the value rules, then its column map.
-void UseHeaderRow(ListConverter& converter, char* line);
-
-// The value rules of today's exports, in place on a row: a field that
-// begins with a double quote and whose closing quote is followed by a TAB
-// or the row's end runs to that quote, its TABs becoming spaces; the two
-// characters \n become a space. The row only shrinks.
-void ApplyValueRules(char* line);
 
 // Converted (a record written), Skipped, or the result that ends the run.
 [[nodiscard]] ConversionResult ConvertNextLine(ListConverter& converter, IifInput& input,
@@ -62,16 +29,14 @@ void ApplyValueRules(char* line);
 // line number and changes), for a driver that reads each row once for
 // several lists. line is a line buffer that the list's own rows may change.
 constexpr int RowTagSize = 16;
+// Wide enough that a cut first field never equals a tag of up to 15.
+constexpr int TagFieldSize = RowTagSize;
 // The row's first field, as NextIifField gives it.
 [[nodiscard]] ConversionResult ReadRowTag(ListConverter& converter, const char (&line)[LineBufferSize],
                                           char (&tag)[RowTagSize]);
 // ConvertNextLine after its read.
 [[nodiscard]] ConversionResult ConvertReadRow(ListConverter& converter, const IifInput& input, char* line,
                                               const char* tag, TextOutput& output);
-// One row of the search for the list's header row: Converted when it is
-// that row (its columns then mapped), else Skipped.
-[[nodiscard]] ConversionResult SearchReadRow(ListConverter& converter, const IifInput& input, char* line,
-                                             const char* tag);
 // After a read failed: a line too long is set as the run's failure.
 void NoteLongLine(ListConverter& converter, const IifInput& input);
 
@@ -83,106 +48,3 @@ constexpr int ReportInterval = 25;
 // every line while the count of records stands at a multiple of
 // ReportInterval. Canceled once the sink asks for it.
 [[nodiscard]] ConversionResult ConvertRows(ListConverter& converter, IifInput& input, TextOutput& output);
-
-// Bits of a 64-byte block of a row: separators (TAB or LF), double quotes
-// and backslashes.
-struct BlockMasks {
-    std::uint64_t separators = 0;
-    std::uint64_t quotes = 0;
-    std::uint64_t backslashes = 0;
-};
-
-// What the indexer saw of a row for the value rules: a backslash, and where
-// fields begin with a double quote (the count may pass what is kept).
-struct RowMarks {
-    static constexpr int MostOpenings = 16;
-    bool backslash = false;
-    int openingCount = 0;
-    std::uint16_t openings[MostOpenings];
-};
-
-// How far a row is indexed, so that indexing goes on where it stopped.
-struct RowIndexState {
-    int offset = 0;  // the next block's first byte
-    int count = 1;   // entries of the starts known
-    std::uint64_t fieldStartCarry = 1;  // the next block's first byte begins a field
-    bool complete = false;
-    RowMarks marks{};
-};
-
-// Reads a row's fields for a converter, by the fixed positions that the
-// converters address, through the converter's column map. Splitting fields is the
-// engine's innermost loop, so the row's separators and quotes are indexed
-// 64 bytes at a time, only as far as the fields asked for; the results are
-// those of NextIifField. A LF ends a field as a TAB does.
-class FieldReader {
-public:
-    FieldReader(ListConverter& converter, const char* line);
-    // Reads field position (from 1; the record tag is 1) into destination.
-    // Positions must grow where a line is too long to index. True when the
-    // field held more than size - 1 characters.
-    bool Take(int position, char* destination, int size);
-    // The same field, at most width characters, without a copy where the
-    // field holds no quote. Inline: most fields of most rows need only a
-    // look at the index.
-    FieldText Text(int position, int width) {
-        assert(position >= 1);
-        if (position < ColumnMap::Size) {
-            position = m_map[position];
-            if (position == 0) return {};  // a value the row does not hold
-        }
-        if (m_index == nullptr || width <= 0) return UnindexedText(position, width);
-        if (position >= m_starts) {
-            IndexThrough(position);
-            if (position >= m_starts) return {};  // past the end of a short row
-        }
-        const int entry = m_index->starts[position - 1];
-        const int start = entry & ~QuotedField;
-        const int end = (m_index->starts[position] & ~QuotedField) - 1;
-        constexpr int MostCharacters = FieldBufferSize - 1;
-        const int length = end - start;
-        if ((entry & QuotedField) != 0) {
-            FieldText text = Unquoted(start, length < MostCharacters ? length : MostCharacters, width);
-            text.cut = text.cut || length > MostCharacters;
-            return text;
-        }
-        // One bound: the width or the field's limit, whichever is less.
-        const int most = width < MostCharacters ? width : MostCharacters;
-        return {m_line + start, length < most ? length : most, length > most};
-    }
-    ConversionResult Status() const { return m_status; }
-
-private:
-    FieldText UnindexedText(int position, int width);
-    void IndexThrough(int position);
-    [[nodiscard]] bool RowNeedsValueRules(const RowMarks& marks) const;
-    int NextQuote(int from, int stop) const;
-    FieldText Unquoted(int from, int count, int width);
-
-    ListConverter& m_converter;
-    const std::uint16_t* m_map;  // position to the row's field
-    const char* m_line;
-    int m_length;
-    FieldIndex* m_index = nullptr;  // in the work buffers; null for a line too long to index
-    int m_starts = 1;               // entries of m_index->starts known
-    RowIndexState m_state;
-    bool m_rulesApplied = false;
-    int m_checkedOpenings = 0;      // openings already found to need no rules
-    const char* m_cursor;           // for a line too long to index
-    int m_nextField = 1;
-    char* m_unquoted = nullptr;     // the work buffers' room for unquoted fields
-    int m_unquotedUsed = 0;
-    ConversionResult m_status = ConversionResult::Converted;
-};
-
-// Fourth and fifth address lines: the fifth with a space only when present
-// (customers, vendors), or always with the space (employees, other names).
-// destination holds 64 bytes: at most 63 characters. The result is not
-// always in destination.
-constexpr int JoinedLineSize = 64;
-FieldText JoinWhenPresent(char* destination, FieldText fourth, FieldText fifth);
-FieldText JoinAlways(char* destination, FieldText fourth, FieldText fifth);
-
-// The text after the last colon (empty when there is none); for an empty
-// name the caller skips the record, as LastNameComponent answers Skipped.
-FieldText LastNamePart(FieldText name);

@@ -103,7 +103,10 @@ void QueuePress(int index);
 void AfterPress(int index) {
     ++g_soak.done;
     // The test's own record must not grow with the run either.
-    for (const std::string& result : g_seen.results) g_soak.converted += result == Converted ? 1 : 0;
+    // A press whose run skipped or cut something shows its counts after the
+    // same first sentence.
+    const std::string sentence = std::string(Converted).substr(0, std::string(Converted).find("  "));
+    for (const std::string& result : g_seen.results) g_soak.converted += result.rfind(sentence, 0) == 0 ? 1 : 0;
     g_seen = Seen{};
     const std::string output = g_soak.folder + "/out.txt";
     EXPECT_TRUE(Exists(output)) << "conversion " << index;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "tests/corpus_folder.h"
 #include "convert/ImportColumns.h"
 
 namespace {
@@ -308,7 +309,7 @@ TEST_F(CheckTest, ConvertersCutAtTheTablesWidths) {
 
 TEST_F(CheckTest, EveryCorpusExportsFilesHoldNothing) {
     const fs::path corpus = LISTXFR_CORPUS_DIR;
-    if (!fs::is_directory(corpus)) GTEST_SKIP() << "corpus folder " << corpus << " is absent";
+    if (CorpusIsMissing()) GTEST_SKIP() << "corpus folder " << corpus << " is absent";
     std::vector<std::string> arguments = {"check"};
     int written = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {

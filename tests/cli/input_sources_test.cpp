@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/corpus_folder.h"
+
 extern char** environ;
 
 namespace {
@@ -174,7 +176,7 @@ const char* const AllListsExport = LISTXFR_CORPUS_DIR "/qbent34_all_lists_export
 
 // One list, every list, and lists that fail: the same from every source.
 TEST_F(InputSourcesTest, RealExportGivesTheSameFromEverySource) {
-    if (!fs::exists(AllListsExport)) GTEST_SKIP() << "no corpus export here";
+    if (CorpusIsMissing()) GTEST_SKIP() << "no corpus export here";
     const std::vector<std::string> runs[] = {
         {"all"},
         {"customers"},
@@ -210,7 +212,7 @@ TEST_F(InputSourcesTest, LargeExportGivesTheSameFromEverySource) {
 // OUTPUT may not be INPUT when INPUT is standard input redirected from
 // that file either; the file is left as it was.
 TEST_F(InputSourcesTest, OutputIsNeverTheInputGivenAsStandardInput) {
-    if (!fs::exists(AllListsExport)) GTEST_SKIP() << "no corpus export here";
+    if (CorpusIsMissing()) GTEST_SKIP() << "no corpus export here";
     fs::copy_file(AllListsExport, Path("in.iif"));
     const std::vector<std::string> arguments = {LISTXFR_CONVERT_PATH, "--force", "customers", "-",
                                                 Path("in.iif").string()};

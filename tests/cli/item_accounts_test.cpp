@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "tests/corpus_folder.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ std::string WithoutAccounts(const std::string& itemsFile) {
 
 TEST_F(CliTest, ItemsTakeTheNumbersThatTheAccountsFileGivesTheirAccounts) {
     const fs::path corpus = LISTXFR_CORPUS_DIR;
-    if (!fs::is_directory(corpus)) GTEST_SKIP() << "corpus folder " << corpus << " is absent";
+    if (CorpusIsMissing()) GTEST_SKIP() << "corpus folder " << corpus << " is absent";
     int exports = 0;
     for (const auto& entry : fs::directory_iterator(corpus)) {
         const std::string file = entry.path().filename().string();

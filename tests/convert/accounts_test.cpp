@@ -110,7 +110,7 @@ TEST_F(AccountsTest, IncomeRunsOutAfter999Numbers) {
 
 TEST_F(AccountsTest, NoNumberRepeatsInAnyExportOfTheCorpus) {
     const fs::path corpus = LISTXFR_CORPUS_DIR;
-    if (!fs::is_directory(corpus)) GTEST_SKIP() << "corpus folder " << corpus << " is absent";
+    if (CorpusIsMissing()) GTEST_SKIP() << "corpus folder " << corpus << " is absent";
     const std::vector<std::string> allLists = {"qbent34_all_lists_export.iif", "qbmac2019_all_lists_export.iif",
                                                "qbpro6mac_all_lists_export_crlf.iif"};
     int allListsConverted = 0;

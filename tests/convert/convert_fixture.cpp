@@ -61,15 +61,6 @@ ConversionResult ScratchTest::Convert(ListKind kind, const std::string& input, R
     return CreateAndRunConverter(kind, request, sink);
 }
 
-bool CorpusIsMissing() {
-    if (std::filesystem::is_directory(LISTXFR_CORPUS_DIR)) return false;
-    const char* ci = std::getenv("CI");
-    if (ci != nullptr && std::strcmp(ci, "true") == 0) {
-        ADD_FAILURE() << "the corpus folder " << LISTXFR_CORPUS_DIR << " is absent, and CI needs it";
-    }
-    return true;
-}
-
 std::string ExportHeader(const char* product, const char* version) {
     return std::string("!HDR\tPROD\tVER\tREL\tIIFVER\tDATE\tTIME\n") + "HDR\t" + product + "\t" +
            version + "\tRelease R1\t1\t1/1/99\t0\n";

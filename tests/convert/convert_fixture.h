@@ -9,6 +9,7 @@
 
 #include "convert/ConversionTypes.h"
 #include "convert/ProgressSink.h"
+#include "tests/corpus_folder.h"
 #include "tests/file_size_limit.h"
 
 class RecordingSink : public ProgressSink {
@@ -37,11 +38,6 @@ protected:
 
     std::filesystem::path m_folder;
 };
-
-// True when the folder of real exports is absent, and then the caller
-// skips with a message. CI (CI=true) always has the folder, so there an
-// absent one is a failure as well.
-bool CorpusIsMissing();
 
 // The two header rows of an export of the given product and version.
 std::string ExportHeader(const char* product, const char* version);

@@ -228,9 +228,6 @@ void CheckOutput(const Case& c, const fs::path& output) {
 }
 
 TEST_F(BadInputTest, EachEndsWithItsResultAndLeavesTheInputAlone) {
-#ifndef LISTXFR_CONVERT_PROGRAM
-    GTEST_SKIP() << "listxfr-convert is not built in this configuration";
-#else
     const std::vector<Case> cases = Cases();
     fs::permissions(m_folder, fs::perms::all);
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -268,7 +265,6 @@ TEST_F(BadInputTest, EachEndsWithItsResultAndLeavesTheInputAlone) {
         }
         CheckOutput(c, folder / c.outputName);
     }
-#endif
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+// Whether the folder of real exports is here. Tests that read it skip with
+// a message where it is absent; CI (CI=true) always has it, so there an
+// absent folder is a failure as well.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+inline bool CorpusIsMissing() {
+    if (std::filesystem::is_directory(LISTXFR_CORPUS_DIR)) return false;
+    const char* ci = std::getenv("CI");
+    if (ci != nullptr && std::strcmp(ci, "true") == 0) {
+        ADD_FAILURE() << "the corpus folder " << LISTXFR_CORPUS_DIR << " is absent, and CI needs it";
+    }
+    return true;
+}
