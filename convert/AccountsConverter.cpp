@@ -156,7 +156,7 @@ ConversionResult NumbersFailed(const AccountNumbers& numbers, ProgressSink& sink
 
 bool AccountsConverter::BalanceColumn(char* destination, const char* balance, FieldText wholeBalance,
                                       const char* type) const {
-    if (readByPosition == 0) return wholeBalance.cut != 0 || !ConvertBalanceNumber(destination, wholeBalance, type);
+    if (state.readByPosition == 0) return wholeBalance.cut != 0 || !ConvertBalanceNumber(destination, wholeBalance, type);
     const bool fits = ConvertBalance(destination, balance, type);
     return wholeBalance.cut != 0 || wholeBalance.length >= BalanceSize || !fits;
 }

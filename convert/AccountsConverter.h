@@ -19,10 +19,9 @@ public:
     // items on their own accounts.
     AccountNumbers* numbers = nullptr;
 
-    // Each type's numbers count up through the whole list.
-    explicit AccountsConverter(ProgressSink& progressSink) : ListConverter(progressSink, ListKind::Accounts) {
-        rowsStandAlone = false;
-    }
+    // Each type's numbers count up through the whole list, so that its
+    // rows do not stand alone (the table row says so).
+    explicit AccountsConverter(ProgressSink& progressSink) : ListConverter(progressSink, ListKind::Accounts) {}
 
     void WriteColumnHeader(TextOutput& output) override;
     [[nodiscard]] ConversionResult ConvertRecord(const char* line, char* output, int size) override;

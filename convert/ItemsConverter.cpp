@@ -124,7 +124,7 @@ ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, i
     if (!IsConvertedItemType(type)) {
         // The rows up to the group's end row list its members, each an
         // item of its own elsewhere in the file.
-        if (groupEndsDeclared == 1 && (Is(type, "GRP", 3) || Is(type, "STAX", 4))) groupOpen = 1;
+        if (state.rows.groupEndsDeclared == 1 && (Is(type, "GRP", 3) || Is(type, "STAX", 4))) state.rows.groupOpen = 1;
         return Skip(SkipReason::ItemType, type);
     }
 

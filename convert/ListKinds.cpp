@@ -36,28 +36,28 @@ constexpr int CountOf(const Row (&)[N]) {
 constexpr ListKindInfo Kinds[ListKindCount] = {
     {ListKind::Accounts, "accounts", "Accounts", "accounts.txt",
      "ACCNTNO\tNAME\tHEADER\tBALANCE\tCHECKPRIV\tLASTCHECK\n", "!ACCNT", "ACCNT", 0, AccountColumns,
-     CountOf(AccountColumns), 1, 1, 29, false, AccountOutputs, CountOf(AccountOutputs), CardName::NotACard},
+     CountOf(AccountColumns), 1, 1, 29, false, AccountOutputs, CountOf(AccountOutputs), CardName::NotACard, false},
     {ListKind::Customers, "customers", "Customers", "customer.txt", CardHeader, "!CUST", "CUST", 18,
      CustomerColumns, CountOf(CustomerColumns), 0, 2, 31, true, CustomerOutputs, CountOf(CustomerOutputs),
-     CardName::CustomerOrJob},
+     CardName::CustomerOrJob, true},
     {ListKind::Vendors, "vendors", "Vendors", "vendors.txt", CardHeader, "!VEND", "VEND", 18, VendorColumns,
-     CountOf(VendorColumns), 0, 2, 31, true, VendorOutputs, CountOf(VendorOutputs), CardName::AsRead},
+     CountOf(VendorColumns), 0, 2, 31, true, VendorOutputs, CountOf(VendorOutputs), CardName::AsRead, true},
     {ListKind::Employees, "employees", "Employees", "employee.txt",
      "LASTNAME\tFIRSTNAME\tADDR1LINE1\tADDR1LINE2\tADDR1LINE3\tADDR1LINE4\tADDR1CITY\t"
      "ADDR1STATE\tADDR1ZIP\tPHONE1\tPHONE2\tFAXNO\tIDENTIFIER\tSALU\tNOTES\n",
      "!EMP", "EMP", 18, EmployeeColumns, CountOf(EmployeeColumns), 0, 2, 15, true, EmployeeOutputs,
-     CountOf(EmployeeOutputs), CardName::PersonNames},
+     CountOf(EmployeeOutputs), CardName::PersonNames, true},
     {ListKind::OtherNames, "other-names", "Other Names", "othnames.txt",
      "LASTNAME\tFIRSTNAME\tADDR1LINE1\tADDR1LINE2\tADDR1LINE3\tADDR1LINE4\tADDR1CITY\t"
      "ADDR1STATE\tADDR1ZIP\tPHONE1\tPHONE2\tFAXNUM\tIDENTIFIER\tSALU\tNOTES\n",
      "!OTHERNAME", "OTHERNAME", 0, OtherNameColumns, CountOf(OtherNameColumns), 0, 2, 31, true, OtherNameOutputs,
-     CountOf(OtherNameOutputs), CardName::AsRead},
+     CountOf(OtherNameOutputs), CardName::AsRead, true},
     {ListKind::Items, "items", "Items", "items.txt",
      "ITEMNO\tITEMNAME\tBUY\tSELL\tINVENTORY\tASSETACCT\tINCACCT\tCOSEXP\tPRIMVEND\t"
      "VENDITEMNO\tTAXBOUGHT\tBUYUOM\tNUMITEMBUY\tREORDER\tMINLVL\tSELLPRICE\tSELLUOM\t"
      "TRACK\tTAXSOLD\tNUMITEMSELL\n",
      "!INVITEM", "INVITEM", 8, ItemColumns, CountOf(ItemColumns), 0, 1, 13, true, ItemOutputs, CountOf(ItemOutputs),
-     CardName::NotACard},
+     CardName::NotACard, true},
 };
 
 // The output columns name the column header's columns, in its order; the

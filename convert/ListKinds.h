@@ -76,6 +76,9 @@ struct ListKindInfo {
     const OutputColumn* outputs;
     int outputCount;
     CardName cardName;
+    // False where a row's result depends on every row before it (the
+    // accounts' numbers), so that rows cannot be converted apart.
+    bool rowsStandAlone;
 };
 
 constexpr int ListKindCount = 6;

@@ -99,13 +99,13 @@ ConversionResult NameListConverter::ConvertCard(const char* line, char* output, 
     // The whole name is read first: a cut of it shows all of it, and a
     // record that its name skips needs none of its other fields. The
     // person's full name stands in only when read by names.
-    if (!person || readByPosition == 0) values[SlotOf(0)] = fields.Text(Position(0), WholeField);
+    if (!person || state.readByPosition == 0) values[SlotOf(0)] = fields.Text(Position(0), WholeField);
     if (!person) {
         if (fields.Status() != ConversionResult::Converted) return fields.Status();
         const ConversionResult named = NameCard(values);
         if (named != ConversionResult::Converted) return named;
     }
-    ReadValues<Columns, Outputs>(fields, values, isPro == 1, isVersion5 == 1,
+    ReadValues<Columns, Outputs>(fields, values, state.isPro == 1, state.isVersion5 == 1,
                                  std::make_index_sequence<std::size(Columns)>{});
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
     if (person) {
@@ -126,7 +126,7 @@ ConversionResult NameListConverter::NameCard(FieldText* values) {
     const FieldText name = values[SlotOf(0)];
     if (info.cardName == CardName::AsRead) {
         // A card without a name cannot be imported; the fixed rules write it.
-        if (readByPosition == 0 && name.IsEmpty()) return Skip(SkipReason::EmptyName);
+        if (state.readByPosition == 0 && name.IsEmpty()) return Skip(SkipReason::EmptyName);
         return ConversionResult::Converted;
     }
     if (name.IsEmpty()) return Skip(SkipReason::EmptyName);
@@ -143,7 +143,7 @@ ConversionResult NameListConverter::NameCard(FieldText* values) {
 // Exports that write only the full name would give a card without a
 // name; by the fixed rules it is written as it stands.
 ConversionResult NameListConverter::NamePerson(FieldText* values, int firstName, int lastName) {
-    if (readByPosition != 0 || !values[firstName].IsEmpty() || !values[lastName].IsEmpty()) {
+    if (state.readByPosition != 0 || !values[firstName].IsEmpty() || !values[lastName].IsEmpty()) {
         return ConversionResult::Converted;
     }
     if (values[SlotOf(0)].IsEmpty()) return Skip(SkipReason::EmptyName);

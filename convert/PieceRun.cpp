@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 
 #include "convert/IifInput.h"
 #include "convert/KeyCheck.h"
@@ -12,6 +13,7 @@
 #include "convert/OutputLine.h"
 #include "convert/ProgressSink.h"
 #include "convert/TextOutput.h"
+#include "convert/converters.h"
 #include "convert/iif_reader.h"
 #include "convert/pieces.h"
 #include "support/memory.h"
@@ -48,20 +50,20 @@ public:
     PieceRun& operator=(const PieceRun&) = delete;
     ~PieceRun();
 
-    [[nodiscard]] bool Prepare(HelperConverters& helpers, int helperCount, const RunTuning& tuning);
+    [[nodiscard]] bool Prepare(const ConverterRecipe& helpers, int helperCount, const RunTuning& tuning);
     [[nodiscard]] ConversionResult Run();
 
 private:
     struct Helper {
         PieceRun* run = nullptr;
         HelperSink sink;
-        ListConverter* converter = nullptr;
+        std::unique_ptr<ListConverter> converter;
         CutLog* cutLog = nullptr;
         pthread_t thread{};
         bool started = false;
     };
 
-    [[nodiscard]] bool PrepareHelpers(HelperConverters& helpers, int helperCount);
+    [[nodiscard]] bool PrepareHelpers(const ConverterRecipe& helpers, int helperCount);
     static void* HelperMain(void* self);
     void ConvertPiece(Helper& helper, Piece& piece);
     void QueueFreePieces(std::int64_t taken);
@@ -93,7 +95,7 @@ PieceRun::~PieceRun() {
 
 // Everything the helpers use is taken here, on the run's thread: the
 // memory service serves one thread.
-bool PieceRun::Prepare(HelperConverters& helpers, int helperCount, const RunTuning& tuning) {
+bool PieceRun::Prepare(const ConverterRecipe& helpers, int helperCount, const RunTuning& tuning) {
     const bool notes = m_converter.sink.notes != nullptr;
     m_reader.Start(tuning.pieceBytes > 0 ? tuning.pieceBytes : DefaultPieceBytes);
     const std::size_t capacity = m_reader.Capacity();
@@ -125,13 +127,13 @@ bool PieceRun::Prepare(HelperConverters& helpers, int helperCount, const RunTuni
     return true;
 }
 
-bool PieceRun::PrepareHelpers(HelperConverters& helpers, int helperCount) {
+bool PieceRun::PrepareHelpers(const ConverterRecipe& helpers, int helperCount) {
     for (int i = 0; i < helperCount; ++i) {
         Helper& helper = m_helpers[i];
         helper.run = this;
-        helper.converter = helpers.Make(i, helper.sink);
+        helper.converter = MakeConverter(helpers, helper.sink);
         if (helper.converter == nullptr || helper.converter->Buffers() == nullptr) return false;
-        helper.converter->TakeRunSettings(m_converter);
+        helper.converter->state = m_converter.state;
         if (m_converter.sink.notes != nullptr) {
             helper.cutLog = static_cast<CutLog*>(AllocZeroed(static_cast<std::int32_t>(sizeof(CutLog))));
             if (helper.cutLog == nullptr) return false;
@@ -159,7 +161,7 @@ void PieceRun::ConvertPiece(Helper& helper, Piece& piece) {
     helper.sink.notes = m_converter.sink.notes != nullptr ? &piece.notes : nullptr;
     const bool keys = piece.logKeys;
     converter.keyLog = keys ? &piece.keys : nullptr;
-    converter.LoadRowState(piece.assumed);
+    converter.state.rows = piece.assumed;
     IifInput input(nullptr, 0);
     input.ReadFromMemory(piece.bytes, piece.count, piece.start);
     TextOutput output(piece.output, piece.outputCapacity);
@@ -179,7 +181,7 @@ void PieceRun::ConvertPiece(Helper& helper, Piece& piece) {
     piece.lines = output.LinesWritten();
     piece.lineEnds = input.LineEnds();
     piece.progress = helper.sink.progress;
-    piece.end = converter.SaveRowState();
+    piece.end = converter.state.rows;
     piece.mergeable = !output.HasFailed() && !piece.notes.Full() && !piece.progress.skipped.HasOthers();
 }
 
@@ -201,7 +203,7 @@ ConversionResult PieceRun::ConvertHere(const Piece& piece, std::size_t from, boo
 // A helper's piece taken into the run, when it started from the row state
 // the rows above it left; else converted again here.
 ConversionResult PieceRun::Take(Piece& piece) {
-    if (!piece.mergeable || !(piece.assumed == m_converter.SaveRowState())) {
+    if (!piece.mergeable || !(piece.assumed == m_converter.state.rows)) {
         return ConvertHere(piece, 0, piece.start.afterLineEnd);
     }
     // A piece that failed fails again here, where the failure's line and
@@ -227,7 +229,7 @@ ConversionResult PieceRun::Take(Piece& piece) {
         if (m_converter.sink.notes != nullptr) (void)piece.notes.Replay(*m_converter.sink.notes, m_lineEnds);
         m_output.WriteConverted(piece.output, piece.used, piece.lines);
     }
-    m_converter.LoadRowState(piece.end);
+    m_converter.state.rows = piece.end;
     m_lineEnds += piece.lineEnds;
     if (m_output.HasFailed()) return ConversionResult::Failed;
     if (piece.result != ConversionResult::Converted && piece.result != ConversionResult::Skipped) return piece.result;
@@ -251,7 +253,7 @@ void PieceRun::QueueFreePieces(std::int64_t taken) {
         Piece& piece = m_pieces[m_queue.Filled() % m_pieceCount];
         // Nearly every cut falls outside an item group, even where the
         // rows taken last ended inside one.
-        piece.assumed = m_converter.SaveRowState();
+        piece.assumed = m_converter.state.rows;
         piece.assumed.groupOpen = 0;
         piece.logKeys = m_converter.keyCheck != nullptr && !m_converter.keyCheck->Stopped();
         if (!m_reader.Fill(piece, m_queue.Filled() == 0)) return;
@@ -297,9 +299,9 @@ void PieceRun::StopHelpers() {
 
 }  // namespace
 
-bool ConvertInPieces(ListConverter& converter, HelperConverters* helpers, const RunTuning& tuning, IifInput& input,
+bool ConvertInPieces(ListConverter& converter, const ConverterRecipe* helpers, const RunTuning& tuning, IifInput& input,
                      TextOutput& output, ConversionResult& result) {
-    if (helpers == nullptr || !converter.rowsStandAlone || !input.CanReadOn()) return false;
+    if (helpers == nullptr || !converter.info.rowsStandAlone || !input.CanReadOn()) return false;
     const std::int64_t smallest = tuning.smallestInput >= 0 ? tuning.smallestInput : DefaultSmallestInput;
     if (input.Size() < smallest) return false;
     int helperCount = tuning.helpers;

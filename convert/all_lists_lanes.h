@@ -4,15 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
-#include "convert/AccountsConverter.h"
 #include "convert/AllListsRun.h"
 #include "convert/IifInput.h"
-#include "convert/ItemsConverter.h"
 #include "convert/KeyCheck.h"
 #include "convert/ListConverter.h"
-#include "convert/NameListConverter.h"
+#include "convert/converters.h"
 #include "convert/OutputLine.h"
 #include "convert/TextOutput.h"
 
@@ -28,26 +27,10 @@ struct LaneState {
     bool operator==(const LaneState&) const = default;
 };
 
-// The converters of every list: the run's own (index 0) and the helpers'.
-struct Converters {
-    template <class Converter>
-    using Slots = std::optional<Converter>[1 + MostHelpers];
-    Slots<AccountsConverter> accounts;
-    Slots<NameListConverter> customers;
-    Slots<NameListConverter> vendors;
-    Slots<NameListConverter> employees;
-    Slots<NameListConverter> otherNames;
-    Slots<ItemsConverter> items;
-    // The accounts' numbers for items on their own accounts, else null.
-    const AccountNumbers* itemAccounts = nullptr;
-
-    ListConverter* Make(ListKind kind, int index, ProgressSink& sink, const ConversionRequest& request);
-};
-
 struct Lane {
     ListRun* run = nullptr;
     ListKind kind = ListKind::Accounts;
-    ListConverter* converter = nullptr;
+    std::unique_ptr<ListConverter> converter;
     Phase phase = Phase::Fixed;
     int fixedRow = 0;  // the row its header row stands at, from 1
     // What its run alone had found when it began to search.
@@ -60,7 +43,7 @@ struct Lane {
 
     // True while its lines' keys are checked: a piece logs them.
     bool ChecksKeys() const { return keys && !keys->Stopped(); }
-    LaneState State() const { return {phase, converter->SaveRowState()}; }
+    LaneState State() const { return {phase, converter->state.rows}; }
 };
 
 class Lanes {
@@ -75,7 +58,9 @@ public:
 
     // For the run in pieces.
     Lane& At(int index) { return m_lanes[index]; }
-    Converters& MadeConverters() { return m_converters; }
+    // What the list's converters are made from, for the run's and the
+    // helpers' alike.
+    ConverterRecipe Recipe(const Lane& lane) const { return {lane.kind, &lane.run->request, m_itemAccounts}; }
     const RunTuning& Tuning() const { return m_tuning; }
     [[nodiscard]] bool CancelAsked() const;
     unsigned ActiveMask() const;
@@ -106,7 +91,8 @@ private:
     ListRun (&m_runs)[ListKindCount];
     ProgressSink& m_runSink;
     const RunTuning& m_tuning;
-    Converters m_converters;
+    // The accounts' numbers for items on their own accounts, else null.
+    const AccountNumbers* m_itemAccounts;
     Lane m_lanes[ListKindCount];
     // The key tables of all lists together stay within it.
     KeyBudget m_keyBudget;

@@ -58,10 +58,10 @@ std::string ConvertOne(ListKind kind, Flags flags, const std::string& row) {
     CopyText(request.costAccount, RequestAccountSize, "5-5100");
     char output[OutputBufferSize];
     auto run = [&](ListConverter& converter) {
-        converter.isPro = flags.isPro;
-        converter.isVersion5 = flags.isVersion5;
-        converter.headerChecked = 1;
-        converter.readByPosition = flags.readByPosition;
+        converter.state.isPro = flags.isPro;
+        converter.state.isVersion5 = flags.isVersion5;
+        converter.state.headerChecked = 1;
+        converter.state.readByPosition = flags.readByPosition;
         const ConversionResult result = converter.ConvertRecord(row.c_str(), output, OutputBufferSize);
         if (result == ConversionResult::Skipped) return std::string("Skipped");
         if (result != ConversionResult::Converted) return std::string("Failed");
