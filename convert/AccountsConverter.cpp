@@ -79,12 +79,6 @@ void AccountsConverter::WriteColumnHeader(TextOutput& output) {
     }
 }
 
-ConversionResult AccountsConverter::FindListSection(IifInput& input) {
-    return FindListSectionRow(*this, input, info.headerTag, info.extraRows);
-}
-
-bool AccountsConverter::IsRecordTag(const char* text) const { return std::strcmp(text, "ACCNT") == 0; }
-
 ConversionResult AccountsConverter::MakeAccountNumber(const char* type, char* destination) {
     const int index = FindAccountType(type);
     if (index < 0) return ConversionResult::Skipped;
@@ -162,7 +156,7 @@ ConversionResult NumbersFailed(const AccountNumbers& numbers, ProgressSink& sink
 
 bool AccountsConverter::BalanceColumn(char* destination, const char* balance, FieldText wholeBalance,
                                       const char* type) const {
-    if (readByPosition == 0) return wholeBalance.cut != 0 || !ConvertBalanceNumber(destination, wholeBalance, type);
+    if (state.readByPosition == 0) return wholeBalance.cut != 0 || !ConvertBalanceNumber(destination, wholeBalance, type);
     const bool fits = ConvertBalance(destination, balance, type);
     return wholeBalance.cut != 0 || wholeBalance.length >= BalanceSize || !fits;
 }
@@ -172,9 +166,9 @@ ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output
     char type[16];
     char balance[16];
     FieldReader fields(*this, line);
-    const FieldText wholeName = TakeWhole(fields, 2, name, sizeof name);
-    const FieldText wholeType = TakeWhole(fields, 5, type, sizeof type);
-    const FieldText wholeBalance = TakeWhole(fields, 6, balance, sizeof balance);
+    const FieldText wholeName = TakeWhole(fields, Position(AccountValue::Name), name, sizeof name);
+    const FieldText wholeType = TakeWhole(fields, Position(AccountValue::Type), type, sizeof type);
+    const FieldText wholeBalance = TakeWhole(fields, Position(AccountValue::Balance), balance, sizeof balance);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
 
     char number[AccountNumberSize];
@@ -200,13 +194,13 @@ ConversionResult AccountsConverter::ConvertRecord(const char* line, char* output
 
     if (numbers != nullptr && numbers->Add(wholeName, number) != 1) return NumbersFailed(*numbers, sink);
 
-    OutputLine out(output, size, cutLog);
-    out.Column(number, 7);
-    out.Column(writtenName, 29);
-    out.Column("", 1);
-    out.Column(TerminatedText(converted, balanceCut), 15, wholeBalance);
-    out.Column(checks ? "C" : "", 1);
-    out.Column("", 0);
+    OutputLine out(output, size, cutLog, info.outputs);
+    out.Next(TerminatedText(number, false));
+    out.Next(writtenName);
+    out.Next(FieldText{});
+    out.Next(TerminatedText(converted, balanceCut), wholeBalance);
+    out.Next(checks ? FieldText{"C", 1, 0} : FieldText{});
+    out.Next(FieldText{});
     out.End();
     valuesCut = out.Cuts();
     outputLength = out.Length();

@@ -12,21 +12,18 @@ constexpr int AccountTypeCount = 15;
 constexpr int AccountNumberSize = 8;  // at most 7 characters
 constexpr int BalanceSize = 16;       // at most 15 characters
 
-class AccountsConverter : public ListConverter {
+class AccountsConverter final : public ListConverter {
 public:
     std::int16_t typeCounters[AccountTypeCount] = {};
     // When set, every account written is kept there by its full name, for
     // items on their own accounts.
     AccountNumbers* numbers = nullptr;
 
-    // Each type's numbers count up through the whole list.
-    explicit AccountsConverter(ProgressSink& progressSink) : ListConverter(progressSink, ListKind::Accounts) {
-        rowsStandAlone = false;
-    }
+    // Each type's numbers count up through the whole list, so that its
+    // rows do not stand alone (the table row says so).
+    explicit AccountsConverter(ProgressSink& progressSink) : ListConverter(progressSink, ListKind::Accounts) {}
 
     void WriteColumnHeader(TextOutput& output) override;
-    [[nodiscard]] ConversionResult FindListSection(IifInput& input) override;
-    [[nodiscard]] bool IsRecordTag(const char* text) const override;
     [[nodiscard]] ConversionResult ConvertRecord(const char* line, char* output, int size) override;
 
     // The type's next number into destination (AccountNumberSize bytes),

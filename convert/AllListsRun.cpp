@@ -5,16 +5,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <optional>
 
 #include "convert/AccountNumbers.h"
-#include "convert/AccountsConverter.h"
-#include "convert/CustomersConverter.h"
-#include "convert/EmployeesConverter.h"
-#include "convert/ItemsConverter.h"
-#include "convert/OtherNamesConverter.h"
 #include "convert/OutputLine.h"
-#include "convert/VendorsConverter.h"
 #include "convert/all_lists_lanes.h"
 #include "convert/engine.h"
 #include "convert/iif_reader.h"
@@ -36,28 +29,9 @@ bool Active(Phase phase) { return phase == Phase::Searching || phase == Phase::C
 
 }  // namespace
 
-ListConverter* Converters::Make(ListKind kind, int index, ProgressSink& sink, const ConversionRequest& request) {
-    switch (kind) {
-        case ListKind::Accounts:
-            return &accounts[index].emplace(sink);
-        case ListKind::Customers:
-            return &customers[index].emplace(sink, request.jobCards);
-        case ListKind::Vendors:
-            return &vendors[index].emplace(sink);
-        case ListKind::Employees:
-            return &employees[index].emplace(sink);
-        case ListKind::OtherNames:
-            return &otherNames[index].emplace(sink);
-        case ListKind::Items:
-            return &items[index].emplace(sink, request, itemAccounts);
-    }
-    return nullptr;
-}
-
 Lanes::Lanes(ListRun (&runs)[ListKindCount], ProgressSink& runSink, const RunTuning& tuning,
              const AccountNumbers* itemAccounts)
-    : m_runs(runs), m_runSink(runSink), m_tuning(tuning) {
-    m_converters.itemAccounts = itemAccounts;
+    : m_runs(runs), m_runSink(runSink), m_tuning(tuning), m_itemAccounts(itemAccounts) {
     m_keyBudget.left = KeyTablesBytes;
 }
 
@@ -81,7 +55,7 @@ bool Lanes::Prepare() {
         ListRun& run = m_runs[k];
         lane.run = &run;
         lane.kind = static_cast<ListKind>(k);
-        lane.converter = m_converters.Make(lane.kind, 0, *run.sink, run.request);
+        lane.converter = MakeConverter(Recipe(lane), *run.sink);
         if (!run.run) {
             lane.phase = Phase::Ended;
             continue;
@@ -93,7 +67,7 @@ bool Lanes::Prepare() {
             run.result = ConversionResult::OpenFailed;
             continue;
         }
-        lane.converter->readByPosition = run.request.readByPosition != 0 ? 1 : 0;
+        lane.converter->state.readByPosition = run.request.readByPosition != 0 ? 1 : 0;
         lane.converter->uniqueNames = run.request.uniqueNames != 0 ? 1 : 0;
         lane.keys.emplace(*lane.converter);
         lane.keys->ShareBudget(&m_keyBudget);
@@ -304,17 +278,17 @@ bool Lanes::ReadStart(char* bytes, std::int64_t count) const {
 // searched for from the first row.
 bool Lanes::Decide(Lane& lane, ConversionResult result) {
     ListConverter& converter = *lane.converter;
-    converter.sink.progress.exportHeaderRow = converter.exportHeaderRow;
+    converter.sink.progress.exportHeaderRow = converter.state.exportHeaderRow;
     const bool searched = result == ConversionResult::ListMissing ||
-                          (result == ConversionResult::NotExportFile && converter.exportHeaderRow == 0);
-    if (converter.readByPosition != 0 || !searched) {
+                          (result == ConversionResult::NotExportFile && converter.state.exportHeaderRow == 0);
+    if (converter.state.readByPosition != 0 || !searched) {
         EndLane(lane, result);
         return false;
     }
-    if (converter.headerChecked != 1) {
-        converter.isPro = 0;
-        converter.isVersion5 = 0;
-        converter.headerChecked = 1;
+    if (converter.state.headerChecked != 1) {
+        converter.state.isPro = 0;
+        converter.state.isVersion5 = 0;
+        converter.state.headerChecked = 1;
     }
     lane.before = result;
     lane.phase = Phase::Searching;
@@ -325,11 +299,11 @@ bool Lanes::Decide(Lane& lane, ConversionResult result) {
 bool Lanes::TakeFixedRow(Lane& lane, const IifInput& input, const char* tag) {
     ListConverter& converter = *lane.converter;
     const char* header = converter.info.headerTag;
-    const bool found = converter.readByPosition != 0 ? std::strncmp(tag, header, std::strlen(header)) == 0
+    const bool found = converter.state.readByPosition != 0 ? std::strncmp(tag, header, std::strlen(header)) == 0
                                                      : std::strcmp(tag, header) == 0;
     if (!found) return Decide(lane, ConversionResult::ListMissing);
-    converter.sink.progress.exportHeaderRow = converter.exportHeaderRow;
-    if (converter.readByPosition == 0) {
+    converter.sink.progress.exportHeaderRow = converter.state.exportHeaderRow;
+    if (converter.state.readByPosition == 0) {
         converter.sink.progress.listLine = input.LineNumber();
         UseHeaderRow(converter, m_line);
     }
@@ -342,12 +316,12 @@ void Lanes::TakeHeaderRows(ConversionResult header) {
     for (Lane& lane : m_lanes) {
         if (lane.phase == Phase::Ended) continue;
         ListConverter& converter = *lane.converter;
-        converter.TakeRunSettings(first);
-        converter.readByPosition = first.readByPosition;
+        // The flags that the header rows settled and the reading mode.
+        converter.state = first.state;
         if (&converter != &first) converter.sink.progress.failure = first.sink.progress.failure;
         lane.phase = Phase::Fixed;
         if (header == ConversionResult::Converted) {
-            lane.fixedRow = 3 + (converter.isVersion5 == 1 ? converter.info.extraRows : 0);
+            lane.fixedRow = 3 + (converter.state.isVersion5 == 1 ? converter.info.extraRows : 0);
         } else {
             (void)Decide(lane, header == ConversionResult::EndOfInput ? ConversionResult::NotExportFile : header);
         }
@@ -440,7 +414,7 @@ void Lanes::Run(const ExportFile& file) {
         EndLanes(ConversionResult::Failed, ~0U);
         return;
     }
-    const bool byNames = m_lanes[0].converter->readByPosition == 0;
+    const bool byNames = m_lanes[0].converter->state.readByPosition == 0;
     input.SetTextRules(byNames ? TextRules::Tolerant : TextRules::Fixed);
     for (ListRun& run : m_runs) run.sink->progress.inputSize = input.Size();
     Start(input);

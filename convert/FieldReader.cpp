@@ -124,7 +124,7 @@ FieldReader::FieldReader(ListConverter& converter, const char* line)
     // under the value rules at once.
     if (m_length < LineBufferSize) {
         m_index = &buffers->index;
-    } else if (converter.readByPosition == 0) {
+    } else if (converter.state.readByPosition == 0) {
         ApplyValueRules(const_cast<char*>(m_line));
         m_length = static_cast<int>(std::strlen(m_line));
     }
@@ -143,7 +143,7 @@ void FieldReader::IndexThrough(int position) {
     IndexRowBlocks(m_line, m_length, m_index->starts, m_index->quotes, m_state,
                    m_state.offset == 0 ? position : LineBufferSize);
     m_starts = m_state.count;
-    if (m_rulesApplied || m_converter.readByPosition != 0) return;
+    if (m_rulesApplied || m_converter.state.readByPosition != 0) return;
     // Most rows: no backslash and no new quoted field to look at.
     if (!m_state.marks.backslash && m_state.marks.openingCount == m_checkedOpenings) return;
     if (!RowNeedsValueRules(m_state.marks)) {

@@ -26,12 +26,11 @@ bool Is(FieldText text, const char* word, int count) {
     return text.length == count && std::memcmp(text.text, word, static_cast<std::size_t>(count)) == 0;
 }
 
-constexpr int AccountWidth = 7;
-
-// An account as OutputLine::Column takes a terminated text of its width.
-FieldText AccountText(const char* account) {
+// An account as OutputLine::Column takes a terminated text of its
+// column's width.
+FieldText AccountText(const char* account, int width) {
     const int length = static_cast<int>(std::strlen(account));
-    return {account, length < AccountWidth ? length : AccountWidth, length > AccountWidth ? 1 : 0};
+    return {account, length < width ? length : width, length > width ? 1 : 0};
 }
 
 // The one-letter flags of an item.
@@ -56,6 +55,11 @@ ItemNumber ItemNumberOf(FieldText wholeName) {
     return {written, {wholeName.text + start, wholeName.length - start, 0}};
 }
 
+// The account columns of the output, as OutputLine counts them from 0.
+constexpr int AssetColumn = 5;
+constexpr int IncomeColumn = 6;
+constexpr int CostColumn = 7;
+
 }  // namespace
 
 ItemsConverter::ItemsConverter(ProgressSink& progressSink, const ConversionRequest& request,
@@ -67,20 +71,10 @@ ItemsConverter::ItemsConverter(ProgressSink& progressSink, const ConversionReque
     for (const char* account : {assetAccount, incomeAccount, costAccount}) {
         if (std::strchr(account, '\n') != nullptr) accountsOneLine = false;
     }
-    assetText = AccountText(assetAccount);
-    incomeText = AccountText(incomeAccount);
-    costText = AccountText(costAccount);
+    assetText = AccountText(assetAccount, info.outputs[AssetColumn].width);
+    incomeText = AccountText(incomeAccount, info.outputs[IncomeColumn].width);
+    costText = AccountText(costAccount, info.outputs[CostColumn].width);
 }
-
-void ItemsConverter::WriteColumnHeader(TextOutput& output) {
-    output.Write(info.columnHeader);
-}
-
-ConversionResult ItemsConverter::FindListSection(IifInput& input) {
-    return FindListSectionRow(*this, input, info.headerTag, info.extraRows);
-}
-
-bool ItemsConverter::IsRecordTag(const char* text) const { return std::strcmp(text, "INVITEM") == 0; }
 
 FieldText CleanAmount(FieldText amount, char* destination, int mostInteger) {
     char cleaned[AmountRead];
@@ -100,11 +94,6 @@ FieldText CleanAmount(FieldText amount, char* destination, int mostInteger) {
     return {destination, stored, cut ? 1 : 0};
 }
 
-// The account columns, as OutputLine counts them from 0.
-constexpr int AssetColumn = 5;
-constexpr int IncomeColumn = 6;
-constexpr int CostColumn = 7;
-
 ItemsConverter::AccountTexts ItemsConverter::Accounts(FieldText held, FieldText sold, FieldText bought) {
     if (ownAccounts == nullptr) {
         return {held.IsEmpty() ? FieldText{} : assetText, sold.IsEmpty() ? FieldText{} : incomeText,
@@ -122,55 +111,53 @@ ItemsConverter::AccountTexts ItemsConverter::Accounts(FieldText held, FieldText 
 FieldText ItemsConverter::OwnAccount(int column, FieldText name, FieldText standIn) {
     if (name.IsEmpty()) return {};
     const char* number = ownAccounts->Find(name);
-    if (number != nullptr) return AccountText(number);
+    if (number != nullptr) return AccountText(number, info.outputs[column].width);
     if (cutLog != nullptr) cutLog->Add(column, name, ValueNote::DefaultAccount);
     return standIn;
 }
 
 ConversionResult ItemsConverter::ConvertRecord(const char* line, char* output, int size) {
     FieldReader fields(*this, line);
-    const FieldText name = fields.Text(2, WholeField);
-    const FieldText type = fields.Text(5, WholeField);
+    const FieldText name = fields.Text(Position(ItemValue::Name), WholeField);
+    const FieldText type = fields.Text(Position(ItemValue::Type), WholeField);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
     if (!IsConvertedItemType(type)) {
         // The rows up to the group's end row list its members, each an
         // item of its own elsewhere in the file.
-        if (groupEndsDeclared == 1 && (Is(type, "GRP", 3) || Is(type, "STAX", 4))) groupOpen = 1;
+        if (state.rows.groupEndsDeclared == 1 && (Is(type, "GRP", 3) || Is(type, "STAX", 4))) state.rows.groupOpen = 1;
         return Skip(SkipReason::ItemType, type);
     }
 
-    // Version 5 inserts two fields after the third account field.
-    const int shift = isVersion5 == 1 ? 2 : 0;
-    const FieldText description = fields.Text(6, WholeField);
-    const FieldText sold = fields.Text(8, WholeField);
-    const FieldText held = fields.Text(9, WholeField);
-    const FieldText bought = fields.Text(10, WholeField);
-    const FieldText price = fields.Text(11 + shift, WholeField);
-    const FieldText taxable = fields.Text(13 + shift, WholeField);
-    const FieldText reorder = fields.Text(18 + shift, WholeField);
+    const FieldText description = fields.Text(Position(ItemValue::Description), WholeField);
+    const FieldText sold = fields.Text(Position(ItemValue::SoldAccount), WholeField);
+    const FieldText held = fields.Text(Position(ItemValue::HeldAccount), WholeField);
+    const FieldText bought = fields.Text(Position(ItemValue::BoughtAccount), WholeField);
+    const FieldText price = fields.Text(Position(ItemValue::Price), WholeField);
+    const FieldText taxable = fields.Text(Position(ItemValue::Taxable), WholeField);
+    const FieldText reorder = fields.Text(Position(ItemValue::Reorder), WholeField);
     if (fields.Status() != ConversionResult::Converted) return fields.Status();
 
     const ItemNumber itemNumber = ItemNumberOf(name);
     char minimum[CleanNumberSize];
     char sellPrice[CleanNumberSize];
 
-    OutputLine out(output, size, cutLog);
-    out.Column(itemNumber.written, 13, itemNumber.asRead);
-    out.Column(description, 30);
+    OutputLine out(output, size, cutLog, info.outputs);
+    out.Next(itemNumber.written, itemNumber.asRead);
+    out.Next(description);
     const bool isSold = !sold.IsEmpty();
-    out.Column(bought.IsEmpty() ? FieldText{} : Flag("B"), 3);
-    out.Column(isSold ? Flag("S") : FieldText{}, 3);
-    out.Column(held.IsEmpty() ? FieldText{} : Flag("I"), 3);
+    out.Next(bought.IsEmpty() ? FieldText{} : Flag("B"));
+    out.Next(isSold ? Flag("S") : FieldText{});
+    out.Next(held.IsEmpty() ? FieldText{} : Flag("I"));
     const AccountTexts accounts = Accounts(held, sold, bought);
-    out.Column(accounts.asset, AccountWidth);
-    out.Column(accounts.income, AccountWidth);
-    out.Column(accounts.cost, AccountWidth);
+    out.Next(accounts.asset);
+    out.Next(accounts.income);
+    out.Next(accounts.cost);
     out.EmptyColumns(6);
-    out.Column(CleanAmount(reorder, minimum, 7), 19, reorder);
-    out.Column(CleanAmount(price, sellPrice, 11), 19, price);
+    out.Next(CleanAmount(reorder, minimum, 7), reorder);
+    out.Next(CleanAmount(price, sellPrice, 11), price);
     out.EmptyColumns(1);
-    out.Column(isSold ? Flag("T") : FieldText{}, 3);
-    out.Column(Is(taxable, "Y", 1) ? Flag("Y") : FieldText{}, 3);
+    out.Next(isSold ? Flag("T") : FieldText{});
+    out.Next(Is(taxable, "Y", 1) ? Flag("Y") : FieldText{});
     out.EmptyColumns(1);
     out.End();
     valuesCut = out.Cuts();

@@ -9,7 +9,7 @@
 
 class AccountNumbers;
 
-class ItemsConverter : public ListConverter {
+class ItemsConverter final : public ListConverter {
 public:
     char assetAccount[RequestAccountSize] = {};
     char incomeAccount[RequestAccountSize] = {};
@@ -28,9 +28,6 @@ public:
     ItemsConverter(ProgressSink& progressSink, const ConversionRequest& request,
                    const AccountNumbers* accounts = nullptr);
 
-    void WriteColumnHeader(TextOutput& output) override;
-    [[nodiscard]] ConversionResult FindListSection(IifInput& input) override;
-    [[nodiscard]] bool IsRecordTag(const char* text) const override;
     [[nodiscard]] ConversionResult ConvertRecord(const char* line, char* output, int size) override;
 
 private:

@@ -2,39 +2,37 @@
 
 #include <strings.h>
 
+#include "convert/TextOutput.h"
+#include "convert/iif_reader.h"
 #include "support/memory.h"
 
 WorkBuffers* ListConverter::Buffers() {
     if (m_buffers == nullptr) {
-        m_buffers = static_cast<WorkBuffers*>(AllocZeroed(static_cast<std::int32_t>(sizeof(WorkBuffers))));
+        m_buffers = MakeZeroed<WorkBuffers>();
         if (m_buffers == nullptr) sink.progress.failure.Set(FailureCause::NoMemory);
     }
-    return m_buffers;
+    return m_buffers.get();
 }
 
-ListConverter::~ListConverter() { FreeZeroed(m_buffers); }
+void ListConverter::WriteColumnHeader(TextOutput& output) { output.Write(info.columnHeader); }
 
-void ListConverter::TakeRunSettings(const ListConverter& from) {
-    isPro = from.isPro;
-    headerChecked = from.headerChecked;
-    isVersion5 = from.isVersion5;
-    readByPosition = from.readByPosition;
-    exportHeaderRow = from.exportHeaderRow;
-    LoadRowState(from.SaveRowState());
+ConversionResult ListConverter::FindListSection(IifInput& input) {
+    return FindListSectionRow(*this, input, info.headerTag, info.extraRows);
 }
 
 void ListConverter::MapFixedPositions() {
+    ColumnMap& columns = state.rows.columns;
     for (int position = 0; position < ColumnMap::Size; ++position) {
         columns.fields[position] = static_cast<std::uint16_t>(position);
     }
     for (int i = 0; i < info.columnCount; ++i) {
         const ListColumn& column = info.columns[i];
-        if (column.proOnly && isPro != 1) {
-            columns.fields[ColumnPosition(column, isPro == 1, isVersion5 == 1)] = 0;
+        if (column.proOnly && state.isPro != 1) {
+            columns.fields[ColumnPosition(column, false, state.isVersion5 == 1)] = 0;
         }
     }
-    columns.builtPro = isPro;
-    columns.builtVersion5 = isVersion5;
+    columns.builtPro = state.isPro;
+    columns.builtVersion5 = state.isVersion5;
     columns.fromHeaderRow = false;
     columns.moved = false;
 }
@@ -79,11 +77,11 @@ void ListConverter::MapHeaderRow(const char* row) {
         }
     }
     MapFixedPositions();
+    ColumnMap& columns = state.rows.columns;
     columns.fromHeaderRow = true;
     if (!any) return;
     for (int i = 0; i < info.columnCount; ++i) {
-        const ListColumn& column = info.columns[i];
-        const int position = ColumnPosition(column, isPro == 1, isVersion5 == 1);
+        const int position = Position(i);
         if (found[i] != 0) {
             // Fields past what the index can address are not there.
             const int field = found[i] < LineBufferSize ? found[i] : 0;

@@ -1,15 +1,18 @@
-// The abstract base of the six list converters. A converter lives for one
-// conversion only, on the stack of CreateAndRunConverter (or of a test), so
-// the base has no virtual destructor. It holds the conversion's work
-// buffers, taken from the memory service once, on first use.
+// The abstract base of the list converters: the list's rules (its table
+// row, and ConvertRecord for what is its own), the run's state, and the
+// conversion's work buffers, taken from the memory service once, on first
+// use. Made by MakeConverter (convert/converters.h) and owned by the run
+// that converts with it, for one conversion.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "convert/ConversionTypes.h"
 #include "convert/FieldText.h"
 #include "convert/ListKinds.h"
 #include "convert/ProgressSink.h"
+#include "support/memory.h"
 
 class IifInput;
 class KeyCheck;
@@ -39,10 +42,31 @@ struct ColumnMap {
 // copy, and their result counts only when the copy was right.
 struct RowState {
     ColumnMap columns;
+    // Inside an item group, whose member rows are not converted again;
+    // groups are told only in files that declare their end rows (a
+    // !ENDGRP header row), so that a group without one swallows nothing.
     std::int16_t groupOpen = 0;
     std::int16_t groupEndsDeclared = 0;
 
     bool operator==(const RowState&) const = default;
+};
+
+// The run's state as the converter carries it from row to row: the
+// settings that the request and the export's header rows settle, then the
+// row state. The runs in pieces copy it whole into their helpers'
+// converters; a piece proves that it started right by its row state
+// alone, since the settings stay as they are once the rows are read.
+struct RunState {
+    std::int16_t isPro = 0;
+    std::int16_t headerChecked = 0;
+    std::int16_t isVersion5 = 0;
+    // 1: the fixed rules only, no names, no search, no quote or group rules.
+    std::int16_t readByPosition = 0;
+    // Row 2 was an HDR row, whatever product it names.
+    std::int16_t exportHeaderRow = 0;
+    RowState rows;
+
+    bool operator==(const RunState&) const = default;
 };
 
 constexpr int LineBufferSize = 8192;    // a line holds at most 8191 characters
@@ -79,23 +103,13 @@ struct WorkBuffers {
 class ListConverter {
 public:
     ProgressSink& sink;
-    std::int16_t isPro = 0;
-    std::int16_t headerChecked = 0;
-    std::int16_t isVersion5 = 0;
+    // The list's rules.
+    const ListKindInfo& info;
+    RunState state;
     // Values of the record just converted that did not fit their columns.
     std::int32_t valuesCut = 0;
     // Length of the line ConvertRecord wrote, -1 when it did not say.
     std::int32_t outputLength = -1;
-    const ListKindInfo& info;
-    // 1: the fixed rules only, no names, no search, no quote or group rules.
-    std::int16_t readByPosition = 0;
-    // Row 2 was an HDR row, whatever product it names.
-    std::int16_t exportHeaderRow = 0;
-    // Inside an item group, whose member rows are not converted again;
-    // groups are told only in files that declare their end rows (a
-    // !ENDGRP header row), so that a group without one swallows nothing.
-    std::int16_t groupOpen = 0;
-    std::int16_t groupEndsDeclared = 0;
     // Set by ConvertRecord before it answers Skipped: why, and the text
     // that decided it (a type), valid until the next record.
     SkipReason skipReason = SkipReason::None;
@@ -108,22 +122,27 @@ public:
     KeyLog* keyLog = nullptr;
     // 1: lines whose key an earlier line has are renamed.
     std::int16_t uniqueNames = 0;
-    ColumnMap columns;
-    // False where a row's result depends on every row before it (the
-    // accounts' numbers), so that rows cannot be converted apart.
-    bool rowsStandAlone = true;
 
     ListConverter(ProgressSink& progressSink, ListKind kind)
         : sink(progressSink), info(*FindListKind(kind)) {}
     ListConverter(const ListConverter&) = delete;
     ListConverter& operator=(const ListConverter&) = delete;
+    virtual ~ListConverter() = default;
 
-    // Slot order is fixed.
-    virtual void WriteColumnHeader(TextOutput& output) = 0;
-    [[nodiscard]] virtual ConversionResult FindListSection(IifInput& input) = 0;
-    [[nodiscard]] virtual bool IsRecordTag(const char* text) const = 0;
+    // The list's column header; the accounts add their fixed lines.
+    virtual void WriteColumnHeader(TextOutput& output);
     [[nodiscard]] virtual ConversionResult ConvertRecord(const char* line, char* output,
                                                          int size) = 0;
+    // The list's section row where the fixed rules expect it.
+    [[nodiscard]] ConversionResult FindListSection(IifInput& input);
+    [[nodiscard]] bool IsRecordTag(const char* text) const { return std::strcmp(text, info.recordTag) == 0; }
+    // Where the list's value (an index into its columns) reads under the
+    // current flags, before the column map.
+    [[nodiscard]] int Position(int value) const {
+        return ColumnPosition(info.columns[value], state.isPro == 1, state.isVersion5 == 1);
+    }
+    [[nodiscard]] int Position(AccountValue value) const { return Position(static_cast<int>(value)); }
+    [[nodiscard]] int Position(ItemValue value) const { return Position(static_cast<int>(value)); }
 
     // The work buffers, or null when memory cannot be had.
     [[nodiscard]] WorkBuffers* Buffers();
@@ -131,7 +150,8 @@ public:
     // The column map for the rows to come; until a header row built one,
     // the fixed positions under the current flags.
     const std::uint16_t* ColumnFields() {
-        if (!columns.fromHeaderRow && (columns.builtPro != isPro || columns.builtVersion5 != isVersion5)) {
+        const ColumnMap& columns = state.rows.columns;
+        if (!columns.fromHeaderRow && (columns.builtPro != state.isPro || columns.builtVersion5 != state.isVersion5)) {
             MapFixedPositions();
         }
         return columns.fields;
@@ -140,15 +160,6 @@ public:
     // Builds the map from a header row of the list: by the names it holds,
     // or the fixed positions when it holds none of the list's names.
     void MapHeaderRow(const char* row);
-    RowState SaveRowState() const { return {columns, groupOpen, groupEndsDeclared}; }
-    void LoadRowState(const RowState& state) {
-        columns = state.columns;
-        groupOpen = state.groupOpen;
-        groupEndsDeclared = state.groupEndsDeclared;
-    }
-    // The flags and rules that the header rows settled, from the converter
-    // of the same list that read them.
-    void TakeRunSettings(const ListConverter& from);
     // Answers Skipped for reason, keeping the deciding text.
     ConversionResult Skip(SkipReason reason, FieldText value = {}) {
         skipReason = reason;
@@ -156,9 +167,6 @@ public:
         return ConversionResult::Skipped;
     }
 
-protected:
-    ~ListConverter();
-
 private:
-    WorkBuffers* m_buffers = nullptr;
+    ZeroedPtr<WorkBuffers> m_buffers;
 };

@@ -1,84 +1,89 @@
 #include "convert/ListKinds.h"
 
 #include <cstring>
+#include <string_view>
+
+#include "convert/list_tables.h"
 
 namespace {
+
+using namespace list_tables;
 
 constexpr const char* CardHeader =
     "COLASTNAME\tFIRSTNAME\tADDR1LINE1\tADDR1LINE2\tADDR1LINE3\tADDR1LINE4\tADDR1CITY\t"
     "ADDR1STATE\tADDR1ZIP\tADDR2LINE1\tADDR2LINE2\tADDR2LINE3\tADDR2LINE4\tADDR2CITY\t"
     "ADDR2STATE\tADDR2ZIP\tPHONE1\tPHONE2\tFAXNUM\tIDENTIFIER\tSALU\tCONTACT\tNOTES\n";
 
-constexpr ListColumn AccountColumns[] = {
-    {"NAME", 2, 2, 0, false},
-    {"ACCNTTYPE", 5, 5, 0, false},
-    {"OBAMOUNT", 6, 6, 0, false},
-};
+// The indices the accounts' and the items' code reads their values by.
+static_assert(ValueOf(AccountColumns, "NAME") == static_cast<int>(AccountValue::Name));
+static_assert(ValueOf(AccountColumns, "ACCNTTYPE") == static_cast<int>(AccountValue::Type));
+static_assert(ValueOf(AccountColumns, "OBAMOUNT") == static_cast<int>(AccountValue::Balance));
+static_assert(ValueOf(ItemColumns, "NAME") == static_cast<int>(ItemValue::Name));
+static_assert(ValueOf(ItemColumns, "INVITEMTYPE") == static_cast<int>(ItemValue::Type));
+static_assert(ValueOf(ItemColumns, "DESC") == static_cast<int>(ItemValue::Description));
+static_assert(ValueOf(ItemColumns, "ACCNT") == static_cast<int>(ItemValue::SoldAccount));
+static_assert(ValueOf(ItemColumns, "ASSETACCNT") == static_cast<int>(ItemValue::HeldAccount));
+static_assert(ValueOf(ItemColumns, "COGSACCNT") == static_cast<int>(ItemValue::BoughtAccount));
+static_assert(ValueOf(ItemColumns, "PRICE") == static_cast<int>(ItemValue::Price));
+static_assert(ValueOf(ItemColumns, "TAXABLE") == static_cast<int>(ItemValue::Taxable));
+static_assert(ValueOf(ItemColumns, "REORDERPOINT") == static_cast<int>(ItemValue::Reorder));
 
-constexpr ListColumn CustomerColumns[] = {
-    {"NAME", 2, 2, 0, false},        {"BADDR1", 5, 5, 0, false},      {"BADDR2", 6, 6, 0, false},
-    {"BADDR3", 7, 7, 0, false},      {"BADDR4", 8, 8, 0, false},      {"BADDR5", 9, 9, 0, false},
-    {"SADDR1", 10, 10, 0, false},    {"SADDR2", 11, 11, 0, false},    {"SADDR3", 12, 12, 0, false},
-    {"SADDR4", 13, 13, 0, false},    {"SADDR5", 14, 14, 0, false},    {"PHONE1", 15, 15, 0, false},
-    {"PHONE2", 16, 16, 0, false},    {"FAXNUM", 17, 17, 0, false},    {"CONT1", 18, 19, 0, false},
-    {"NOTEPAD", 27, 28, 0, false},   {"SALUTATION", 28, 29, 0, true},
-};
-
-constexpr ListColumn VendorColumns[] = {
-    {"NAME", 2, 2, 0, false},     {"ADDR1", 6, 6, 0, false},    {"ADDR2", 7, 7, 0, false},
-    {"ADDR3", 8, 8, 0, false},    {"ADDR4", 9, 9, 0, false},    {"ADDR5", 10, 10, 0, false},
-    {"CONT1", 12, 12, 0, false},  {"PHONE1", 13, 13, 1, false}, {"PHONE2", 14, 14, 1, false},
-    {"FAXNUM", 15, 15, 1, false}, {"NOTEPAD", 20, 20, 1, false}, {"SALUTATION", 22, 22, 0, true},
-};
-
-// NAME stands in for the last name of a card that has neither name.
-constexpr ListColumn EmployeeColumns[] = {
-    {"NAME", 2, 2, 0, false},       {"ADDR1", 6, 6, 0, false},      {"ADDR2", 7, 7, 0, false},    {"ADDR3", 8, 8, 0, false},
-    {"ADDR4", 9, 9, 0, false},      {"ADDR5", 10, 10, 0, false},  {"PHONE1", 12, 12, 0, false},
-    {"PHONE2", 13, 13, 0, false},   {"NOTEPAD", 14, 15, 0, false}, {"FIRSTNAME", 15, 16, 0, false},
-    {"MIDINIT", 16, 17, 0, false},  {"LASTNAME", 17, 18, 0, false}, {"SALUTATION", 18, 19, 0, true},
-};
-
-constexpr ListColumn OtherNameColumns[] = {
-    {"NAME", 2, 2, 0, false},    {"BADDR1", 5, 5, 0, false},   {"BADDR2", 6, 6, 0, false},
-    {"BADDR3", 7, 7, 0, false},  {"BADDR4", 8, 8, 0, false},   {"BADDR5", 9, 9, 0, false},
-    {"PHONE1", 10, 10, 0, false}, {"PHONE2", 11, 11, 0, false}, {"FAXNUM", 12, 12, 0, false},
-    {"NOTEPAD", 14, 14, 0, false}, {"SALUTATION", 15, 15, 0, true},
-};
-
-constexpr ListColumn ItemColumns[] = {
-    {"NAME", 2, 2, 0, false},       {"INVITEMTYPE", 5, 5, 0, false}, {"DESC", 6, 6, 0, false},
-    {"ACCNT", 8, 8, 0, false},      {"ASSETACCNT", 9, 9, 0, false},  {"COGSACCNT", 10, 10, 0, false},
-    {"PRICE", 11, 13, 0, false},    {"TAXABLE", 13, 15, 0, false},   {"REORDERPOINT", 18, 20, 0, false},
-};
-
-template <int N>
-constexpr int CountOf(const ListColumn (&)[N]) {
+template <class Row, int N>
+constexpr int CountOf(const Row (&)[N]) {
     return N;
 }
 
 constexpr ListKindInfo Kinds[ListKindCount] = {
     {ListKind::Accounts, "accounts", "Accounts", "accounts.txt",
      "ACCNTNO\tNAME\tHEADER\tBALANCE\tCHECKPRIV\tLASTCHECK\n", "!ACCNT", "ACCNT", 0, AccountColumns,
-     CountOf(AccountColumns), 1, 1, 29, false},
+     CountOf(AccountColumns), 1, 1, 29, false, AccountOutputs, CountOf(AccountOutputs), CardName::NotACard, false},
     {ListKind::Customers, "customers", "Customers", "customer.txt", CardHeader, "!CUST", "CUST", 18,
-     CustomerColumns, CountOf(CustomerColumns), 0, 2, 31, true},
+     CustomerColumns, CountOf(CustomerColumns), 0, 2, 31, true, CustomerOutputs, CountOf(CustomerOutputs),
+     CardName::CustomerOrJob, true},
     {ListKind::Vendors, "vendors", "Vendors", "vendors.txt", CardHeader, "!VEND", "VEND", 18, VendorColumns,
-     CountOf(VendorColumns), 0, 2, 31, true},
+     CountOf(VendorColumns), 0, 2, 31, true, VendorOutputs, CountOf(VendorOutputs), CardName::AsRead, true},
     {ListKind::Employees, "employees", "Employees", "employee.txt",
      "LASTNAME\tFIRSTNAME\tADDR1LINE1\tADDR1LINE2\tADDR1LINE3\tADDR1LINE4\tADDR1CITY\t"
      "ADDR1STATE\tADDR1ZIP\tPHONE1\tPHONE2\tFAXNO\tIDENTIFIER\tSALU\tNOTES\n",
-     "!EMP", "EMP", 18, EmployeeColumns, CountOf(EmployeeColumns), 0, 2, 15, true},
+     "!EMP", "EMP", 18, EmployeeColumns, CountOf(EmployeeColumns), 0, 2, 15, true, EmployeeOutputs,
+     CountOf(EmployeeOutputs), CardName::PersonNames, true},
     {ListKind::OtherNames, "other-names", "Other Names", "othnames.txt",
      "LASTNAME\tFIRSTNAME\tADDR1LINE1\tADDR1LINE2\tADDR1LINE3\tADDR1LINE4\tADDR1CITY\t"
      "ADDR1STATE\tADDR1ZIP\tPHONE1\tPHONE2\tFAXNUM\tIDENTIFIER\tSALU\tNOTES\n",
-     "!OTHERNAME", "OTHERNAME", 0, OtherNameColumns, CountOf(OtherNameColumns), 0, 2, 31, true},
+     "!OTHERNAME", "OTHERNAME", 0, OtherNameColumns, CountOf(OtherNameColumns), 0, 2, 31, true, OtherNameOutputs,
+     CountOf(OtherNameOutputs), CardName::AsRead, true},
     {ListKind::Items, "items", "Items", "items.txt",
      "ITEMNO\tITEMNAME\tBUY\tSELL\tINVENTORY\tASSETACCT\tINCACCT\tCOSEXP\tPRIMVEND\t"
      "VENDITEMNO\tTAXBOUGHT\tBUYUOM\tNUMITEMBUY\tREORDER\tMINLVL\tSELLPRICE\tSELLUOM\t"
      "TRACK\tTAXSOLD\tNUMITEMSELL\n",
-     "!INVITEM", "INVITEM", 8, ItemColumns, CountOf(ItemColumns), 0, 1, 13, true},
+     "!INVITEM", "INVITEM", 8, ItemColumns, CountOf(ItemColumns), 0, 1, 13, true, ItemOutputs, CountOf(ItemOutputs),
+     CardName::NotACard, true},
 };
+
+// The output columns name the column header's columns, in its order; the
+// key is as wide as its column; NAME is the first value; no list has more
+// values or output columns than the converters keep room for.
+constexpr bool OutputsMatchHeader(const ListKindInfo& info) {
+    std::string_view header(info.columnHeader);
+    for (int k = 0; k < info.outputCount; ++k) {
+        const std::string_view name(info.outputs[k].name);
+        if (header.substr(0, name.size()) != name) return false;
+        header.remove_prefix(name.size());
+        const char separator = k + 1 < info.outputCount ? '\t' : '\n';
+        if (header.empty() || header[0] != separator) return false;
+        header.remove_prefix(1);
+    }
+    return header.empty();
+}
+
+constexpr bool KindIsWhole(const ListKindInfo& info) {
+    return OutputsMatchHeader(info) && info.outputs[info.keyColumn].width == info.keyWidth &&
+           std::string_view(info.columns[0].name) == "NAME" && info.columnCount <= ListKindMostColumns &&
+           info.outputCount <= ListKindMostOutputs;
+}
+
+static_assert(KindIsWhole(Kinds[0]) && KindIsWhole(Kinds[1]) && KindIsWhole(Kinds[2]));
+static_assert(KindIsWhole(Kinds[3]) && KindIsWhole(Kinds[4]) && KindIsWhole(Kinds[5]));
 
 }  // namespace
 
@@ -95,6 +100,13 @@ const ListKindInfo* FindListKind(const char* commandName) {
         if (std::strcmp(info.commandName, commandName) == 0) return &info;
     }
     return nullptr;
+}
+
+int FindListValue(const ListKindInfo& info, const char* name) {
+    for (int i = 0; i < info.columnCount; ++i) {
+        if (std::strcmp(info.columns[i].name, name) == 0) return i;
+    }
+    return NoValue;
 }
 
 const ListKindInfo* FindListKindByHeaderTag(const char* tag) {

@@ -1,8 +1,9 @@
 // What each of the six lists is, in one table: the command-line name, the
 // display name, the default output file, the column header, the section
-// and record tags, the version-5 extra rows and the column names that the
-// list's values are read by. The CLI, the messages, the main screen and
-// the converters all read it.
+// and record tags, the version-5 extra rows, the values the list reads (by
+// column name or position) and, one row per output column, what each
+// column takes, its width and its join rule. The CLI, the messages, the
+// main screen and the converters all read it.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,38 @@ struct ListColumn {
     std::int16_t version5;
     std::int16_t proShift;
     bool proOnly;
+};
+
+// A value index that names no value: a column written empty, or one that
+// the list's own code makes.
+constexpr std::int8_t NoValue = -1;
+
+// How an output column joins a second value (an address's fifth line) to
+// its first: only when the second is there, or always, with its space.
+enum class ColumnJoin : std::int8_t { None, WhenPresent, Always };
+
+// One output column, in the order of the column header: its name there,
+// the most characters it holds (0 for a column always written empty), the
+// list's value it takes (an index into the list's columns) and the value
+// joined after it by its join rule.
+struct OutputColumn {
+    const char* name;
+    std::int16_t width;
+    std::int8_t value;
+    std::int8_t joined;
+    ColumnJoin join;
+};
+
+// How a name list's record gives its card's name.
+enum class CardName : std::int8_t {
+    NotACard,       // accounts and items
+    AsRead,         // NAME; without one the record is skipped when read by names
+    CustomerOrJob,  // NAME, skipped without one; a job (text after the last
+                    // colon) is skipped unless job cards are asked for, and
+                    // named by its own part
+    PersonNames,    // LASTNAME and FIRSTNAME; read by names, NAME stands in for
+                    // the last name of a card that has neither, and a card
+                    // without any name is skipped
 };
 
 struct ListKindInfo {
@@ -40,11 +73,33 @@ struct ListKindInfo {
     std::int16_t keyColumnCount;
     std::int16_t keyWidth;
     bool keyRenamed;
+    const OutputColumn* outputs;
+    int outputCount;
+    CardName cardName;
+    // False where a row's result depends on every row before it (the
+    // accounts' numbers), so that rows cannot be converted apart.
+    bool rowsStandAlone;
 };
 
 constexpr int ListKindCount = 6;
-// The most column names a list has.
+// The most column names a list has, and the most output columns.
 constexpr int ListKindMostColumns = 24;
+constexpr int ListKindMostOutputs = 24;
+
+// The values that the accounts' and the items' own code reads, as indices
+// into their columns.
+enum class AccountValue : std::int8_t { Name, Type, Balance };
+enum class ItemValue : std::int8_t {
+    Name,
+    Type,
+    Description,
+    SoldAccount,
+    HeldAccount,
+    BoughtAccount,
+    Price,
+    Taxable,
+    Reorder,
+};
 
 // The six lists, in ListKind order.
 const ListKindInfo* AllListKinds();
@@ -59,6 +114,10 @@ const ListKindInfo* FindListKindByHeaderTag(const char* tag);
 inline int ColumnPosition(const ListColumn& column, bool isPro, bool isVersion5) {
     return (isVersion5 ? column.version5 : column.older) + (isPro ? column.proShift : 0);
 }
+
+// The index of the value named name (exactly, as the table spells it), or
+// NoValue.
+int FindListValue(const ListKindInfo& info, const char* name);
 
 // The item accounts the accounts list writes as fixed lines, which the
 // items list uses unless told otherwise.

@@ -3,9 +3,11 @@
 // wanted, kept with their columns.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 #include "convert/bytes.h"
+#include "convert/ListKinds.h"
 #include "convert/ProgressSink.h"
 #include "convert/iif_reader.h"
 
@@ -47,9 +49,14 @@ int AppendCutColumn(char* buffer, int size, int length, bool separated, const ch
 // or so columns.
 class OutputLine {
 public:
-    OutputLine(char* buffer, int size, CutLog* log = nullptr) : m_buffer(buffer), m_size(size), m_log(log) {
+    OutputLine(char* buffer, int size, CutLog* log = nullptr, const OutputColumn* columns = nullptr)
+        : m_buffer(buffer), m_size(size), m_log(log), m_columns(columns) {
         if (m_size > 0) m_buffer[0] = '\0';
     }
+    // The next column of the list's output columns, at its width there.
+    void Next(const char* value) { Column(value, NextWidth()); }
+    void Next(FieldText value) { Column(value, NextWidth(), value); }
+    void Next(FieldText value, FieldText asRead) { Column(value, NextWidth(), asRead); }
     // A terminated value: the short texts and cleaned numbers of the items
     // list, where a call to strnlen costs more than counting.
     void Column(const char* value, int width) {
@@ -93,6 +100,10 @@ public:
     }
 
 private:
+    int NextWidth() const {
+        assert(m_columns != nullptr);
+        return m_columns[m_column].width;
+    }
     void NoteCut(FieldText value) {
         ++m_cuts;
         if (m_log != nullptr) m_log->Add(m_column, value);
@@ -105,5 +116,6 @@ private:
     int m_cuts = 0;
     int m_column = 0;
     CutLog* m_log;
+    const OutputColumn* m_columns;  // null: every column is given its width
 };
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 
 #include "convert/IifInput.h"
 #include "convert/KeyCheck.h"
@@ -12,6 +13,7 @@
 #include "convert/OutputLine.h"
 #include "convert/ProgressSink.h"
 #include "convert/TextOutput.h"
+#include "convert/converters.h"
 #include "convert/iif_reader.h"
 #include "convert/pieces.h"
 #include "support/memory.h"
@@ -48,20 +50,20 @@ public:
     PieceRun& operator=(const PieceRun&) = delete;
     ~PieceRun();
 
-    [[nodiscard]] bool Prepare(HelperConverters& helpers, int helperCount, const RunTuning& tuning);
+    [[nodiscard]] bool Prepare(const ConverterRecipe& helpers, int helperCount, const RunTuning& tuning);
     [[nodiscard]] ConversionResult Run();
 
 private:
     struct Helper {
         PieceRun* run = nullptr;
         HelperSink sink;
-        ListConverter* converter = nullptr;
+        std::unique_ptr<ListConverter> converter;
         ZeroedPtr<CutLog> cutLog;
         pthread_t thread{};
         bool started = false;
     };
 
-    [[nodiscard]] bool PrepareHelpers(HelperConverters& helpers, int helperCount);
+    [[nodiscard]] bool PrepareHelpers(const ConverterRecipe& helpers, int helperCount);
     static void* HelperMain(void* self);
     void ConvertPiece(Helper& helper, Piece& piece);
     void QueueFreePieces(std::int64_t taken);
@@ -90,7 +92,7 @@ PieceRun::~PieceRun() { StopHelpers(); }
 
 // Everything the helpers use is taken here, on the run's thread: the
 // memory service serves one thread.
-bool PieceRun::Prepare(HelperConverters& helpers, int helperCount, const RunTuning& tuning) {
+bool PieceRun::Prepare(const ConverterRecipe& helpers, int helperCount, const RunTuning& tuning) {
     const bool notes = m_converter.sink.notes != nullptr;
     m_reader.Start(tuning.pieceBytes > 0 ? tuning.pieceBytes : DefaultPieceBytes);
     const std::size_t capacity = m_reader.Capacity();
@@ -122,13 +124,13 @@ bool PieceRun::Prepare(HelperConverters& helpers, int helperCount, const RunTuni
     return true;
 }
 
-bool PieceRun::PrepareHelpers(HelperConverters& helpers, int helperCount) {
+bool PieceRun::PrepareHelpers(const ConverterRecipe& helpers, int helperCount) {
     for (int i = 0; i < helperCount; ++i) {
         Helper& helper = m_helpers[i];
         helper.run = this;
-        helper.converter = helpers.Make(i, helper.sink);
+        helper.converter = MakeConverter(helpers, helper.sink);
         if (helper.converter == nullptr || helper.converter->Buffers() == nullptr) return false;
-        helper.converter->TakeRunSettings(m_converter);
+        helper.converter->state = m_converter.state;
         if (m_converter.sink.notes != nullptr) {
             helper.cutLog = MakeZeroed<CutLog>();
             if (helper.cutLog == nullptr) return false;
@@ -156,7 +158,7 @@ void PieceRun::ConvertPiece(Helper& helper, Piece& piece) {
     helper.sink.notes = m_converter.sink.notes != nullptr ? &piece.notes : nullptr;
     const bool keys = piece.logKeys;
     converter.keyLog = keys ? &piece.keys : nullptr;
-    converter.LoadRowState(piece.assumed);
+    converter.state.rows = piece.assumed;
     IifInput input(nullptr, 0);
     input.ReadFromMemory(piece.bytes, piece.count, piece.start);
     TextOutput output(piece.output, piece.outputCapacity);
@@ -176,7 +178,7 @@ void PieceRun::ConvertPiece(Helper& helper, Piece& piece) {
     piece.lines = output.LinesWritten();
     piece.lineEnds = input.LineEnds();
     piece.progress = helper.sink.progress;
-    piece.end = converter.SaveRowState();
+    piece.end = converter.state.rows;
     piece.mergeable = !output.HasFailed() && !piece.notes.Full() && !piece.progress.skipped.HasOthers();
 }
 
@@ -198,7 +200,7 @@ ConversionResult PieceRun::ConvertHere(const Piece& piece, std::size_t from, boo
 // A helper's piece taken into the run, when it started from the row state
 // the rows above it left; else converted again here.
 ConversionResult PieceRun::Take(Piece& piece) {
-    if (!piece.mergeable || !(piece.assumed == m_converter.SaveRowState())) {
+    if (!piece.mergeable || !(piece.assumed == m_converter.state.rows)) {
         return ConvertHere(piece, 0, piece.start.afterLineEnd);
     }
     // A piece that failed fails again here, where the failure's line and
@@ -224,7 +226,7 @@ ConversionResult PieceRun::Take(Piece& piece) {
         if (m_converter.sink.notes != nullptr) (void)piece.notes.Replay(*m_converter.sink.notes, m_lineEnds);
         m_output.WriteConverted(piece.output, piece.used, piece.lines);
     }
-    m_converter.LoadRowState(piece.end);
+    m_converter.state.rows = piece.end;
     m_lineEnds += piece.lineEnds;
     if (m_output.HasFailed()) return ConversionResult::Failed;
     if (piece.result != ConversionResult::Converted && piece.result != ConversionResult::Skipped) return piece.result;
@@ -248,7 +250,7 @@ void PieceRun::QueueFreePieces(std::int64_t taken) {
         Piece& piece = m_pieces[m_queue.Filled() % m_pieceCount];
         // Nearly every cut falls outside an item group, even where the
         // rows taken last ended inside one.
-        piece.assumed = m_converter.SaveRowState();
+        piece.assumed = m_converter.state.rows;
         piece.assumed.groupOpen = 0;
         piece.logKeys = m_converter.keyCheck != nullptr && !m_converter.keyCheck->Stopped();
         if (!m_reader.Fill(piece, m_queue.Filled() == 0)) return;
@@ -294,9 +296,9 @@ void PieceRun::StopHelpers() {
 
 }  // namespace
 
-bool ConvertInPieces(ListConverter& converter, HelperConverters* helpers, const RunTuning& tuning, IifInput& input,
+bool ConvertInPieces(ListConverter& converter, const ConverterRecipe* helpers, const RunTuning& tuning, IifInput& input,
                      TextOutput& output, ConversionResult& result) {
-    if (helpers == nullptr || !converter.rowsStandAlone || !input.CanReadOn()) return false;
+    if (helpers == nullptr || !converter.info.rowsStandAlone || !input.CanReadOn()) return false;
     const std::int64_t smallest = tuning.smallestInput >= 0 ? tuning.smallestInput : DefaultSmallestInput;
     if (input.Size() < smallest) return false;
     int helperCount = tuning.helpers;

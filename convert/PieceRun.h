@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "convert/ConversionTypes.h"
 
@@ -16,34 +15,9 @@ class IifInput;
 class TextOutput;
 class ListConverter;
 class ProgressSink;
-
-// Makes the helpers' converters: of the run's list and options, each
-// reporting to the sink it is given.
-class HelperConverters {
-public:
-    virtual ListConverter* Make(int index, ProgressSink& sink) = 0;
-
-protected:
-    ~HelperConverters() = default;
-};
+struct ConverterRecipe;
 
 constexpr int MostHelpers = 4;
-
-// The helpers of one converter class; build(slot, sink) emplaces one.
-template <class Converter, class Build>
-class MadeConverters final : public HelperConverters {
-public:
-    explicit MadeConverters(Build build) : m_build(build) {}
-    ListConverter* Make(int index, ProgressSink& sink) override {
-        if (index < 0 || index >= MostHelpers) return nullptr;
-        m_build(m_made[index], sink);
-        return &*m_made[index];
-    }
-
-private:
-    Build m_build;
-    std::optional<Converter> m_made[MostHelpers];
-};
 
 // Large reads and writes keep the system calls few, and the hand-overs to
 // the reader and writer threads, each a wait and a wake-up, rare: the
@@ -79,5 +53,6 @@ struct RunTuning {
 // into output, as ConvertRows would. False, touching nothing, when the run
 // is better done in turn (a small file, too few processors, rows that
 // depend on all above them, no memory or threads); result is then unset.
-[[nodiscard]] bool ConvertInPieces(ListConverter& converter, HelperConverters* helpers, const RunTuning& tuning,
+// The helpers' converters are made from helpers; null: none.
+[[nodiscard]] bool ConvertInPieces(ListConverter& converter, const ConverterRecipe* helpers, const RunTuning& tuning,
                                    IifInput& input, TextOutput& output, ConversionResult& result);

@@ -4,20 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
-#include "convert/AccountsConverter.h"
 #include "convert/AllListsRun.h"
-#include "convert/CustomersConverter.h"
-#include "convert/EmployeesConverter.h"
 #include "convert/IifInput.h"
-#include "convert/ItemsConverter.h"
 #include "convert/KeyCheck.h"
 #include "convert/ListConverter.h"
-#include "convert/OtherNamesConverter.h"
+#include "convert/converters.h"
 #include "convert/OutputLine.h"
 #include "convert/TextOutput.h"
-#include "convert/VendorsConverter.h"
 #include "support/memory.h"
 
 // Where a list's run stands: before its fixed row, searching for its
@@ -32,26 +28,10 @@ struct LaneState {
     bool operator==(const LaneState&) const = default;
 };
 
-// The converters of every list: the run's own (index 0) and the helpers'.
-struct Converters {
-    template <class Converter>
-    using Slots = std::optional<Converter>[1 + MostHelpers];
-    Slots<AccountsConverter> accounts;
-    Slots<CustomersConverter> customers;
-    Slots<VendorsConverter> vendors;
-    Slots<EmployeesConverter> employees;
-    Slots<OtherNamesConverter> otherNames;
-    Slots<ItemsConverter> items;
-    // The accounts' numbers for items on their own accounts, else null.
-    const AccountNumbers* itemAccounts = nullptr;
-
-    ListConverter* Make(ListKind kind, int index, ProgressSink& sink, const ConversionRequest& request);
-};
-
 struct Lane {
     ListRun* run = nullptr;
     ListKind kind = ListKind::Accounts;
-    ListConverter* converter = nullptr;
+    std::unique_ptr<ListConverter> converter;
     Phase phase = Phase::Fixed;
     int fixedRow = 0;  // the row its header row stands at, from 1
     // What its run alone had found when it began to search.
@@ -64,7 +44,7 @@ struct Lane {
 
     // True while its lines' keys are checked: a piece logs them.
     bool ChecksKeys() const { return keys && !keys->Stopped(); }
-    LaneState State() const { return {phase, converter->SaveRowState()}; }
+    LaneState State() const { return {phase, converter->state.rows}; }
 };
 
 class Lanes {
@@ -79,7 +59,9 @@ public:
 
     // For the run in pieces.
     Lane& At(int index) { return m_lanes[index]; }
-    Converters& MadeConverters() { return m_converters; }
+    // What the list's converters are made from, for the run's and the
+    // helpers' alike.
+    ConverterRecipe Recipe(const Lane& lane) const { return {lane.kind, &lane.run->request, m_itemAccounts}; }
     const RunTuning& Tuning() const { return m_tuning; }
     [[nodiscard]] bool CancelAsked() const;
     unsigned ActiveMask() const;
@@ -110,7 +92,8 @@ private:
     ListRun (&m_runs)[ListKindCount];
     ProgressSink& m_runSink;
     const RunTuning& m_tuning;
-    Converters m_converters;
+    // The accounts' numbers for items on their own accounts, else null.
+    const AccountNumbers* m_itemAccounts;
     Lane m_lanes[ListKindCount];
     // The key tables of all lists together stay within it.
     KeyBudget m_keyBudget;

@@ -44,9 +44,9 @@ void ApplyRowKinds(ListConverter& converter, Phase phase, const RowKinds& kinds)
         if (kinds.namesList) converter.sink.progress.listHeaderSeen = 1;
         return;
     }
-    if (phase != Phase::Converting || converter.readByPosition != 0 || converter.headerChecked != 1) return;
-    if (kinds.closesGroup) converter.groupOpen = 0;
-    if (kinds.declaresGroupEnds) converter.groupEndsDeclared = 1;
+    if (phase != Phase::Converting || converter.state.readByPosition != 0 || converter.state.headerChecked != 1) return;
+    if (kinds.closesGroup) converter.state.rows.groupOpen = 0;
+    if (kinds.declaresGroupEnds) converter.state.rows.groupEndsDeclared = 1;
 }
 
 // True when a byte other than a line end or Ctrl-Z is among count bytes.
@@ -85,7 +85,7 @@ class AllPieces;
 struct PieceHelper {
     AllPieces* run = nullptr;
     HelperSink sinks[ListKindCount];
-    ListConverter* converters[ListKindCount] = {};
+    std::unique_ptr<ListConverter> converters[ListKindCount];
     ZeroedPtr<CutLog> cutLogs[ListKindCount];
     pthread_t thread{};
     bool started = false;
@@ -187,11 +187,10 @@ bool AllPieces::PrepareHelpers(int helperCount) {
         helper.run = this;
         for (int k = 0; k < ListKindCount; ++k) {
             const Lane& lane = m_lanes.At(k);
-            ListConverter* converter =
-                m_lanes.MadeConverters().Make(lane.kind, i + 1, helper.sinks[k], lane.run->request);
+            helper.converters[k] = MakeConverter(m_lanes.Recipe(lane), helper.sinks[k]);
+            ListConverter* converter = helper.converters[k].get();
             if (converter == nullptr || converter->Buffers() == nullptr) return false;
-            converter->TakeRunSettings(*lane.converter);
-            helper.converters[k] = converter;
+            converter->state = lane.converter->state;
             if (lane.run->sink->notes == nullptr) continue;
             helper.cutLogs[k] = MakeZeroed<CutLog>();
             if (helper.cutLogs[k] == nullptr) return false;
@@ -231,7 +230,7 @@ void AllPieces::StartLane(PieceHelper& helper, AllPiece& piece, int lane) const 
     helper.sinks[lane].progress = ConversionProgress{};
     helper.sinks[lane].notes = m_lanes.At(lane).run->sink->notes != nullptr ? &piece.notes : nullptr;
     converter.keyLog = (piece.logKeys & (1U << lane)) != 0 ? &piece.keys : nullptr;
-    converter.LoadRowState(piece.assumed[lane].rows);
+    converter.state.rows = piece.assumed[lane].rows;
     ApplyRowKinds(converter, piece.assumed[lane].phase, piece.kinds);
 }
 
@@ -313,7 +312,7 @@ void AllPieces::ConvertPiece(PieceHelper& helper, AllPiece& piece) {
     piece.lines = output.LinesWritten();
     if (piece.lane >= 0) {
         piece.progress = helper.sinks[piece.lane].progress;
-        piece.end = {phase, helper.converters[piece.lane]->SaveRowState()};
+        piece.end = {phase, helper.converters[piece.lane]->state.rows};
     }
     piece.mergeable = !output.HasFailed() && !piece.notes.Full() && !piece.progress.skipped.HasOthers();
 }
@@ -341,7 +340,7 @@ void AllPieces::QueueFreePieces(std::int64_t taken) {
 bool AllPieces::Mergeable(const AllPiece& piece, const Lane& lane) const {
     const bool ended = piece.result != ConversionResult::Converted && piece.result != ConversionResult::Skipped &&
                        piece.result != ConversionResult::EndOfInput;
-    return piece.mergeable && !ended && lane.converter->rowsStandAlone && piece.assumed[piece.lane] == lane.State();
+    return piece.mergeable && !ended && lane.converter->info.rowsStandAlone && piece.assumed[piece.lane] == lane.State();
 }
 
 void AllPieces::Merge(Lane& lane, const AllPiece& piece) {
@@ -368,7 +367,7 @@ void AllPieces::Merge(Lane& lane, const AllPiece& piece) {
         m_lanes.EndLane(lane, ConversionResult::Failed);
         return;
     }
-    lane.converter->LoadRowState(piece.end.rows);
+    lane.converter->state.rows = piece.end.rows;
     lane.phase = piece.end.phase;
     if (lane.output && lane.output->HasFailed()) m_lanes.EndLane(lane, ConversionResult::Failed);
 }

@@ -1,21 +1,17 @@
 #include "convert/engine.h"
 
 #include <cstring>
-#include <optional>
+#include <memory>
 
 #include "convert/AccountNumbers.h"
 #include "convert/AccountsConverter.h"
-#include "convert/CustomersConverter.h"
-#include "convert/EmployeesConverter.h"
 #include "convert/ExportFile.h"
 #include "convert/IifInput.h"
-#include "convert/ItemsConverter.h"
 #include "convert/KeyCheck.h"
-#include "convert/OtherNamesConverter.h"
 #include "convert/OutputLine.h"
 #include "convert/PieceRun.h"
 #include "convert/TextOutput.h"
-#include "convert/VendorsConverter.h"
+#include "convert/converters.h"
 #include "convert/iif_reader.h"
 #include "convert/run_steps.h"
 #include "support/memory.h"
@@ -39,7 +35,7 @@ struct StreamBuffers {
 // Steps 5 to 7 of a run: the column header, then every line after the
 // list's header row, in pieces where that pays, each checked for a key
 // that an earlier line has.
-ConversionResult ConvertLines(ListConverter& converter, HelperConverters* helpers, const RunTuning& tuning,
+ConversionResult ConvertLines(ListConverter& converter, const ConverterRecipe* helpers, const RunTuning& tuning,
                               IifInput& input, TextOutput& output) {
     converter.WriteColumnHeader(output);
     if (output.HasFailed()) return ConversionResult::Failed;
@@ -66,8 +62,8 @@ ConversionResult FindList(ListConverter& converter, IifInput& input) {
         if (result == ConversionResult::EndOfInput) result = ConversionResult::ListMissing;
     }
     ProgressSink& sink = converter.sink;
-    sink.progress.exportHeaderRow = converter.exportHeaderRow;
-    if (converter.readByPosition != 0) return result;
+    sink.progress.exportHeaderRow = converter.state.exportHeaderRow;
+    if (converter.state.readByPosition != 0) return result;
     if (result == ConversionResult::Converted) {
         sink.progress.listLine = input.LineNumber();
         UseHeaderRow(converter, converter.Buffers()->line);
@@ -75,16 +71,16 @@ ConversionResult FindList(ListConverter& converter, IifInput& input) {
     }
     // Another product's HDR row still refuses the file.
     const bool searched = result == ConversionResult::ListMissing ||
-                          (result == ConversionResult::NotExportFile && converter.exportHeaderRow == 0);
+                          (result == ConversionResult::NotExportFile && converter.state.exportHeaderRow == 0);
     if (!searched) return result;
     // A file that cannot be read again holds nothing we know of.
     if (!input.Rewind()) return ConversionResult::Failed;
-    if (converter.headerChecked != 1) {
+    if (converter.state.headerChecked != 1) {
         // Files without HDR rows (the import kit's, other programs') carry
         // no product flags.
-        converter.isPro = 0;
-        converter.isVersion5 = 0;
-        converter.headerChecked = 1;
+        converter.state.isPro = 0;
+        converter.state.isVersion5 = 0;
+        converter.state.headerChecked = 1;
     }
     const ConversionResult found = SearchListSection(converter, input);
     if (found == ConversionResult::Converted) {
@@ -178,7 +174,7 @@ ConversionResult FinishOutput(TextOutput& output, ConversionResult result, Conve
 namespace {
 
 // Over shared when it is given, else over inputPath opened for this run.
-ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* helpers, const RunTuning& tuning,
+ConversionResult RunWithHelpers(ListConverter& converter, const ConverterRecipe* helpers, const RunTuning& tuning,
                                 const char* inputPath, const char* outputPath, const OutputChoice& choice,
                                 const ExportFile* shared) {
     // A path cut to fit would name another file.
@@ -197,7 +193,7 @@ ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* help
     IifInput input(buffers.input, buffers.size);
     const ConversionResult started = StartInput(input, shared != nullptr ? *shared : own, sink);
     if (started != ConversionResult::Converted) return started;
-    const bool byNames = converter.readByPosition == 0;
+    const bool byNames = converter.state.readByPosition == 0;
     input.SetTextRules(byNames ? TextRules::Tolerant : TextRules::Fixed);
     sink.progress.inputSize = input.Size();
 
@@ -221,9 +217,9 @@ ConversionResult RunWithHelpers(ListConverter& converter, HelperConverters* help
 
 // The request's own settings, then the run. The cut values are kept only
 // while someone takes notes.
-ConversionResult RunRequest(ListConverter& converter, HelperConverters* helpers, const RunTuning& tuning,
+ConversionResult RunRequest(ListConverter& converter, const ConverterRecipe* helpers, const RunTuning& tuning,
                             const ConversionRequest& request, const ExportFile* shared) {
-    converter.readByPosition = request.readByPosition != 0 ? 1 : 0;
+    converter.state.readByPosition = request.readByPosition != 0 ? 1 : 0;
     converter.uniqueNames = request.uniqueNames != 0 ? 1 : 0;
     const char* input = request.inputPath;
     const char* output = request.outputPath;
@@ -240,14 +236,12 @@ ConversionResult RunRequest(ListConverter& converter, HelperConverters* helpers,
     return result;
 }
 
-// The run's converter, and helpers of the same class and options.
-template <class Converter, class... Options>
-ConversionResult RunKind(ProgressSink& sink, const ConversionRequest& request, const ExportFile* shared,
-                         const RunTuning& tuning, const Options&... options) {
-    Converter converter(sink, options...);
-    auto build = [&](std::optional<Converter>& slot, ProgressSink& helperSink) { slot.emplace(helperSink, options...); };
-    MadeConverters<Converter, decltype(build)> helpers(build);
-    return RunRequest(converter, &helpers, tuning, request, shared);
+// The run's converter, and its helpers' made the same way.
+ConversionResult RunKind(const ConverterRecipe& recipe, ProgressSink& sink, const ExportFile* shared,
+                         const RunTuning& tuning) {
+    const std::unique_ptr<ListConverter> converter = MakeConverter(recipe, sink);
+    if (converter == nullptr) return ConversionResult::ListNotConverted;
+    return RunRequest(*converter, &recipe, tuning, *recipe.request, shared);
 }
 
 // The accounts pass of items on their own accounts reports through this:
@@ -277,7 +271,7 @@ ConversionResult NumberAccounts(const ConversionRequest& request, const ExportFi
     passSink.cancelRequested = sink.cancelRequested;
     AccountsConverter accounts(passSink);
     accounts.numbers = &numbers;
-    accounts.readByPosition = request.readByPosition != 0 ? 1 : 0;
+    accounts.state.readByPosition = request.readByPosition != 0 ? 1 : 0;
     OutputChoice nowhere;
     nowhere.nowhere = true;
     const ConversionResult result =
@@ -300,8 +294,7 @@ ConversionResult NumberAccounts(const ConversionRequest& request, const ExportFi
 // of it, so that a pipe is read once.
 ConversionResult RunItems(const ConversionRequest& request, const ExportFile* shared, ProgressSink& sink,
                           const RunTuning& tuning) {
-    const AccountNumbers* none = nullptr;
-    if (request.ownItemAccounts == 0) return RunKind<ItemsConverter>(sink, request, shared, tuning, request, none);
+    if (request.ownItemAccounts == 0) return RunKind({ListKind::Items, &request, nullptr}, sink, shared, tuning);
     ExportFile own;
     if (shared == nullptr && FitsRequestPath(request.inputPath)) (void)own.Open(request.inputPath);
     const ExportFile& input = shared != nullptr ? *shared : own;
@@ -310,27 +303,13 @@ ConversionResult RunItems(const ConversionRequest& request, const ExportFile* sh
         const ConversionResult numbered = NumberAccounts(request, input, sink, tuning, numbers);
         if (numbered != ConversionResult::Converted) return numbered;
     }
-    const AccountNumbers* table = &numbers;
-    return RunKind<ItemsConverter>(sink, request, &input, tuning, request, table);
+    return RunKind({ListKind::Items, &request, &numbers}, sink, &input, tuning);
 }
 
 ConversionResult RunAnyKind(ListKind kind, const ConversionRequest& request, const ExportFile* shared,
                             ProgressSink& sink, const RunTuning& tuning) {
-    switch (kind) {
-        case ListKind::Accounts:
-            return RunKind<AccountsConverter>(sink, request, shared, tuning);
-        case ListKind::Customers:
-            return RunKind<CustomersConverter>(sink, request, shared, tuning, request.jobCards);
-        case ListKind::Vendors:
-            return RunKind<VendorsConverter>(sink, request, shared, tuning);
-        case ListKind::Employees:
-            return RunKind<EmployeesConverter>(sink, request, shared, tuning);
-        case ListKind::OtherNames:
-            return RunKind<OtherNamesConverter>(sink, request, shared, tuning);
-        case ListKind::Items:
-            return RunItems(request, shared, sink, tuning);
-    }
-    return ConversionResult::ListNotConverted;
+    if (kind == ListKind::Items) return RunItems(request, shared, sink, tuning);
+    return RunKind({kind, &request, nullptr}, sink, shared, tuning);
 }
 
 }  // namespace

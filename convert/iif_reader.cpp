@@ -127,13 +127,13 @@ ConversionResult ConvertReadRow(ListConverter& converter, const IifInput& input,
                                 TextOutput& output) {
     WorkBuffers* buffers = converter.Buffers();
     if (buffers == nullptr) return ConversionResult::Failed;
-    if (!converter.IsRecordTag(tag) || converter.headerChecked != 1) {
-        if (converter.readByPosition == 0 && converter.headerChecked == 1) NoteOtherRow(converter, line, tag);
+    if (!converter.IsRecordTag(tag) || converter.state.headerChecked != 1) {
+        if (converter.state.readByPosition == 0 && converter.state.headerChecked == 1) NoteOtherRow(converter, line, tag);
         return ConversionResult::Skipped;
     }
     // The value rules are applied by the field reader, to the rows they change.
-    if (converter.readByPosition == 0) {
-        if (converter.groupOpen == 1) {
+    if (converter.state.readByPosition == 0) {
+        if (converter.state.rows.groupOpen == 1) {
             CountSkip(converter, input, line, SkipReason::GroupMember, {});
             if (input.Changes().Any()) NoteByteChanges(converter, input, line);
             return ConversionResult::Skipped;

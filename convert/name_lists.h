@@ -1,5 +1,4 @@
-// Written widths and the address rules shared by the four name-list
-// converters.
+// The address rules of the name lists' joined lines.
 #pragma once
 
 #include <cstdint>
@@ -8,31 +7,20 @@
 #include "convert/OutputLine.h"
 #include "convert/iif_reader.h"
 
-constexpr int AddressLines = 5;
-
-// Written widths.
-constexpr int NameWidth = 31;
-constexpr int AddressWidth = 43;
-constexpr int JoinedWidth = 63;
-constexpr int PhoneWidth = 21;
-constexpr int ContactWidth = 25;
-constexpr int NotesWidth = 255;
-constexpr int SalutationWidth = 15;
-
 // Values that a column takes as they stand are read whole: the column
 // cuts them, and a report of the cut shows all of the value.
 constexpr int WholeField = FieldBufferSize - 1;
 
-// How the fifth address line joins the fourth: only when present
-// (customers, vendors) or always, with its space (employees, other names).
-enum class AddressJoin : std::int16_t { WhenPresent, Always };
+// The joined line is made of the two lines' first characters, as many as
+// an address line's column holds.
+constexpr int JoinedPartWidth = 43;
 
 // The fourth and fifth lines whole, joined by the same rule, for a report
 // of a cut joined line; destination holds JoinedAsReadSize bytes.
-inline FieldText JoinedAsRead(char* destination, FieldText fourth, FieldText fifth, AddressJoin join) {
+inline FieldText JoinedAsRead(char* destination, FieldText fourth, FieldText fifth, ColumnJoin join) {
     CopyBytes(destination, fourth.text, static_cast<std::size_t>(fourth.length));
     int length = fourth.length;
-    if (join == AddressJoin::Always || !fifth.IsEmpty()) {
+    if (join == ColumnJoin::Always || !fifth.IsEmpty()) {
         destination[length++] = ' ';
         CopyBytes(destination + length, fifth.text, static_cast<std::size_t>(fifth.length));
         length += fifth.length;
@@ -40,27 +28,19 @@ inline FieldText JoinedAsRead(char* destination, FieldText fourth, FieldText fif
     return {destination, length, 0};
 }
 
-// ADDR1LINE1 to ADDR1LINE3 and the joined fourth line, from lines read
-// whole; the joined line is made of the lines' first AddressWidth
-// characters, as they were read before.
-inline void WriteAddressLines(OutputLine& out, const FieldText (&lines)[AddressLines], AddressJoin join,
-                              WorkBuffers& buffers) {
-    for (int i = 0; i < 3; ++i) out.Column(lines[i], AddressWidth);
-    char fourth[JoinedLineSize];
-    const FieldText fourthRead = FirstCharacters(lines[3], AddressWidth);
-    const FieldText fifthRead = FirstCharacters(lines[4], AddressWidth);
-    const FieldText joined = join == AddressJoin::WhenPresent ? JoinWhenPresent(fourth, fourthRead, fifthRead)
-                                                              : JoinAlways(fourth, fourthRead, fifthRead);
+// A joined column from the lines read whole; a cut one is reported with
+// both lines whole, from the converter's work buffers.
+inline void WriteJoinedColumn(OutputLine& out, FieldText fourth, FieldText fifth, int width, ColumnJoin join,
+                              ListConverter& converter) {
+    char joinedLine[JoinedLineSize];
+    const FieldText fourthRead = FirstCharacters(fourth, JoinedPartWidth);
+    const FieldText fifthRead = FirstCharacters(fifth, JoinedPartWidth);
+    const FieldText joined = join == ColumnJoin::WhenPresent
+                                 ? JoinWhenPresent(joinedLine, fourthRead, fifthRead)
+                                 : JoinAlways(joinedLine, fourthRead, fifthRead);
     if (joined.cut == 0) [[likely]] {
-        out.Column(joined, JoinedWidth);
+        out.Column(joined, width);
         return;
     }
-    out.Column(joined, JoinedWidth, JoinedAsRead(buffers.joined, lines[3], lines[4], join));
-}
-
-// PHONE1, PHONE2 and the fax column.
-inline void WritePhones(OutputLine& out, FieldText phone1, FieldText phone2, FieldText fax) {
-    out.Column(phone1, PhoneWidth);
-    out.Column(phone2, PhoneWidth);
-    out.Column(fax, PhoneWidth);
+    out.Column(joined, width, JoinedAsRead(converter.Buffers()->joined, fourth, fifth, join));
 }

@@ -37,17 +37,17 @@ ConversionResult CheckExportHeader(ListConverter& converter, IifInput& input) {
     result = NextIifField(converter, tag, TagFieldSize, cursor);
     if (result != ConversionResult::Converted) return result;
     if (std::strcmp(tag, "HDR") != 0) return ConversionResult::NotExportFile;
-    converter.exportHeaderRow = 1;
+    converter.state.exportHeaderRow = 1;
 
     char product[TagFieldSize];
     result = NextIifField(converter, product, TagFieldSize, cursor);
     if (result != ConversionResult::Converted) return result;
     if (std::strncmp(product, "QuickBooks", 10) != 0) return ConversionResult::NotExportFile;
-    converter.isPro = std::strncmp(product, "QuickBooks Pro", 14) == 0 ? 1 : 0;
+    converter.state.isPro = std::strncmp(product, "QuickBooks Pro", 14) == 0 ? 1 : 0;
 
     result = NextIifField(converter, buffers->field, FieldBufferSize, cursor);
-    converter.isVersion5 = SecondWordBeginsWithFive(buffers->field) ? 1 : 0;
-    converter.headerChecked = 1;
+    converter.state.isVersion5 = SecondWordBeginsWithFive(buffers->field) ? 1 : 0;
+    converter.state.headerChecked = 1;
     return result;
 }
 
@@ -55,7 +55,7 @@ ConversionResult FindListSectionRow(ListConverter& converter, IifInput& input, c
                                     int extraRows) {
     WorkBuffers* buffers = converter.Buffers();
     if (buffers == nullptr) return ConversionResult::Failed;
-    if (converter.isVersion5 == 1) {
+    if (converter.state.isVersion5 == 1) {
         for (int row = 0; row < extraRows; ++row) {
             const ConversionResult result = ReadIifLine(converter, input, buffers->line, LineBufferSize);
             if (result != ConversionResult::Converted) return result;
@@ -70,7 +70,7 @@ ConversionResult FindListSectionRow(ListConverter& converter, IifInput& input, c
     // The old rules take any tag that begins with the list's (!CUSTNAMEDICT
     // for !CUST); read by names, only the list's own tag counts, and the
     // search finds the list elsewhere.
-    const bool found = converter.readByPosition != 0 ? std::strncmp(first, tag, std::strlen(tag)) == 0
+    const bool found = converter.state.readByPosition != 0 ? std::strncmp(first, tag, std::strlen(tag)) == 0
                                                      : std::strcmp(first, tag) == 0;
     return found ? ConversionResult::Converted : ConversionResult::ListMissing;
 }
@@ -80,18 +80,18 @@ ConversionResult FindListSectionRow(ListConverter& converter, IifInput& input, c
 // closes the group.
 void NoteOtherRow(ListConverter& converter, char* line, const char* tag) {
     if (tag[0] == '!') {
-        converter.groupOpen = 0;
+        converter.state.rows.groupOpen = 0;
         if (std::strcmp(tag, converter.info.headerTag) == 0) UseHeaderRow(converter, line);
-        if (std::strcmp(tag, "!ENDGRP") == 0) converter.groupEndsDeclared = 1;
+        if (std::strcmp(tag, "!ENDGRP") == 0) converter.state.rows.groupEndsDeclared = 1;
     } else if (std::strcmp(tag, "ENDGRP") == 0 || std::strcmp(tag, "ENDTAX") == 0) {
-        converter.groupOpen = 0;
+        converter.state.rows.groupOpen = 0;
     }
 }
 
 void UseHeaderRow(ListConverter& converter, char* line) {
     ApplyValueRules(line);
     converter.MapHeaderRow(line);
-    if (converter.columns.moved) converter.sink.progress.movedByName = 1;
+    if (converter.state.rows.columns.moved) converter.sink.progress.movedByName = 1;
 }
 
 ConversionResult SearchListSection(ListConverter& converter, IifInput& input) {

@@ -5,11 +5,8 @@
 #include <string>
 
 #include "convert/AccountsConverter.h"
-#include "convert/CustomersConverter.h"
-#include "convert/EmployeesConverter.h"
 #include "convert/ItemsConverter.h"
-#include "convert/OtherNamesConverter.h"
-#include "convert/VendorsConverter.h"
+#include "convert/NameListConverter.h"
 #include "convert_fixture.h"
 #include "support/text.h"
 
@@ -61,10 +58,10 @@ std::string ConvertOne(ListKind kind, Flags flags, const std::string& row) {
     CopyText(request.costAccount, RequestAccountSize, "5-5100");
     char output[OutputBufferSize];
     auto run = [&](ListConverter& converter) {
-        converter.isPro = flags.isPro;
-        converter.isVersion5 = flags.isVersion5;
-        converter.headerChecked = 1;
-        converter.readByPosition = flags.readByPosition;
+        converter.state.isPro = flags.isPro;
+        converter.state.isVersion5 = flags.isVersion5;
+        converter.state.headerChecked = 1;
+        converter.state.readByPosition = flags.readByPosition;
         const ConversionResult result = converter.ConvertRecord(row.c_str(), output, OutputBufferSize);
         if (result == ConversionResult::Skipped) return std::string("Skipped");
         if (result != ConversionResult::Converted) return std::string("Failed");
@@ -72,10 +69,10 @@ std::string ConvertOne(ListKind kind, Flags flags, const std::string& row) {
     };
     switch (kind) {
         case ListKind::Accounts: { AccountsConverter c(sink); return run(c); }
-        case ListKind::Customers: { CustomersConverter c(sink, flags.jobCards); return run(c); }
-        case ListKind::Vendors: { VendorsConverter c(sink); return run(c); }
-        case ListKind::Employees: { EmployeesConverter c(sink); return run(c); }
-        case ListKind::OtherNames: { OtherNamesConverter c(sink); return run(c); }
+        case ListKind::Customers:
+        case ListKind::Vendors:
+        case ListKind::Employees:
+        case ListKind::OtherNames: { NameListConverter c(sink, kind, flags.jobCards); return run(c); }
         case ListKind::Items: { ItemsConverter c(sink, request); return run(c); }
     }
     return "Failed";

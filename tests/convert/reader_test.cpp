@@ -483,9 +483,9 @@ TEST_F(ReaderTest, ChecksTheExportHeader) {
         ASSERT_EQ(input.Open(Path("in.iif").c_str()), 1);
         AccountsConverter fresh(sink);
         EXPECT_EQ(CheckExportHeader(fresh, input), c.result);
-        EXPECT_EQ(fresh.isPro, c.isPro);
-        EXPECT_EQ(fresh.isVersion5, c.isVersion5);
-        EXPECT_EQ(fresh.headerChecked, c.result == Line ? 1 : 0);
+        EXPECT_EQ(fresh.state.isPro, c.isPro);
+        EXPECT_EQ(fresh.state.isVersion5, c.isVersion5);
+        EXPECT_EQ(fresh.state.headerChecked, c.result == Line ? 1 : 0);
     }
 }
 

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "convert/CustomersConverter.h"
+#include "convert/NameListConverter.h"
 #include "convert/ExportFile.h"
 #include "convert/IifInput.h"
 #include "convert/engine.h"
@@ -169,7 +169,7 @@ TEST_F(InputFaultsTest, ExportCutShortWhileSearchedFails) {
     for (const bool cut : {false, true}) {
         SCOPED_TRACE(cut ? "cut short" : "whole");
         QuietSink sink;
-        CustomersConverter converter(sink, 0);
+        NameListConverter converter(sink, ListKind::Customers);
         char readBuffer[256];
         IifInput input(readBuffer, sizeof readBuffer);
         ASSERT_EQ(input.Open(Path("in.iif").c_str()), 1);
@@ -201,7 +201,7 @@ TEST_F(InputFaultsTest, ReadErrorDuringTheSearchIsNoMissingList) {
     if (memory < 0) GTEST_SKIP() << "no /proc on this machine";
     ASSERT_EQ(::lseek(memory, reinterpret_cast<off_t>(text), SEEK_SET), reinterpret_cast<off_t>(text));
     QuietSink sink;
-    CustomersConverter converter(sink, 0);
+    NameListConverter converter(sink, ListKind::Customers);
     char readBuffer[256];
     IifInput input(readBuffer, sizeof readBuffer);
     input.Attach(memory);
@@ -223,7 +223,7 @@ TEST_F(InputFaultsTest, SeekErrorIsAReadError) {
     ASSERT_EQ(::write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     ::close(ends[1]);
     QuietSink sink;
-    CustomersConverter converter(sink, 0);
+    NameListConverter converter(sink, ListKind::Customers);
     char readBuffer[256];
     IifInput input(readBuffer, sizeof readBuffer);
     input.Attach(ends[0]);
