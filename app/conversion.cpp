@@ -114,14 +114,13 @@ ConversionRun ConvertAccounts(const char* inputPath, const char* outputPath) {
 }
 
 ConversionRun ConvertCustomers(const char* inputPath, const char* outputPath, std::int16_t jobCards) {
-    auto* request = static_cast<ConversionRequest*>(AllocSmall(sizeof(ConversionRequest)));
+    const SmallPtr<ConversionRequest> request = MakeSmall<ConversionRequest>();
     if (request == nullptr) return Refused(ConversionResult::Failed);
     ConversionRun run = Refused(SetRequestPaths(*request, inputPath, outputPath));
     if (run.result == ConversionResult::Converted) {
         request->jobCards = jobCards;
         run = RunConversion(ListKind::Customers, *request);
     }
-    FreeSmall(request);
     return run;
 }
 

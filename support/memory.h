@@ -46,11 +46,15 @@ using ZeroedPtr = std::unique_ptr<T, ZeroedDeleter>;
 template <typename T>
 using SmallPtr = std::unique_ptr<T, SmallDeleter>;
 
-// A zero-filled T, or count of them for T[]; null when refused or when the
-// bytes would not fit the service's size.
+// A zero-filled T (a small allocation for MakeSmall), or count of them for
+// T[]; null when refused or when the bytes would not fit the service's size.
 template <typename T>
 [[nodiscard]] ZeroedPtr<T> MakeZeroed() {
     return ZeroedPtr<T>(static_cast<T*>(AllocZeroed(static_cast<std::int32_t>(sizeof(T)))));
+}
+template <typename T>
+[[nodiscard]] SmallPtr<T> MakeSmall() {
+    return SmallPtr<T>(static_cast<T*>(AllocSmall(static_cast<std::int32_t>(sizeof(T)))));
 }
 template <typename T>
 [[nodiscard]] ZeroedPtr<T> MakeZeroed(std::size_t count)

@@ -165,4 +165,36 @@ TEST_F(MemoryTest, AllocSmall) {
     FreeSmall(nullptr);
 }
 
+// The owners give their bytes back to the service that made them, and a
+// refused or oversized request owns nothing.
+TEST_F(MemoryTest, OwnersFreeWhatTheyHold) {
+    struct Pair {
+        std::int64_t a;
+        std::int64_t b;
+    };
+    {
+        const ZeroedPtr<Pair> pair = MakeZeroed<Pair>();
+        const ZeroedPtr<char[]> bytes = MakeZeroed<char[]>(1000);
+        const SmallPtr<Pair> small = MakeSmall<Pair>();
+        ASSERT_NE(pair, nullptr);
+        ASSERT_NE(bytes, nullptr);
+        ASSERT_NE(small, nullptr);
+        EXPECT_TRUE(AllZero(pair.get(), sizeof(Pair)));
+        EXPECT_TRUE(AllZero(bytes.get(), 1000));
+        EXPECT_TRUE(AllZero(small.get(), sizeof(Pair)));
+        EXPECT_EQ(MemLiveBlocks(), m_liveAtStart + 3);
+    }
+    EXPECT_EQ(MemLiveBlocks(), m_liveAtStart);
+
+    EXPECT_EQ(MakeZeroed<char[]>(0), nullptr);
+    // More bytes than the service's 32-bit size says must not wrap round
+    // to a small block.
+    EXPECT_EQ(MakeZeroed<std::int64_t[]>(std::size_t{1} << 61), nullptr);
+    EXPECT_EQ(MakeZeroed<std::int64_t[]>((std::size_t{1} << 32) / 8 + 1), nullptr);
+    MemSetFaultPlan(MemFaultPlan{.refuseFrom = 1});
+    EXPECT_EQ(MakeZeroed<Pair>(), nullptr);
+    EXPECT_EQ(MakeSmall<Pair>(), nullptr);
+    EXPECT_EQ(MemLiveBlocks(), m_liveAtStart);
+}
+
 }  // namespace
