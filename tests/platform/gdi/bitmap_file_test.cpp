@@ -53,10 +53,11 @@ std::vector<std::uint8_t> MakeBmp(int width, int height, int bpp, const std::vec
                 row[x] = static_cast<std::uint8_t>(v);
             } else {
                 const int n = bpp / 8;
-                row[n * x] = v & 0xFF;
-                row[n * x + 1] = (v >> 8) & 0xFF;
-                row[n * x + 2] = (v >> 16) & 0xFF;
-                if (n == 4) row[n * x + 3] = (v >> 24) & 0xFF;
+                std::uint8_t* pixel = row + std::ptrdiff_t{n} * x;
+                pixel[0] = v & 0xFF;
+                pixel[1] = (v >> 8) & 0xFF;
+                pixel[2] = (v >> 16) & 0xFF;
+                if (n == 4) pixel[3] = (v >> 24) & 0xFF;
             }
         }
     }
