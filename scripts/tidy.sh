@@ -27,21 +27,25 @@ quote() { printf '%s' "$1" | sed 's/[].[^$*+?(){}|\\]/\\&/g'; }
 root=$(quote "$(pwd)")
 build_path=$(quote "$(cd "$build" && pwd)")
 log="$build/tidy.log"
+findings="$build/tidy-findings.txt"
+status=0
 "$runner" -clang-tidy-binary "$(command -v "$tidy")" -p "$build" -j "$jobs" -quiet \
-    "^(?!$build_path/)$root/" >"$log" 2>&1 || {
-    cat "$log" >&2
-    echo "tidy.sh: clang-tidy did not run through; see $log" >&2
-    exit 1
-}
+    "^(?!$build_path/)$root/" >"$log" 2>&1 || status=$?
 # The runner asks for colours; the log is read as plain text.
 esc=$(printf '\033')
 sed -i "s/$esc\[[0-9;]*m//g" "$log"
-# A finding in a header shows once for each file that includes it.
-grep -E ': (warning|error): ' "$log" | sort -u >"$build/tidy-findings.txt" || true
-findings=$(wc -l <"$build/tidy-findings.txt")
-if [ "$findings" -ne 0 ]; then
-    cat "$build/tidy-findings.txt" >&2
-    echo "tidy.sh: $findings finding(s); the code around each is in $log" >&2
+# A finding in a header shows once for each file that includes it. The
+# compiler's own warnings count too (errors where the build has -Werror).
+grep -E ': (warning|error): ' "$log" | sort -u >"$findings" || true
+count=$(wc -l <"$findings")
+if [ "$count" -ne 0 ]; then
+    cat "$findings" >&2
+    echo "tidy.sh: $count finding(s); the code around each is in $log" >&2
+    exit 1
+fi
+if [ "$status" -ne 0 ]; then
+    tail -n 40 "$log" >&2
+    echo "tidy.sh: clang-tidy failed without a finding; see $log" >&2
     exit 1
 fi
 echo "tidy.sh: no findings"
