@@ -44,17 +44,18 @@ const char* Pick(Random& random, const char* const (&list)[Count]) {
 }
 
 // Windows-1252 letters (e9, fc, f1, f6, e8, df, d8, 92 apostrophe, 96 dash)
-// as real names and addresses hold them.
-const char* const Surnames[] = {"Andres", "Balak", "Cook", "Dalton", "Easley", "Feng", "Garc\xED" "a",
+// as real names and addresses hold them. A literal split in two ends a
+// hex escape; the parentheses say that the split is meant.
+const char* const Surnames[] = {"Andres", "Balak", "Cook", "Dalton", "Easley", "Feng", ("Garc\xED" "a"),
                                 "Hendricks", "Ito", "Jacobsen", "Kowalski", "L\xF3pez", "Morgan",
-                                "Nakamura", "O\x92" "Brien", "Patel", "Quinn", "Rossi", "Schmidt",
-                                "Tanaka", "M\xFCller", "Pe\xF1" "a", "Gauthier-Lef\xE8vre", "\xD8rsted",
+                                "Nakamura", ("O\x92" "Brien"), "Patel", "Quinn", "Rossi", "Schmidt",
+                                "Tanaka", "M\xFCller", ("Pe\xF1" "a"), "Gauthier-Lef\xE8vre", "\xD8rsted",
                                 "Bj\xF6rklund", "Van der Berg", "Whitfield-Harrington"};
 const char* const Given[] = {"Adam", "Bianca", "Carlos", "Dana", "Eli", "Fatima", "Greg", "Hana",
                              "Ivan", "Jo", "Kim", "Lena", "Mike", "Nora", "Omar", "Pia", "Ren\xE9",
                              "J\xFCrgen", "Zo\xEB", "Christopher", "Alexandra"};
 const char* const Companies[] = {"Wild Garden Restaurant", "Hair, Nails and Supply", "Caf\xE9 Lumi\xE8re",
-                                 "Bayshore Dental Group, LLC", "Middlefield Nursery", "Stra\xDF" "enbau GmbH",
+                                 "Bayshore Dental Group, LLC", "Middlefield Nursery", ("Stra\xDF" "enbau GmbH"),
                                  "Northwind Traders", "Golden Gate Property Management, Inc.",
                                  "Cr\xE8me de la Cr\xE8me Bakery", "Pacific Coast Irrigation & Drainage"};
 const char* const Streets[] = {"Cypress Hill Rd", "Appleseed Ct", "Kitty Bang Bang St.", "Main Street",
@@ -62,7 +63,7 @@ const char* const Streets[] = {"Cypress Hill Rd", "Appleseed Ct", "Kitty Bang Ba
                                "North Commerce Parkway, Suite 1400", "Rue de la Montagne, B\xE2timent C",
                                "Hampshire Blvd, Building 4, Floor 2", "Camino del Mar"};
 const char* const Cities[] = {"Bayshore, CA 94326", "Middlefield CA 94303", "San Domingo CA 94326",
-                              "Fudge, CA 94555", "Menlo Park CA 94025", "Montr\xE9" "al, QC H3B 2Y5",
+                              "Fudge, CA 94555", "Menlo Park CA 94025", ("Montr\xE9" "al, QC H3B 2Y5"),
                               "Bayshore CA  94326", "San Francisco CA 94107-1234"};
 const char* const Attentions[] = {"Attn: Accounts Payable", "c/o Property Manager", "Receiving Dock 3",
                                   "P.O. Box 1172", "Attn: Dr. Hern\xE1ndez"};

@@ -526,7 +526,9 @@ int ConvertAll(const Options& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Left to escape: CLI11's errors in declaring options, a bug that any run
+// meets at once; its parse errors are caught where the line is parsed.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
 #if defined(__GLIBC__)
     // The large blocks of a run (buffers, pieces, key tables) go back to
     // the system when freed, rather than staying in glibc's heap for

@@ -178,7 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Input input{data, size};
     const int selector = input.Byte();
     // Styles range past the defined ones, negative ones included.
-    const int style = static_cast<std::int8_t>(input.Byte());
+    const int styleByte = input.Byte();
+    const int style = styleByte < 128 ? styleByte : styleByte - 256;
     const int flags = input.Byte() & 3;
     switch (selector % 3) {
         case 0: FuzzParsers(selector / 3 % 8, style, input); break;

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds the libFuzzer targets in build-fuzz/ (clang-14, ASan and UBSan) and
-# runs each over its seed corpus, all targets at once.
+# Builds the libFuzzer targets in build-fuzz/ with the fuzz preset
+# (clang-14, ASan and UBSan) and runs each over its seed corpus, all
+# targets at once.
 #
 #   scripts/fuzz.sh [-t SECONDS] [-r RUNS] [-j JOBS] [TARGET...]
 #
@@ -26,17 +27,13 @@ shift $((OPTIND - 1))
 
 CC=${CC:-clang-14}
 CXX=${CXX:-clang++-14}
+# The build folder of the fuzz preset, which holds the flags (small stream
+# buffers there let short inputs cross the engine's buffer refills).
 build=build-fuzz
-# Small stream buffers let short inputs cross the engine's buffer refills.
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -g -O1"
-flags="$flags -fsanitize-coverage-ignorelist=$(pwd)/fuzz/coverage-ignore.txt -DLISTXFR_STREAM_BUFFER_SIZE=1024"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DLISTXFR_FUZZ=ON -DBUILD_TESTING=OFF -DLISTXFR_ONLY="support;format;platform;convert;resources;objects;screen" >/dev/null
+cmake --preset fuzz -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" >/dev/null
 targets=${*:-convert format screen}
 for target in $targets; do
-    cmake --build "$build" -j"${LISTXFR_BUILD_JOBS:-$(nproc)}" --target "fuzz_$target"
+    cmake --build --preset fuzz -j"${LISTXFR_BUILD_JOBS:-$(nproc)}" --target "fuzz_$target"
 done
 
 # Lines of up to 8191 characters must be reachable; value texts stay short.

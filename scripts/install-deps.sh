@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages that building and running LISTXFR need;
 # with --tests, also those of its tests and checks (GoogleTest, Xvfb and
-# the X tools, clang for the sanitizers and fuzzers, the package checks).
+# the X tools, clang for the sanitizers and fuzzers, clang-tidy, the
+# package checks).
 # Uses sudo when not run as root.
 set -e
 case "${1-}" in
@@ -14,7 +15,7 @@ build_packages="cmake make g++ pkg-config libcli11-dev
     fonts-liberation"
 test_packages="libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
     xvfb xdotool x11-apps twm openbox xfonts-base
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev clang-tidy-14
     dpkg-dev lintian debootstrap desktop-file-utils appstream shared-mime-info bash-completion"
 packages=$build_packages
 if [ "$tests" = yes ]; then packages="$packages $test_packages"; fi

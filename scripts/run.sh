@@ -4,8 +4,8 @@
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build build -j"$(nproc)"
+cmake --preset release -DBUILD_TESTING=OFF
+cmake --build --preset release -j"$(nproc)"
 if [ -x build/app/listxfr ]; then
     exec build/app/listxfr "$@"
 fi

@@ -1,15 +1,18 @@
 #!/bin/sh
 # Installs what is needed, the test tools too (with sudo when not root),
-# builds everything and runs every test; then the reliability checks: the
+# builds everything (warnings are errors) and runs every test, and
+# clang-tidy over the whole tree; then the reliability checks: the
 # whole suite again under ASan and UBSan, the threaded layers under TSan,
 # and a short fuzz run of every target; last, the Debian package, built,
 # checked and installed in a fresh root.
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --tests
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
-cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The release preset, with warnings as errors as in every CI build.
+cmake --preset release -DLISTXFR_WERROR=ON ${LISTXFR_CORPUS_DIR:+"-DLISTXFR_CORPUS_DIR=$LISTXFR_CORPUS_DIR"}
+cmake --build --preset release -j"$(nproc)"
+ctest --preset release -j"$(nproc)"
+./scripts/tidy.sh build
 
 ./scripts/sanitize.sh
 ./scripts/sanitize.sh --thread

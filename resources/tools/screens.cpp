@@ -201,7 +201,7 @@ int ReadMnemonic(const SourceFile& source, const SourceLine& line, const Token& 
     if (!single || !((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= '0' && text[0] <= '9'))) {
         return source.Fail(line.number, "a mnemonic is one upper-case letter or digit, or -");
     }
-    *mnemonic = text[0];
+    *mnemonic = static_cast<unsigned char>(text[0]);
     return 1;
 }
 

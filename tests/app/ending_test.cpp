@@ -5,7 +5,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <regex>
 #include <string>
 
 #include "conversion_fixture.h"
@@ -35,6 +34,18 @@ std::string WaitMessage() {
     char text[64] = {};
     static_cast<void>(ScrGetObjectText(wait, 1, text, sizeof text));
     return text;
+}
+
+// "Converting Data " and a share of one or two digits. (Not std::regex:
+// under the sanitizers g++ warns falsely inside it.)
+bool IsShareMessage(const std::string& text) {
+    const std::string lead = "Converting Data ";
+    if (text.size() < lead.size() + 2 || text.size() > lead.size() + 3) return false;
+    if (text.compare(0, lead.size(), lead) != 0 || text.back() != '%') return false;
+    for (std::size_t i = lead.size(); i + 1 < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+    }
+    return true;
 }
 
 // A press of Customers up to its wait window, then the test's own steps.
@@ -238,7 +249,7 @@ TEST_F(EndingTest, TheWaitWindowShowsTheShareOfTheInputRead) {
         });
     });
     EXPECT_EQ(RunRecordedShell(), ShellOutcome::Finished);
-    EXPECT_TRUE(std::regex_match(shown, std::regex("Converting Data [0-9]{1,2}%"))) << shown;
+    EXPECT_TRUE(IsShareMessage(shown)) << shown;
     ASSERT_EQ(g_seen.results.size(), 1u);
     EXPECT_EQ(g_seen.results[0], Converted);
 }

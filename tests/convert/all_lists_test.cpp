@@ -48,7 +48,7 @@ const Tuned Tunings[] = {
     {"one helper, a line a piece", {1, 1, 0, 0, 0}},
     {"three helpers, odd pieces", {3, 37, 0, 0, 0}},
     {"four helpers, larger pieces", {4, 5000, 0, 0, 0}},
-    {"little room", {2, 6000, 0, 8192 + 1000, 33 * 1024}},
+    {"little room", {2, 6000, 0, 8192 + 1000, std::size_t{33} * 1024}},
 };
 
 class AllListsTest : public ScratchTest {
@@ -276,7 +276,7 @@ TEST_F(AllListsTest, TheFileIsReadOnce) {
         const std::int64_t read = BytesRead() - before - outputs;
         EXPECT_GE(read, static_cast<std::int64_t>(text.size()));
         // The first rows again for the lists searched from the top.
-        EXPECT_LT(read, static_cast<std::int64_t>(text.size()) + 64 * 1024);
+        EXPECT_LT(read, static_cast<std::int64_t>(text.size()) + std::int64_t{64} * 1024);
         EXPECT_EQ(got[static_cast<int>(ListKind::Customers)].result, ConversionResult::EndOfInput);
     }
 }

@@ -44,7 +44,6 @@ std::string CardColumn(const std::string& line, int column) {
 }
 constexpr int CardName = 0;
 constexpr int CardLine1 = 2;
-constexpr int CardPhone1 = 16;
 constexpr int CardSalutation = 20;
 constexpr int CardContact = 21;
 constexpr int CardNotes = 22;

@@ -46,7 +46,7 @@ const Tuned Tunings[] = {
     {"three helpers, odd pieces", {3, 37, 0, 0, 0}},
     {"four helpers, larger pieces", {4, 5000, 0, 0, 0}},
     {"one piece", {2, 1 << 20, 0, 0, 0}},
-    {"little room", {2, 6000, 0, 8192 + 1000, 33 * 1024}},
+    {"little room", {2, 6000, 0, 8192 + 1000, std::size_t{33} * 1024}},
     {"keys of three lines a piece", {3, 4000, 0, 0, 0, 3}},
 };
 

@@ -110,7 +110,7 @@ TEST_F(ReaderTest, ReadsLinesUnderTheTextRules) {
     // Tiny read buffers put every rule across a refill; from 8 KB on the
     // buffer is read in halves, the next one ahead by the reader thread.
     for (std::size_t bufferSize :
-         {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{8 * 1024}, std::size_t{64 * 1024}}) {
+         {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{8} * 1024, std::size_t{64} * 1024}) {
         SCOPED_TRACE(bufferSize);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
@@ -176,7 +176,7 @@ TEST_F(ReaderTest, ReadsLinesUnderTheTolerantRules) {
          {{Line, longest, "Z"}, {End, ""}}},
         {"a NUL is a character of the 8192", longest + nul + "\n", {{ConversionResult::Failed, ""}}},
     };
-    for (std::size_t bufferSize : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{8 * 1024}}) {
+    for (std::size_t bufferSize : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{8} * 1024}) {
         SCOPED_TRACE(bufferSize);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
@@ -289,7 +289,7 @@ TEST_F(ReaderTest, RewindAfterReadingAhead) {
     std::string bytes;
     for (int i = 0; i < 5000; ++i) bytes += "row " + std::to_string(i) + std::string(40, 'x') + "\r\n";
     WriteWholeFile(Path("in.iif"), bytes);
-    std::vector<char> readBuffer(16 * 1024);
+    std::vector<char> readBuffer(std::size_t{16} * 1024);
     IifInput input(readBuffer.data(), readBuffer.size());
     ASSERT_EQ(input.Open(Path("in.iif").c_str()), 1);
     char buffer[LineBufferSize];

@@ -19,7 +19,7 @@
 namespace {
 
 // Large enough to be split, small enough that a test crosses many halves.
-constexpr std::size_t SmallBuffer = 16 * 1024;
+constexpr std::size_t SmallBuffer = std::size_t{16} * 1024;
 std::size_t HalfBytes(std::size_t size) {
     std::vector<char> buffer(size);
     return SplitInHalves(buffer.data(), size).capacity;

@@ -274,7 +274,8 @@ protected:
         ClientToScreen(window, &point);
         const Framebuffer* desktop = GetDesktopFramebuffer();
         const std::uint32_t pixel = desktop->Row(point.y)[point.x];
-        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+        const auto channel = [pixel](int shift) { return static_cast<int>((pixel >> shift) & 0xFF); };
+        return RGB(channel(16), channel(8), channel(0));
     }
 
     ResourceSet m_set;

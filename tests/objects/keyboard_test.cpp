@@ -236,7 +236,7 @@ TEST_F(KeyboardTest, EnterOnAFocusedListBoxFiresItWithItsSelection) {
         TestScreen* screen = Open(record, 400 + static_cast<int>(&c - cases));
         ASSERT_NE(screen, nullptr);
         const HWND list = WindowOf(screen, 12);
-        for (int row = 0; row < 4; ++row) SendMessage(list, LB_ADDSTRING, 0, static_cast<LPARAM>(row + 1));
+        for (int row = 0; row < 4; ++row) SendMessage(list, LB_ADDSTRING, 0, static_cast<LPARAM>(row) + 1);
         if (c.listFlags & ListSingleSelect) SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(c.selectRow), 0);
         ASSERT_TRUE(ScrSetFocusObject(screen, 12, SelectNone));
         FiredLog().clear();

@@ -28,7 +28,8 @@ COLORREF PixelOf(HWND window, int x, int y) {
     POINT point{x, y};
     ClientToScreen(window, &point);
     const std::uint32_t pixel = GetDesktopFramebuffer()->Row(point.y)[point.x];
-    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    const auto channel = [pixel](int shift) { return static_cast<int>((pixel >> shift) & 0xFF); };
+    return RGB(channel(16), channel(8), channel(0));
 }
 
 // The box around every pixel of a list's client area, inside area, that is

@@ -75,7 +75,8 @@ std::vector<unsigned char> GradientBmp(int width, int height) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const COLORREF c = Gradient(x, y);
-            unsigned char* pixel = bytes.data() + 54 + (height - 1 - y) * stride + x * 3;
+            const std::ptrdiff_t fileRow = height - 1 - y;
+            unsigned char* pixel = bytes.data() + 54 + fileRow * stride + std::ptrdiff_t{x} * 3;
             pixel[0] = GetBValue(c);
             pixel[1] = GetGValue(c);
             pixel[2] = GetRValue(c);

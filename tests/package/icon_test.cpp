@@ -53,8 +53,11 @@ TEST(Icons, SixteenAveragesEachTwoByTwoBlock) {
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
             for (int c = 0; c < 3; ++c) {
-                const int sum = Channel(art.Row(2 * y)[2 * x], c) + Channel(art.Row(2 * y)[2 * x + 1], c) +
-                                Channel(art.Row(2 * y + 1)[2 * x], c) + Channel(art.Row(2 * y + 1)[2 * x + 1], c);
+                const auto* top = art.Row(2 * y);
+                const auto* bottom = art.Row(2 * y + 1);
+                const int left = 2 * x;
+                const int sum = Channel(top[left], c) + Channel(top[left + 1], c) + Channel(bottom[left], c) +
+                                Channel(bottom[left + 1], c);
                 ASSERT_EQ(Channel(icon.Row(y)[x], c), (sum + 2) / 4) << x << "," << y;
             }
         }

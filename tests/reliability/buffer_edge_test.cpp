@@ -30,7 +30,7 @@ struct Buffer {
 };
 const Buffer Buffers[] = {
     {"the run's buffer", 0, 1},
-    {"a 64 KB buffer", 64 * 1024, 3},
+    {"a 64 KB buffer", std::size_t{64} * 1024, 3},
 };
 
 struct Reading {

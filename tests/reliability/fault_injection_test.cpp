@@ -100,7 +100,7 @@ struct OutputBuffer {
     const char* name;
     std::size_t bytes;  // 0: the run's own
 };
-const OutputBuffer OutputBuffers[] = {{"the run's buffers", 0}, {"16 KB buffers", 16 * 1024}};
+const OutputBuffer OutputBuffers[] = {{"the run's buffers", 0}, {"16 KB buffers", std::size_t{16} * 1024}};
 
 RunTuning WithBuffers(const OutputBuffer& buffer) {
     RunTuning tuning;
@@ -253,7 +253,7 @@ TEST_F(FaultInjectionTest, AWriteBehindThatFailsOnceFailsTheRun) {
 // thread writes, two halves of the run's buffers in or more.
 class SmallFileSystemTest : public FaultInjectionTest {
 protected:
-    static constexpr std::size_t Room = 1024 * 1024;
+    static constexpr std::size_t Room = std::size_t{1024} * 1024;
     void SetUp() override {
         FaultInjectionTest::SetUp();
         fs::create_directory(Path("small"));

@@ -139,7 +139,7 @@ TEST_F(InputFaultsTest, ExportChangedWhileReadFails) {
     inTurn.helpers = 0;
     RunTuning inPieces;
     inPieces.helpers = 2;
-    inPieces.pieceBytes = 64 * 1024;
+    inPieces.pieceBytes = std::size_t{64} * 1024;
     inPieces.smallestInput = 0;
     for (const RunTuning& tuning : {inTurn, inPieces}) {
         for (const Case& c : cases) {
@@ -164,7 +164,7 @@ TEST_F(InputFaultsTest, ExportChangedWhileReadFails) {
 // list.
 TEST_F(InputFaultsTest, ExportCutShortWhileSearchedFails) {
     std::string bytes = ExportHead(ListKind::Accounts);
-    while (bytes.size() < 64 * 1024) bytes += "TRNS\tGENERAL JOURNAL\t1/1/99\tChecking\n";
+    while (bytes.size() < std::size_t{64} * 1024) bytes += "TRNS\tGENERAL JOURNAL\t1/1/99\tChecking\n";
     WriteWholeFile(Path("in.iif"), bytes);
     for (const bool cut : {false, true}) {
         SCOPED_TRACE(cut ? "cut short" : "whole");
@@ -196,7 +196,8 @@ TEST_F(InputFaultsTest, ReadErrorDuringTheSearchIsNoMissingList) {
     std::string bytes = ExportHead(ListKind::Vendors);
     while (bytes.size() + 40 < static_cast<std::size_t>(page)) bytes += "VEND\tAbove the list\n";
     char* text = hole - bytes.size();
-    std::memcpy(text, bytes.data(), bytes.size());
+    // No terminator: the export ends where the readable memory does.
+    std::memcpy(text, bytes.data(), bytes.size());  // NOLINT(bugprone-not-null-terminated-result)
     const int memory = ::open("/proc/self/mem", O_RDONLY);
     if (memory < 0) GTEST_SKIP() << "no /proc on this machine";
     ASSERT_EQ(::lseek(memory, reinterpret_cast<off_t>(text), SEEK_SET), reinterpret_cast<off_t>(text));

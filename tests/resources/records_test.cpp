@@ -160,8 +160,10 @@ bool WalkScreen(const Bytes& bytes, std::vector<ObjectSpan>* objects) {
         at = CountedEnd(bytes, at + 20);
         switch (span.type) {
             case 0: at += 8; break;  // kind, decimals, length, border, alignment, style, pad
-            case 3: at += 2; break;  // group, pad
-            case 9: at += 2; break;  // picture id
+            case 3:  // group, pad
+            case 9:  // picture id
+                at += 2;
+                break;
             case 1: case 4: case 7: case 8: break;
             default: return false;
         }
@@ -249,7 +251,7 @@ TEST(ScreenRecord, OptionScreenTailsAndFlags) {
     const ObjectSpan* edit = FindObject(objects, 7);
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(Read32(items, edit->begin + 14), 0x00040004u);
-    const Bytes editTail(items.begin() + edit->end - 8, items.begin() + edit->end);
+    const Bytes editTail(items.data() + edit->end - 8, items.data() + edit->end);
     EXPECT_EQ(editTail, (Bytes{0x00, 0x00, 0x04, 0x00, 0x01, 0x00, 0x00, 0x00}));
     EXPECT_EQ(items[22], 14);  // default button
     EXPECT_EQ(items[23], 13);  // cancel button
@@ -281,7 +283,7 @@ TEST(ScreenRecord, MainScreenTrademarkNoticesNameOnlyTheProducts) {
         const ObjectSpan* span = FindObject(objects, id);
         if (span == nullptr) return std::string();
         const std::size_t length = bytes[span->begin + 20];
-        return std::string(bytes.begin() + span->begin + 21, bytes.begin() + span->begin + 21 + length);
+        return std::string(bytes.data() + span->begin + 21, bytes.data() + span->begin + 21 + length);
     };
     EXPECT_EQ(caption(18), "Talvero is a registered trademark.");
     EXPECT_EQ(caption(19), "QuickBooks is a registered trademark.");

@@ -217,13 +217,14 @@ TEST_F(MemoryBlockTest, MoveHandsTheBlockOver) {
     MemoryBlock source(12);
     Fill(source, 0x42);
     MemoryBlock target(std::move(source));
-    EXPECT_TRUE(source.IsEmpty());
+    // The moved-from blocks are read on purpose: a move leaves them empty.
+    EXPECT_TRUE(source.IsEmpty());  // NOLINT(bugprone-use-after-move)
     EXPECT_EQ(source.Size(), 0u);
     EXPECT_EQ(Bytes(target), std::vector<unsigned char>(12, 0x42));
 
     MemoryBlock other(4);
     other = std::move(target);
-    EXPECT_TRUE(target.IsEmpty());
+    EXPECT_TRUE(target.IsEmpty());  // NOLINT(bugprone-use-after-move)
     EXPECT_EQ(other.Size(), 12u);
 }
 

@@ -235,7 +235,7 @@ TEST_F(SingleInstance, HandedOverTextIsBoundedAndChecked) {
         {"a text longer than its bound", "RAISE INSTANCEFRAME\t/" + std::string(InstanceTextSize, 'a') + "\n", "NO\n",
          nullptr},
         {"a request longer than its bound: not read to its end",
-         "RAISE INSTANCEFRAME\t/" + std::string(2 * InstanceTextSize, 'a') + "\n", "", nullptr},
+         "RAISE INSTANCEFRAME\t/" + std::string(std::size_t{2} * InstanceTextSize, 'a') + "\n", "", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -61,8 +61,11 @@ TEST_F(MessageBoxTest, OwnerIsDisabledWhileShownAndTheBoxIsCentred) {
         RECT frame{};
         GetWindowRect(m_parent, &owner);
         GetWindowRect(box, &frame);
-        EXPECT_NEAR((frame.left + frame.right) / 2, (owner.left + owner.right) / 2, 1);
-        EXPECT_NEAR((frame.top + frame.bottom) / 2, (owner.top + owner.bottom) / 2, 1);
+        // Centres in whole pixels, as the box is placed.
+        const POINT frameCentre{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+        const POINT ownerCentre{(owner.left + owner.right) / 2, (owner.top + owner.bottom) / 2};
+        EXPECT_NEAR(frameCentre.x, ownerCentre.x, 1);
+        EXPECT_NEAR(frameCentre.y, ownerCentre.y, 1);
     });
     ScriptKey(VK_RETURN);
     EXPECT_EQ(MessageBox(m_parent, "Done.", "Note", MB_OK | MB_ICONASTERISK), IDOK);
