@@ -25,10 +25,10 @@ constexpr int MostHelpers = 4;
 // 512 KB. Fuzzing builds make them small, so that short inputs cross
 // buffer refills too.
 #ifndef LISTXFR_STREAM_BUFFER_SIZE
-#define LISTXFR_STREAM_BUFFER_SIZE (1024 * 1024)
+#define LISTXFR_STREAM_BUFFER_SIZE (std::size_t{1024} * 1024)
 #endif
 constexpr std::size_t StreamBufferSize = LISTXFR_STREAM_BUFFER_SIZE;
-constexpr std::size_t MostStreamBufferBytes = 1024 * 1024;
+constexpr std::size_t MostStreamBufferBytes = std::size_t{1024} * 1024;
 static_assert(StreamBufferSize >= 1 && StreamBufferSize <= MostStreamBufferBytes);
 
 // How a run splits its rows. Tests make the pieces tiny and force the

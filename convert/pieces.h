@@ -16,18 +16,18 @@
 #include "convert/ProgressSink.h"
 #include "convert/TextOutput.h"
 
-constexpr std::size_t DefaultPieceBytes = 256 * 1024;
+constexpr std::size_t DefaultPieceBytes = std::size_t{256} * 1024;
 // Smaller files gain less from helpers than starting them costs.
 constexpr std::int64_t DefaultSmallestInput = 2 * static_cast<std::int64_t>(DefaultPieceBytes);
 // Room that one more line needs: a converted line with its CR LF, and
 // the notes of one record (its name once, every cut value of it).
 constexpr std::size_t OutputRoomPerLine = OutputBufferSize + 1;
-constexpr std::size_t NoteRoomPerLine = 32 * 1024;
-constexpr std::size_t NoteBytes = 128 * 1024;
+constexpr std::size_t NoteRoomPerLine = std::size_t{32} * 1024;
+constexpr std::size_t NoteBytes = std::size_t{128} * 1024;
 // Keys of the written lines of a piece: pieces of 256 KB hold a
 // thousand or two; the names beside them only where notes are wanted.
 constexpr int KeyLines = 4096;
-constexpr std::size_t KeyNameBytes = 64 * 1024;
+constexpr std::size_t KeyNameBytes = std::size_t{64} * 1024;
 
 // The processors this process may run on.
 int ProcessorsAvailable();

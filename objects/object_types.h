@@ -19,6 +19,6 @@
     X(GroupBox, 8, "group", "BUTTON", GroupBoxObject)                        \
     X(PictureButton, 9, "picture", "BUTTON", PictureButtonObject)
 
-#define LISTXFR_OBJECT_ENUMERATOR(name, code, word, windowClass, type) name = code,
+#define LISTXFR_OBJECT_ENUMERATOR(name, code, word, windowClass, type) name = (code),
 enum class ObjectType : std::int16_t { LISTXFR_OBJECT_TYPES(LISTXFR_OBJECT_ENUMERATOR) };
 #undef LISTXFR_OBJECT_ENUMERATOR

@@ -39,7 +39,7 @@ template <typename Qualifies>
 void MoveFocus(Screen& screen, Direction direction, Qualifies&& qualifies) {
     const std::int16_t count = screen.ObjectCount();
     const ScreenObject* focused = screen.FocusedObject();
-    std::int16_t index = focused != nullptr ? screen.FocusIndex() : -1;
+    std::int16_t index = focused != nullptr ? screen.FocusIndex() : std::int16_t{-1};
     for (std::int16_t tried = 0; tried < count; ++tried) {
         index = StepIndex(index, count, direction);
         ScreenObject* candidate = screen.ObjectAt(index);
@@ -61,7 +61,7 @@ void MoveToFocusStop(Screen& screen, Direction direction) {
 
 // The focus moves among the group's buttons; the marks stay as they are.
 void MoveInRadioGroup(Screen& screen, const RadioButtonObject& focused, Direction direction) {
-    const int group = focused.Group();
+    const std::int8_t group = focused.Group();
     MoveFocus(screen, direction, [&](ScreenObject& candidate, SelectionMode&) {
         const RadioButtonObject* radio = AsRadioButton(&candidate);
         return radio != nullptr && radio->Group() == group && candidate.CanFocus();
