@@ -478,6 +478,8 @@ void WriteCustomers(Writer& out, Random& random, const Options& options, long lo
     }
 }
 
+void WriteGroups(Writer& out, Random& random, List& list, long long until, unsigned& index);
+
 // Today's exports list the groups after the other items, each with its
 // members up to ENDGRP, under a header row of their own.
 void WriteItems(Writer& out, Random& random, const Options& options, long long until, unsigned& index) {
@@ -500,7 +502,11 @@ void WriteItems(Writer& out, Random& random, const Options& options, long long u
             out.Row("ENDGRP");
         }
     }
-    if (!options.modern) return;
+    if (options.modern) WriteGroups(out, random, list, until, index);
+}
+
+void WriteGroups(Writer& out, Random& random, List& list, long long until, unsigned& index) {
+    std::string row;
     const std::vector<int> groupLayout = list.Layout(GroupColumns);
     out.Row(HeaderRow("!INVITEM", GroupColumns));
     out.Row("!ENDGRP");
@@ -532,6 +538,20 @@ void WriteItems(Writer& out, Random& random, const Options& options, long long u
     }
 }
 
+// The classes, customer types and the customers' field labels, which a
+// real export holds between its items and its customers.
+void WriteClassesAndTypes(Writer& out) {
+    out.Row("!CLASS\tNAME\tREFNUM\tTIMESTAMP\tHIDDEN\tDELCOUNT");
+    out.Row("CLASS\tLandscaping\t1\t934380912\tN\t0");
+    out.Row("!CTYPE\tNAME\tREFNUM\tTIMESTAMP\tHIDDEN");
+    out.Row("CTYPE\tCommercial\t1\t934380912\tN");
+    out.Row("CTYPE\tResidential\t2\t934380912\tN");
+    out.Row("!CUSTNAMEDICT\tINDEX\tLABEL\tCUSTOMER\tVENDOR\tEMPLOYEE");
+    out.Row("!ENDCUSTNAMEDICT");
+    for (int i = 0; i < 15; ++i) out.Row("CUSTNAMEDICT\t" + std::to_string(i) + "\t\tN\tN\tN");
+    out.Row("ENDCUSTNAMEDICT");
+}
+
 template <typename MakeRow>
 void WriteRows(Writer& out, Random& random, const std::string& header, long long until, MakeRow make) {
     out.Row(header);
@@ -553,15 +573,7 @@ void WriteAllLists(Writer& out, Random& random, const Options& options, long lon
     out.Row("ENDCUSTITEMDICT");
     unsigned index = 0;
     WriteItems(out, random, options, upTo(36), index);
-    out.Row("!CLASS\tNAME\tREFNUM\tTIMESTAMP\tHIDDEN\tDELCOUNT");
-    out.Row("CLASS\tLandscaping\t1\t934380912\tN\t0");
-    out.Row("!CTYPE\tNAME\tREFNUM\tTIMESTAMP\tHIDDEN");
-    out.Row("CTYPE\tCommercial\t1\t934380912\tN");
-    out.Row("CTYPE\tResidential\t2\t934380912\tN");
-    out.Row("!CUSTNAMEDICT\tINDEX\tLABEL\tCUSTOMER\tVENDOR\tEMPLOYEE");
-    out.Row("!ENDCUSTNAMEDICT");
-    for (int i = 0; i < 15; ++i) out.Row("CUSTNAMEDICT\t" + std::to_string(i) + "\t\tN\tN\tN");
-    out.Row("ENDCUSTNAMEDICT");
+    WriteClassesAndTypes(out);
     index = 0;
     WriteCustomers(out, random, options, upTo(72), index);
     out.Row("!VTYPE\tNAME\tREFNUM\tTIMESTAMP\tHIDDEN");
@@ -590,6 +602,16 @@ void WriteAllLists(Writer& out, Random& random, const Options& options, long lon
     out.Row("!BUD\tACCNT\tPERIOD\tAMOUNT\tAMOUNT\tAMOUNT\tAMOUNT\tSTARTDATE\tCLASS\tCUSTOMER");
     while (out.Written() < target) {
         out.Row("BUD\tAdvertising\tMONTH\t\"1,250.00\"\t500.00\t500.00\t\"2,000.00\"\t1/1/2026\t\t");
+    }
+}
+
+void WriteExportHeader(Writer& out, const Options& options) {
+    out.Row("!HDR\tPROD\tVER\tREL\tIIFVER\tDATE\tTIME\tACCNTNT\tACCNTNTSPLITTIME");
+    if (options.modern) {
+        out.Row("HDR\tQuickBooks Enterprise Solutions\tVersion 34.0D\tRelease R15P\t1\t2026-12-15\t1797385073\tN\t0");
+    } else {
+        out.Row(std::string("HDR\t") + (options.pro ? "QuickBooks Pro" : "QuickBooks Premier") + "\tVersion " +
+                (options.version5 ? "5.0D" : "4.0D") + "\tRelease R1P\t1\t12/15/99\t945279000\tN\t0");
     }
 }
 
@@ -622,13 +644,7 @@ int main(int argc, char** argv) {
     }
     // Old exports come from Windows with CR LF, today's with LF.
     Writer out(file, options.modern ? "\n" : "\r\n");
-    out.Row("!HDR\tPROD\tVER\tREL\tIIFVER\tDATE\tTIME\tACCNTNT\tACCNTNTSPLITTIME");
-    if (options.modern) {
-        out.Row("HDR\tQuickBooks Enterprise Solutions\tVersion 34.0D\tRelease R15P\t1\t2026-12-15\t1797385073\tN\t0");
-    } else {
-        out.Row(std::string("HDR\t") + (options.pro ? "QuickBooks Pro" : "QuickBooks Premier") + "\tVersion " +
-                (options.version5 ? "5.0D" : "4.0D") + "\tRelease R1P\t1\t12/15/99\t945279000\tN\t0");
-    }
+    WriteExportHeader(out, options);
     Random random;
     unsigned index = 0;
     if (list == "all") {
