@@ -24,7 +24,6 @@ Screen::~Screen() {
     m_userData = nullptr;
     m_title.Reset();
     DestroyScreenWindow();
-    m_objects.Clear(ClearStorage::Shrink);
 }
 
 void Screen::DeleteObjects() {

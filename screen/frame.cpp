@@ -14,7 +14,6 @@
 #include "screen/screens.h"
 #include "screen/wait.h"
 #include "screenbase/framework.h"
-#include "support/ItemArray.h"
 #include "support/text.h"
 
 namespace {
@@ -48,15 +47,9 @@ int SlotOf(const int (&colors)[N], int colorIndex) {
     return -1;
 }
 
-Screen* RegisteredScreen(std::int16_t index) {
-    Screen* screen = nullptr;
-    if (!ScreenRegistry().Get(index, &screen, static_cast<std::int16_t>(sizeof(Screen*)))) return nullptr;
-    return screen;
-}
-
 Screen* RegisteredScreenWithId(std::uint16_t resourceId) {
     for (std::int16_t i = 0; i < ScreenRegistry().Count(); ++i) {
-        Screen* screen = RegisteredScreen(i);
+        Screen* screen = ScreenRegistry().At(i);
         if (screen != nullptr && static_cast<std::uint16_t>(screen->ResourceId()) == resourceId) return screen;
     }
     return nullptr;

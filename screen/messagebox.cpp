@@ -7,7 +7,6 @@
 #include "platform/window.h"
 #include "screen/screens.h"
 #include "screenbase/framework.h"
-#include "support/ItemArray.h"
 #include "support/text.h"
 
 namespace {
@@ -42,12 +41,7 @@ UINT IconAndCaptionOf(std::uint16_t flags, char* caption) {
 }
 
 HWND MessageOwner() {
-    ItemArray& stack = ModalStack();
-    HWND owner = nullptr;
-    if (stack.Count() > 0 &&
-        stack.Get(static_cast<std::int16_t>(stack.Count() - 1), &owner, static_cast<std::int16_t>(sizeof(HWND)))) {
-        return owner;
-    }
+    if (ModalStack().Count() > 0) return ModalStack().Top();
     return ScrFrameWindow();
 }
 

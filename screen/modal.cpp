@@ -6,11 +6,9 @@
 #include "screen/Screen.h"
 #include "screen/screens.h"
 #include "screenbase/framework.h"
-#include "support/ItemArray.h"
 
 namespace {
 
-constexpr std::int16_t HandleSize = static_cast<std::int16_t>(sizeof(HWND));
 constexpr int ModalAcceleratorTable = 1;
 
 int g_modalDepth = 0;
@@ -24,27 +22,18 @@ void PassOnQuit(const MSG& message) {
 }
 
 void DisableOtherScreens(Screen* screen, DisableRequest request) {
-    ItemArray& registry = ScreenRegistry();
+    const OwningArray<Screen>& registry = ScreenRegistry();
     for (std::int16_t i = 0; i < registry.Count(); ++i) {
-        Screen* other = nullptr;
-        if (!registry.Get(i, &other, static_cast<std::int16_t>(sizeof(Screen*)))) continue;
-        if (other != screen) other->SetDisabled(request);
+        Screen* other = registry.At(i);
+        if (other != nullptr && other != screen) other->SetDisabled(request);
     }
-}
-
-HWND TopOfModalStack() {
-    HWND window = nullptr;
-    ItemArray& stack = ModalStack();
-    if (stack.Count() == 0) return nullptr;
-    static_cast<void>(stack.Get(static_cast<std::int16_t>(stack.Count() - 1), &window, HandleSize));
-    return window;
 }
 
 // The start of a run: on the modal stack, shown, the rest disabled; false
 // when the stack is full and the screen was closed instead.
 bool BeginRun(Screen* screen) {
     const HWND window = screen->WindowHandle();
-    if (ModalStack().Insert(-1, &window) < 0) {
+    if (!ModalStack().Push(window)) {
         static_cast<void>(ScrCloseScreen(screen));
         return false;
     }
@@ -60,9 +49,8 @@ bool BeginRun(Screen* screen) {
 void EndRun(Screen* screen) {
     DisableOtherScreens(screen, DisableRequest::Enable);
     if (--g_modalDepth == 0 && ScrFrameWindow() != nullptr) EnableWindow(ScrFrameWindow(), TRUE);
-    ItemArray& stack = ModalStack();
-    if (stack.Count() > 0) stack.Remove(static_cast<std::int16_t>(stack.Count() - 1));
-    if (const HWND top = TopOfModalStack()) SetFocus(top);
+    ModalStack().Pop();
+    if (const HWND top = ModalStack().Top()) SetFocus(top);
     if (!ScrIsScreen(screen)) return;
     if (screen->WindowHandle() != nullptr) ShowWindow(screen->WindowHandle(), SW_HIDE);
     screen->ChangeFlags(ScreenRunning, false);

@@ -6,7 +6,6 @@
 #include "screenbase/FontObject.h"
 #include "screenbase/PictureObject.h"
 #include "screenbase/framework.h"
-#include "support/OwningArray.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ int AddSystemFont() {
     auto font = std::make_unique<FontObject>();
     if (!font->Define("System", 0, 0)) return 0;
     if (!font->Create(0)) return 0;
-    return g_fontTable.Append(font);
+    return FontTable().Append(font);
 }
 
 }  // namespace
@@ -53,8 +52,8 @@ int ReadResourceRecord(const char* kind, int id, RecordConsumer consume, void* c
     return result;
 }
 
-ItemArray& FontTable() { return g_fontTable; }
-ItemArray& PictureTable() { return g_pictureTable; }
+OwningArray<FontObject>& FontTable() { return g_fontTable; }
+OwningArray<PictureObject>& PictureTable() { return g_pictureTable; }
 
 int LoadFonts() {
     FreeFonts();
@@ -64,7 +63,7 @@ int LoadFonts() {
             auto font = std::make_unique<FontObject>();
             if (!font->Read(stream)) return 0;
             if (!font->Create(static_cast<std::int16_t>(id))) return 0;
-            return g_fontTable.Append(font);
+            return FontTable().Append(font);
         });
         if (read == 0) return 0;
     }
@@ -78,15 +77,15 @@ int LoadPictures() {
             auto picture = std::make_unique<PictureObject>();
             if (!picture->Read(stream)) return 0;
             picture->SetId(static_cast<std::int16_t>(id));
-            return g_pictureTable.Append(picture);
+            return PictureTable().Append(picture);
         });
         if (read == 0) return 0;
     }
     return 1;
 }
 
-void FreeFonts() { g_fontTable.DeleteAll(); }
-void FreePictures() { g_pictureTable.DeleteAll(); }
+void FreeFonts() { FontTable().DeleteAll(); }
+void FreePictures() { PictureTable().DeleteAll(); }
 
-FontObject* FindFont(std::int16_t id) { return FindInTable(g_fontTable, id); }
-PictureObject* FindPicture(std::int16_t id) { return FindInTable(g_pictureTable, id); }
+FontObject* FindFont(std::int16_t id) { return FindInTable(FontTable(), id); }
+PictureObject* FindPicture(std::int16_t id) { return FindInTable(PictureTable(), id); }

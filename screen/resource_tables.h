@@ -7,10 +7,10 @@
 #include <type_traits>
 
 #include "screenbase/MemoryStream.h"
+#include "support/OwningArray.h"
 
 class FontObject;
 class PictureObject;
-class ItemArray;
 
 // Kind names the framework asks for (compared without regard to case).
 constexpr const char* KindScreen = "scrS";
@@ -40,8 +40,8 @@ template <typename Consume>
         &consume);
 }
 
-ItemArray& FontTable();
-ItemArray& PictureTable();
+OwningArray<FontObject>& FontTable();
+OwningArray<PictureObject>& PictureTable();
 
 // Font 0 "System", then one font per SCRF resource; 0 on the first failure
 // (fonts stored before it stay until FreeFonts).

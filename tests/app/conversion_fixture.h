@@ -129,8 +129,8 @@ inline std::string DialogChildText(const char* className) {
 
 inline Screen* FindScreen(int resourceId) {
     for (std::int16_t i = 0; i < ScreenRegistry().Count(); ++i) {
-        Screen* screen = nullptr;
-        if (ScreenRegistry().Get(i, &screen, sizeof screen) == 0 || screen == nullptr) continue;
+        Screen* screen = ScreenRegistry().At(i);
+        if (screen == nullptr) continue;
         if (screen->ResourceId() == resourceId && !screen->HasFlag(ScreenClosed)) return screen;
     }
     return nullptr;
@@ -147,9 +147,8 @@ inline void NoteWaitWindow() {
 
 inline void NoteResultBox() {
     for (std::int16_t i = 0; i < ScreenRegistry().Count(); ++i) {
-        Screen* screen = nullptr;
-        if (ScreenRegistry().Get(i, &screen, sizeof screen) != 0 && screen != nullptr &&
-            screen->ResourceId() == WaitScreenId) {
+        const Screen* screen = ScreenRegistry().At(i);
+        if (screen != nullptr && screen->ResourceId() == WaitScreenId) {
             ++g_seen.waitScreensAtResult;
         }
     }
