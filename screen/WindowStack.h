@@ -24,7 +24,6 @@ public:
         if (Count() == 0 || !m_windows.Get(static_cast<std::int16_t>(Count() - 1), &window, WindowSize)) return nullptr;
         return window;
     }
-    void Clear() { m_windows.Clear(ClearStorage::Shrink); }
 
 private:
     static constexpr std::int16_t WindowSize = static_cast<std::int16_t>(sizeof(HWND));

@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/resources.h"
 #include "platform/window.h"
+#include "screen/FrameworkContext.h"
 #include "screen/screens.h"
 #include "screenbase/framework.h"
 #include "support/text.h"
@@ -14,8 +15,6 @@ namespace {
 constexpr int TextSize = 256;
 constexpr int CaptionSize = 30;
 constexpr const char* MissingText = "Unknown error.";
-
-MessageShownHook g_messageShownHook = nullptr;
 
 UINT ButtonsOf(std::uint16_t flags) {
     if (flags & MsgOkCancel) return MB_OKCANCEL;
@@ -56,10 +55,8 @@ int ResultOf(int answer) {
 
 }  // namespace
 
-void ScrSetMessageShownHook(MessageShownHook hook) { g_messageShownHook = hook; }
-
 int ScrMessageBox(std::uint16_t flags, const char* text) {
-    if (g_messageShownHook != nullptr) g_messageShownHook(flags, text == nullptr ? "" : text);
+    if (const MessageListener listener = ScrContext().messageListener) listener(flags, text == nullptr ? "" : text);
     char caption[CaptionSize] = {};
     const UINT style = ButtonsOf(flags) | IconAndCaptionOf(flags, caption) |
                        ((flags & MsgSecondDefault) != 0 ? MB_DEFBUTTON2 : 0);

@@ -3,6 +3,7 @@
 #include "platform/mdi.h"
 #include "platform/menu.h"
 #include "platform/window.h"
+#include "screen/FrameworkContext.h"
 #include "screen/Screen.h"
 #include "screen/screens.h"
 #include "screenbase/framework.h"
@@ -11,13 +12,10 @@ namespace {
 
 constexpr int ModalAcceleratorTable = 1;
 
-int g_modalDepth = 0;
-bool g_ending = false;
-
 // The quit message ends every loop on its way out: each one that meets it
 // puts it back for the loop around it.
 void PassOnQuit(const MSG& message) {
-    g_ending = true;
+    ScrContext().ending = true;
     PostQuitMessage(static_cast<int>(message.wParam));
 }
 
@@ -39,7 +37,7 @@ bool BeginRun(Screen* screen) {
     }
     screen->ChangeFlags(ScreenRunning, true);
     ShowWindow(window, SW_SHOW);
-    if (++g_modalDepth == 1 && ScrFrameWindow() != nullptr) EnableWindow(ScrFrameWindow(), FALSE);
+    if (++ScrContext().modalDepth == 1 && ScrFrameWindow() != nullptr) EnableWindow(ScrFrameWindow(), FALSE);
     DisableOtherScreens(screen, DisableRequest::Disable);
     return true;
 }
@@ -48,7 +46,7 @@ bool BeginRun(Screen* screen) {
 // handler that ran ScrCloseAll.
 void EndRun(Screen* screen) {
     DisableOtherScreens(screen, DisableRequest::Enable);
-    if (--g_modalDepth == 0 && ScrFrameWindow() != nullptr) EnableWindow(ScrFrameWindow(), TRUE);
+    if (--ScrContext().modalDepth == 0 && ScrFrameWindow() != nullptr) EnableWindow(ScrFrameWindow(), TRUE);
     ModalStack().Pop();
     if (const HWND top = ModalStack().Top()) SetFocus(top);
     if (!ScrIsScreen(screen)) return;
@@ -104,9 +102,7 @@ void ScrHideModeless(Screen* screen) {
     EndRun(screen);
 }
 
-int ScrModalDepth() { return g_modalDepth; }
-
-void ScrClearModalDepth() { g_modalDepth = 0; }
+int ScrModalDepth() { return ScrContext().modalDepth; }
 
 void ScrMessageLoop() {
     const HACCEL accelerators = LoadAccelerators(ScrInstance(), ModalAcceleratorTable);
@@ -125,13 +121,12 @@ void ScrMessageLoop() {
 }
 
 int ScrEnding() {
-    if (g_ending) return 1;
+    bool& ending = ScrContext().ending;
+    if (ending) return 1;
     MSG message{};
-    if (PeekMessage(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) && message.message == WM_QUIT) g_ending = true;
-    return g_ending ? 1 : 0;
+    if (PeekMessage(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) && message.message == WM_QUIT) ending = true;
+    return ending ? 1 : 0;
 }
-
-void ScrClearEnding() { g_ending = false; }
 
 int ScrPumpMessages() {
     MSG message{};

@@ -3,18 +3,12 @@
 #include <memory>
 
 #include "platform/resources.h"
+#include "screen/FrameworkContext.h"
 #include "screenbase/FontObject.h"
 #include "screenbase/PictureObject.h"
 #include "screenbase/framework.h"
 
 namespace {
-
-constexpr std::int16_t TableGrowth = 16;
-
-// Shut-down empties the tables; they are never destroyed, so no font or
-// picture is deleted after the platform has gone at exit.
-OwningArray<FontObject>& g_fontTable = *new OwningArray<FontObject>(TableGrowth);
-OwningArray<PictureObject>& g_pictureTable = *new OwningArray<PictureObject>(TableGrowth);
 
 template <typename Object>
 Object* FindInTable(const OwningArray<Object>& table, std::int16_t id) {
@@ -52,8 +46,8 @@ int ReadResourceRecord(const char* kind, int id, RecordConsumer consume, void* c
     return result;
 }
 
-OwningArray<FontObject>& FontTable() { return g_fontTable; }
-OwningArray<PictureObject>& PictureTable() { return g_pictureTable; }
+OwningArray<FontObject>& FontTable() { return ScrContext().fonts; }
+OwningArray<PictureObject>& PictureTable() { return ScrContext().pictures; }
 
 int LoadFonts() {
     FreeFonts();

@@ -1,6 +1,7 @@
-// Reading records from the embedded resources, and the two global tables
-// of fonts and pictures that start-up fills and shut-down empties. A font
-// or picture pointer stays valid from start-up to shut-down.
+// Reading records from the embedded resources, and the framework
+// context's two tables of fonts and pictures that start-up fills and
+// shut-down empties. A font or picture pointer stays valid from start-up
+// to shut-down.
 #pragma once
 
 #include <cstdint>

@@ -6,16 +6,12 @@
 #include "objects/ScreenObject.h"
 #include "platform/mdi.h"
 #include "platform/window.h"
+#include "screen/FrameworkContext.h"
 #include "screen/resource_tables.h"
 #include "screenbase/framework.h"
 #include "support/text.h"
 
 namespace {
-
-// Shut-down empties the registry; it is never destroyed, so no screen is
-// deleted after the platform has gone at exit.
-OwningArray<Screen>& g_registry = *new OwningArray<Screen>(16);
-WindowStack g_modalStack(16);
 
 Screen* RegisteredAt(std::int16_t index) { return ScreenRegistry().At(index); }
 
@@ -33,8 +29,8 @@ int Open(Screen& screen, ResourceStream& stream, int userDataSize) {
 
 }  // namespace
 
-OwningArray<Screen>& ScreenRegistry() { return g_registry; }
-WindowStack& ModalStack() { return g_modalStack; }
+OwningArray<Screen>& ScreenRegistry() { return ScrContext().screens; }
+WindowStack& ModalStack() { return ScrContext().modalStack; }
 
 Screen* ScrLoadScreen(int resourceId, int userDataSize) {
     Screen* loaded = nullptr;

@@ -10,7 +10,8 @@
 #include "screen/WindowStack.h"
 #include "support/OwningArray.h"
 
-// The live screens in loading order; owns them.
+// The live screens of the current framework context in loading order; it
+// owns them.
 OwningArray<Screen>& ScreenRegistry();
 // The windows of the screens run through the modal stack, innermost last.
 WindowStack& ModalStack();

@@ -55,15 +55,12 @@ protected:
     void SetUp() override {
         ConversionTest::SetUp();
         g_boxes.clear();
-        ScrSetMessageShownHook(&RecordBox);
-    }
-    void TearDown() override {
-        ScrSetMessageShownHook(nullptr);
-        ConversionTest::TearDown();
+        m_context.Listen(&RecordBox);
     }
 
 
     void Restart() {
+        m_context.Renew();
         StopPlatform();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
     }
@@ -78,10 +75,7 @@ protected:
     }
 };
 
-constexpr const char* NotExport = "The file you have chosen is not a QuickBooks export file.";
-constexpr const char* NoVendors = "The file you have chosen does not contain QuickBooks Vendors list information.";
 constexpr const char* Unable = "The Utility was unable to convert the export file.";
-constexpr const char* OpenProblem = "There was a problem opening one fo the files.";
 constexpr const char* WindowFailed = "Errors occurred opening the window.";
 
 // Each file's message is the one listxfr-convert prints for it. Input that

@@ -19,6 +19,7 @@
 #include "app/conversion.h"
 #include "app/options.h"
 #include "app/shell.h"
+#include "../screen/fresh_context.h"
 #include "objects/ScreenObject.h"
 #include "platform/script.h"
 #include "platform/dialogs.h"
@@ -285,11 +286,13 @@ protected:
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         m_previousDirectory = here;
         SetResultShownHook(&RecordResult);
+        m_context.Renew();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
         RegisterListxfrResources();
     }
     void TearDown() override {
         ScriptClear();
+        m_context.Drop();
         StopPlatform();
         RegisterResources(nullptr, 0);
         SetResultShownHook(nullptr);
@@ -324,6 +327,7 @@ protected:
 
     std::string m_folder;
     std::string m_previousDirectory;
+    RenewableContext m_context;
 };
 
 inline constexpr const char* Converted = "The export file has been converted.  Click OK to continue.";

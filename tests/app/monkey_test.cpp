@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -195,9 +196,13 @@ void Monkey::Run() {
         m_windDownSteps = 0;
         ScriptWaitVisible(MainTitle);
         ScriptCall(&Monkey::Step);
+        // Each run of the program starts from a framework of its own.
+        std::optional<FreshContext> context;
+        context.emplace();
         const ShellOutcome outcome = RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT);
         if (outcome != ShellOutcome::Finished) Find("the shell ended with outcome " + std::to_string(static_cast<int>(outcome)));
         ScriptClear();
+        context.reset();
         StopPlatform();
         if (!StartPlatformWith(BackendKind::Headless, 1024, 768)) {
             Find("the platform did not start again");

@@ -179,7 +179,6 @@ TEST_F(ModalTest, FullModalStackClosesTheScreenInsteadOfShowingIt) {
     EXPECT_FALSE(IsWindowVisible(g_view.outer->WindowHandle()));
     EXPECT_EQ(ScrModalDepth(), 0);
     EXPECT_EQ(ModalStack().Count(), fillers);
-    ModalStack().Clear();
 }
 
 TEST_F(ModalTest, ModelessShowReturnsAtOnceAndHideUndoesIt) {

@@ -451,7 +451,6 @@ TEST_F(ScreenTest, ActiveScreenIsTheTopOfTheModalStackElseTheActiveChild) {
     const HWND top = popup->WindowHandle();
     ASSERT_TRUE(ModalStack().Push(top));
     EXPECT_EQ(ScrActiveScreen(), popup);
-    ModalStack().Clear();
 }
 
 }  // namespace
