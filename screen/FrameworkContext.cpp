@@ -1,5 +1,7 @@
 #include "screen/FrameworkContext.h"
 
+#include <cassert>
+
 #include "screen/Screen.h"
 #include "screenbase/FontObject.h"
 #include "screenbase/PictureObject.h"
@@ -33,6 +35,8 @@ FrameworkContext::FrameworkContext()
     : modalStack(RegistryGrowth), fonts(TableGrowth), pictures(TableGrowth), screens(RegistryGrowth) {}
 
 FrameworkContext::~FrameworkContext() {
+    // The scope that made it current ends first.
+    assert(g_current != this);
     // A screen that is deleted still asks the framework; it finds this context.
     const CurrentContext current(*this);
     screens.DeleteAll();

@@ -39,7 +39,8 @@ struct FrameworkContext final {
     FrameworkContext(const FrameworkContext&) = delete;
     FrameworkContext& operator=(const FrameworkContext&) = delete;
     // Deletes what is left: screens first, then the pictures and fonts
-    // they borrow. Shut-down has normally emptied all three already.
+    // they borrow. Shut-down has normally emptied all three already. A
+    // context is destroyed only when it is not current.
     ~FrameworkContext();
 
     FrameworkState state;
