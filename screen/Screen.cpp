@@ -20,11 +20,9 @@ Screen::Screen() : m_objects(16) {}
 Screen::~Screen() {
     if (m_window != nullptr && IsWindow(m_window)) ShowWindow(m_window, SW_HIDE);
     DeleteObjects();
-    if (m_userData != nullptr) FreeSmall(m_userData);
-    m_userData = nullptr;
+    m_userData.reset();
     m_title.Reset();
     DestroyScreenWindow();
-    m_objects.Clear(ClearStorage::Shrink);
 }
 
 void Screen::DeleteObjects() {
@@ -236,8 +234,9 @@ void Screen::SetHandler(int slot, ScrHandler handler) {
 }
 
 int Screen::AllocateUserData(int size) {
-    if (m_userData != nullptr) FreeSmall(m_userData);
-    m_userData = AllocSmall(size);
+    // The old data is given back before the new is asked for.
+    m_userData.reset();
+    m_userData.reset(AllocSmall(size));
     return m_userData != nullptr ? 1 : 0;
 }
 

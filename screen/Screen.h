@@ -12,6 +12,7 @@
 #include "platform/types.h"
 #include "support/OwnedText.h"
 #include "support/OwningArray.h"
+#include "support/memory.h"
 
 class FontObject;
 class PictureObject;
@@ -137,7 +138,7 @@ public:
     ScrHandler Handler(int slot) const;
     void SetHandler(int slot, ScrHandler handler);
     std::int16_t FocusIndex() const { return m_focusIndex; }
-    void* UserData() const { return m_userData; }
+    void* UserData() const { return m_userData.get(); }
     // Zero-filled user data of size bytes; 0 when memory runs out.
     [[nodiscard]] int AllocateUserData(int size);
     std::int16_t DisableCount() const { return m_disableCount; }
@@ -165,6 +166,6 @@ private:
     std::int16_t m_focusIndex = -1;
     // The objects in record order.
     OwningArray<ScreenObject> m_objects;
-    void* m_userData = nullptr;
+    SmallPtr<void> m_userData;
     std::int16_t m_disableCount = 0;
 };

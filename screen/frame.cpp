@@ -7,6 +7,7 @@
 #include "platform/menu.h"
 #include "platform/resources.h"
 #include "platform/window.h"
+#include "screen/FrameworkContext.h"
 #include "screen/Screen.h"
 #include "screen/framework.h"
 #include "screen/modal.h"
@@ -14,6 +15,7 @@
 #include "screen/screenproc.h"
 #include "screen/screens.h"
 #include "screen/wait.h"
+#include "screen/framework.h"
 #include "support/ItemArray.h"
 #include "support/text.h"
 
@@ -27,18 +29,7 @@ constexpr UINT FirstMdiChildId = 100;
 constexpr int BrushColors[] = {COLOR_WINDOWFRAME, COLOR_BTNFACE};
 constexpr int PenColors[] = {COLOR_WINDOWFRAME, COLOR_BTNFACE, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT};
 
-struct FrameState {
-    bool secondInstance = false;
-    COLORREF faceColor = 0;
-    HBRUSH brushes[2] = {};
-    HPEN pens[4] = {};
-    MenuCommandHandler commandHandler = nullptr;
-    MenuCommandHandler enableQuery = nullptr;
-    const CommandEntry* commands = nullptr;
-    int commandCount = 0;
-};
-
-FrameState g_frame;
+FrameState& Frame() { return ScrContext().frame; }
 
 template <std::size_t N>
 int SlotOf(const int (&colors)[N], int colorIndex) {
@@ -48,15 +39,9 @@ int SlotOf(const int (&colors)[N], int colorIndex) {
     return -1;
 }
 
-Screen* RegisteredScreen(std::int16_t index) {
-    Screen* screen = nullptr;
-    if (!ScreenRegistry().Get(index, &screen, static_cast<std::int16_t>(sizeof(Screen*)))) return nullptr;
-    return screen;
-}
-
 Screen* RegisteredScreenWithId(std::uint16_t resourceId) {
     for (std::int16_t i = 0; i < ScreenRegistry().Count(); ++i) {
-        Screen* screen = RegisteredScreen(i);
+        Screen* screen = ScreenRegistry().At(i);
         if (screen != nullptr && static_cast<std::uint16_t>(screen->ResourceId()) == resourceId) return screen;
     }
     return nullptr;
@@ -134,10 +119,11 @@ LRESULT OnCreate(HWND frame) {
 
 int IsCommandEnabled(std::uint16_t commandId, Screen* active) {
     if (active != nullptr && active->IsMenuCommandEnabled(commandId)) return 1;
-    if (g_frame.enableQuery != nullptr && g_frame.enableQuery(nullptr, commandId)) return 1;
+    const FrameState& frame = Frame();
+    if (frame.enableQuery != nullptr && frame.enableQuery(nullptr, commandId)) return 1;
     if (commandId == CommandExit) return 1;
-    for (int i = 0; i < g_frame.commandCount; ++i) {
-        if (g_frame.commands[i].commandId == commandId && g_frame.commands[i].routine != nullptr) return 1;
+    for (int i = 0; i < frame.commandCount; ++i) {
+        if (frame.commands[i].commandId == commandId && frame.commands[i].routine != nullptr) return 1;
     }
     return 0;
 }
@@ -185,8 +171,8 @@ void OnClose() {
 }
 
 int RunCommandTable(std::uint16_t commandId, Screen* active) {
-    for (int i = 0; i < g_frame.commandCount; ++i) {
-        const CommandEntry& entry = g_frame.commands[i];
+    for (int i = 0; i < Frame().commandCount; ++i) {
+        const CommandEntry& entry = Frame().commands[i];
         if (entry.commandId != commandId || entry.routine == nullptr) continue;
         entry.routine(active, 0, 0, 0, 0, 0);
         return 1;
@@ -199,7 +185,7 @@ int RunCommandTable(std::uint16_t commandId, Screen* active) {
 int RouteCommand(std::uint16_t commandId) {
     Screen* active = ScrActiveScreen();
     if (active != nullptr && active->MenuCommand(commandId)) return 1;
-    if (g_frame.commandHandler != nullptr && g_frame.commandHandler(nullptr, commandId)) return 1;
+    if (Frame().commandHandler != nullptr && Frame().commandHandler(nullptr, commandId)) return 1;
     if (commandId == CommandExit) {
         CloseAllAndQuit();
         return 1;
@@ -224,7 +210,6 @@ LRESULT DefaultFrame(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int ScrStartup() {
-    g_frame.secondInstance = false;
     char className[TextSize] = {};
     LoadString(ScrInstance(), 1, className, TextSize);
     if (className[0] == '\0') return 0;
@@ -232,7 +217,7 @@ int ScrStartup() {
 
     if (ScrPreviousInstance() != nullptr) {
         RaisePreviousInstance();
-        g_frame.secondInstance = true;
+        Frame().secondInstance = true;
         return 0;
     }
     ScrSetFrameworkFlags(PlatformDrawsIn3D() ? FlagPlatform3D : 0);
@@ -242,21 +227,13 @@ int ScrStartup() {
     if (Ctl3dRegister(ScrInstance())) ScrSetFrameworkFlags(ScrFrameworkFlags() | FlagCtl3d);
     ScrCreateDrawingObjects();
     if (!CreateFrameWindow()) return 0;
-
-    g_frame.commandHandler = nullptr;
-    g_frame.enableQuery = nullptr;
-    g_frame.commands = nullptr;
-    g_frame.commandCount = 0;
-    ScrClearModalDepth();
-    ScrClearEnding();
-
     if (!LoadFonts()) return 0;
     if (!LoadPictures()) return 0;
     return 1;
 }
 
 int ScrShutdown() {
-    if (g_frame.secondInstance) return 0;
+    if (Frame().secondInstance) return 0;
     // Handler 5 is told the close cannot be refused, and its answer ignored.
     static_cast<void>(ScrCloseAll(0));
     FreePictures();
@@ -273,7 +250,7 @@ int ScrShutdown() {
     return destroyed;
 }
 
-int ScrIsSecondInstance() { return g_frame.secondInstance ? 1 : 0; }
+int ScrIsSecondInstance() { return Frame().secondInstance ? 1 : 0; }
 
 int ScrSetMainMenu(int menuId, MenuCommandHandler commandHandler, MenuCommandHandler enableQuery) {
     const HMENU menu = LoadMenu(ScrInstance(), menuId);
@@ -282,14 +259,14 @@ int ScrSetMainMenu(int menuId, MenuCommandHandler commandHandler, MenuCommandHan
         DestroyMenu(menu);
         return 0;
     }
-    g_frame.commandHandler = commandHandler;
-    g_frame.enableQuery = enableQuery;
+    Frame().commandHandler = commandHandler;
+    Frame().enableQuery = enableQuery;
     return 1;
 }
 
 int ScrSetCommandTable(const CommandEntry* entries, int count) {
-    g_frame.commands = entries;
-    g_frame.commandCount = entries == nullptr ? 0 : count;
+    Frame().commands = entries;
+    Frame().commandCount = entries == nullptr ? 0 : count;
     return 1;
 }
 
@@ -323,34 +300,36 @@ LRESULT SCRMAINPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 HBRUSH FrameworkBrush(int colorIndex) {
     const int slot = SlotOf(BrushColors, colorIndex);
-    return slot < 0 ? nullptr : g_frame.brushes[slot];
+    return slot < 0 ? nullptr : Frame().brushes[slot];
 }
 
 HPEN FrameworkPen(int colorIndex) {
     const int slot = SlotOf(PenColors, colorIndex);
-    return slot < 0 ? nullptr : g_frame.pens[slot];
+    return slot < 0 ? nullptr : Frame().pens[slot];
 }
 
-COLORREF FrameworkFaceColor() { return g_frame.faceColor; }
+COLORREF FrameworkFaceColor() { return Frame().faceColor; }
 
 void ScrCreateDrawingObjects() {
-    g_frame.faceColor = GetSysColor(COLOR_BTNFACE);
+    FrameState& frame = Frame();
+    frame.faceColor = GetSysColor(COLOR_BTNFACE);
     for (int i = 0; i < 2; ++i) {
-        if (g_frame.brushes[i] != nullptr) DeleteObject(g_frame.brushes[i]);
-        g_frame.brushes[i] = CreateSolidBrush(GetSysColor(BrushColors[i]));
+        if (frame.brushes[i] != nullptr) DeleteObject(frame.brushes[i]);
+        frame.brushes[i] = CreateSolidBrush(GetSysColor(BrushColors[i]));
     }
     for (int i = 0; i < 4; ++i) {
-        if (g_frame.pens[i] != nullptr) DeleteObject(g_frame.pens[i]);
-        g_frame.pens[i] = CreatePen(PS_SOLID, 1, GetSysColor(PenColors[i]));
+        if (frame.pens[i] != nullptr) DeleteObject(frame.pens[i]);
+        frame.pens[i] = CreatePen(PS_SOLID, 1, GetSysColor(PenColors[i]));
     }
 }
 
 void ScrDeleteDrawingObjects() {
-    for (HBRUSH& brush : g_frame.brushes) {
+    FrameState& frame = Frame();
+    for (HBRUSH& brush : frame.brushes) {
         if (brush != nullptr) DeleteObject(brush);
         brush = nullptr;
     }
-    for (HPEN& pen : g_frame.pens) {
+    for (HPEN& pen : frame.pens) {
         if (pen != nullptr) DeleteObject(pen);
         pen = nullptr;
     }

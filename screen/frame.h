@@ -27,7 +27,9 @@ struct CommandEntry {
 
 // Starts the framework: class names, the single-instance rule, classes,
 // atoms, drawing objects, the maximized frame and the fonts and pictures.
-// 0 on the first failed step, leaving what exists to ScrShutdown.
+// 0 on the first failed step, leaving what exists to ScrShutdown. It
+// starts the current framework context, which has not run before: a
+// second run of the framework takes a fresh one.
 [[nodiscard]] int ScrStartup();
 // Closes every screen without asking and releases everything in a fixed
 // order; nonzero when the frame window was destroyed.

@@ -5,22 +5,10 @@
 
 namespace {
 
-struct FrameworkState {
-    HINSTANCE instance = nullptr;
-    HINSTANCE previousInstance = nullptr;
-    const char* commandLine = nullptr;
-    int showCommand = 0;
-    HWND frame = nullptr;
-    HWND mdiClient = nullptr;
-    int flags = 0;
-    char className[256] = {};
-    char screenClassName[256] = {};
-    char mdiScreenClassName[256] = {};
-    char genObjClassName[256] = {};
-    ATOM atoms[4] = {};
-};
+// Set before main by the program's framework context.
+FrameworkState* g_current = nullptr;
 
-FrameworkState g_state;
+FrameworkState& State() { return *g_current; }
 
 constexpr const char* AtomNames[4] = {"TrellisBaseObjAtomLow", "TrellisBaseObjAtomHigh",
                                       "TrellisWndProcAtomLow", "TrellisWndProcAtomHigh"};
@@ -32,57 +20,59 @@ void BuildClassName(char* destination, const char* base, const char* suffix) {
 
 }  // namespace
 
+void ScrUseFrameworkState(FrameworkState& state) { g_current = &state; }
+
 void ScrSetInstance(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine,
                     int showCommand) {
-    g_state.instance = instance;
-    g_state.previousInstance = previousInstance;
-    g_state.commandLine = commandLine;
-    g_state.showCommand = showCommand;
+    State().instance = instance;
+    State().previousInstance = previousInstance;
+    State().commandLine = commandLine;
+    State().showCommand = showCommand;
 }
 
-HINSTANCE ScrInstance() { return g_state.instance; }
-HINSTANCE ScrPreviousInstance() { return g_state.previousInstance; }
-const char* ScrCommandLine() { return g_state.commandLine; }
-int ScrShowCommand() { return g_state.showCommand; }
+HINSTANCE ScrInstance() { return State().instance; }
+HINSTANCE ScrPreviousInstance() { return State().previousInstance; }
+const char* ScrCommandLine() { return State().commandLine; }
+int ScrShowCommand() { return State().showCommand; }
 
 void ScrSetFrameWindows(HWND frame, HWND mdiClient) {
-    g_state.frame = frame;
-    g_state.mdiClient = mdiClient;
+    State().frame = frame;
+    State().mdiClient = mdiClient;
 }
 
-HWND ScrFrameWindow() { return g_state.frame; }
-HWND ScrMdiClient() { return g_state.mdiClient; }
+HWND ScrFrameWindow() { return State().frame; }
+HWND ScrMdiClient() { return State().mdiClient; }
 
-void ScrSetFrameworkFlags(int flags) { g_state.flags = flags; }
-int ScrFrameworkFlags() { return g_state.flags; }
-int HasFrameworkFlag(int mask) { return (g_state.flags & mask) != 0 ? 1 : 0; }
+void ScrSetFrameworkFlags(int flags) { State().flags = flags; }
+int ScrFrameworkFlags() { return State().flags; }
+int HasFrameworkFlag(int mask) { return (State().flags & mask) != 0 ? 1 : 0; }
 
 void ScrSetClassNames(const char* className) {
-    CopyText(g_state.className, 256, className);
-    BuildClassName(g_state.screenClassName, g_state.className, "SCREEN");
-    BuildClassName(g_state.mdiScreenClassName, g_state.className, "MDISCREEN");
-    BuildClassName(g_state.genObjClassName, g_state.className, "GENOBJ");
+    CopyText(State().className, 256, className);
+    BuildClassName(State().screenClassName, State().className, "SCREEN");
+    BuildClassName(State().mdiScreenClassName, State().className, "MDISCREEN");
+    BuildClassName(State().genObjClassName, State().className, "GENOBJ");
 }
 
-const char* ScrClassName() { return g_state.className; }
-const char* ScrScreenClassName() { return g_state.screenClassName; }
-const char* ScrMdiScreenClassName() { return g_state.mdiScreenClassName; }
-const char* ScrGenObjClassName() { return g_state.genObjClassName; }
+const char* ScrClassName() { return State().className; }
+const char* ScrScreenClassName() { return State().screenClassName; }
+const char* ScrMdiScreenClassName() { return State().mdiScreenClassName; }
+const char* ScrGenObjClassName() { return State().genObjClassName; }
 
 int ScrAddPropertyAtoms() {
     int ok = 1;
     for (int i = 0; i < 4; ++i) {
-        g_state.atoms[i] = GlobalAddAtom(AtomNames[i]);
-        if (g_state.atoms[i] == 0) ok = 0;
+        State().atoms[i] = GlobalAddAtom(AtomNames[i]);
+        if (State().atoms[i] == 0) ok = 0;
     }
     return ok;
 }
 
 void ScrDeletePropertyAtoms() {
-    for (ATOM& atom : g_state.atoms) {
+    for (ATOM& atom : State().atoms) {
         if (atom != 0) GlobalDeleteAtom(atom);
         atom = 0;
     }
 }
 
-ATOM ScrPropertyAtom(PropertyAtom which) { return g_state.atoms[static_cast<int>(which)]; }
+ATOM ScrPropertyAtom(PropertyAtom which) { return State().atoms[static_cast<int>(which)]; }

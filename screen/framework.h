@@ -1,8 +1,9 @@
 // The framework's module state that screens read, and objects ask of
 // their screen through ObjectHost: the instance, the frame window and its
 // MDI client, the window class names, the framework flags and the four
-// window-property atoms. Start-up fills it; tests without a frame set the
-// parts they need.
+// window-property atoms. The framework context (screen/FrameworkContext.h)
+// owns it; start-up fills it, and tests without a frame set the parts
+// they need.
 #pragma once
 
 #include "platform/types.h"
@@ -11,6 +12,26 @@
 constexpr int FlagCtl3d = 1;
 // The platform draws three-dimensional controls itself (version 3.90 on).
 constexpr int FlagPlatform3D = 2;
+
+struct FrameworkState {
+    HINSTANCE instance = nullptr;
+    HINSTANCE previousInstance = nullptr;
+    const char* commandLine = nullptr;
+    int showCommand = 0;
+    HWND frame = nullptr;
+    HWND mdiClient = nullptr;
+    int flags = 0;
+    char className[256] = {};
+    char screenClassName[256] = {};
+    char mdiScreenClassName[256] = {};
+    char genObjClassName[256] = {};
+    ATOM atoms[4] = {};
+};
+
+// The functions below read and write the state of the current framework
+// context, which hands it over here when it becomes current: this layer
+// cannot see the context itself.
+void ScrUseFrameworkState(FrameworkState& state);
 
 void ScrSetInstance(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine,
                     int showCommand);

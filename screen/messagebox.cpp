@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/resources.h"
 #include "platform/window.h"
+#include "screen/FrameworkContext.h"
 #include "screen/framework.h"
 #include "screen/screens.h"
 #include "support/ItemArray.h"
@@ -15,8 +16,6 @@ namespace {
 constexpr int TextSize = 256;
 constexpr int CaptionSize = 30;
 constexpr const char* MissingText = "Unknown error.";
-
-MessageShownHook g_messageShownHook = nullptr;
 
 UINT ButtonsOf(std::uint16_t flags) {
     if (flags & MsgOkCancel) return MB_OKCANCEL;
@@ -42,12 +41,7 @@ UINT IconAndCaptionOf(std::uint16_t flags, char* caption) {
 }
 
 HWND MessageOwner() {
-    ItemArray& stack = ModalStack();
-    HWND owner = nullptr;
-    if (stack.Count() > 0 &&
-        stack.Get(static_cast<std::int16_t>(stack.Count() - 1), &owner, static_cast<std::int16_t>(sizeof(HWND)))) {
-        return owner;
-    }
+    if (ModalStack().Count() > 0) return ModalStack().Top();
     return ScrFrameWindow();
 }
 
@@ -62,10 +56,8 @@ int ResultOf(int answer) {
 
 }  // namespace
 
-void ScrSetMessageShownHook(MessageShownHook hook) { g_messageShownHook = hook; }
-
 int ScrMessageBox(std::uint16_t flags, const char* text) {
-    if (g_messageShownHook != nullptr) g_messageShownHook(flags, text == nullptr ? "" : text);
+    if (const MessageListener listener = ScrContext().messageListener) listener(flags, text == nullptr ? "" : text);
     char caption[CaptionSize] = {};
     const UINT style = ButtonsOf(flags) | IconAndCaptionOf(flags, caption) |
                        ((flags & MsgSecondDefault) != 0 ? MB_DEFBUTTON2 : 0);

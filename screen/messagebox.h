@@ -26,12 +26,9 @@ constexpr int MsgResultCancel = 1;
 constexpr int MsgResultYes = 2;
 constexpr int MsgResultNo = 3;
 
-// Owned by the top screen of the ModalStack, else by the frame.
+// Owned by the top screen of the ModalStack, else by the frame. The
+// framework context's message listener hears of it first.
 int ScrMessageBox(std::uint16_t flags, const char* text);
-// Test hook: called with the flags and text of each box just before it is
-// shown (null: none).
-using MessageShownHook = void (*)(std::uint16_t flags, const char* text);
-void ScrSetMessageShownHook(MessageShownHook hook);
 // String resource id formatted printf-style with the arguments;
 // "Unknown error." when there is no such string. The formatted text is cut
 // at 255 characters.

@@ -3,54 +3,43 @@
 #include "platform/mdi.h"
 #include "platform/menu.h"
 #include "platform/window.h"
+#include "screen/FrameworkContext.h"
 #include "screen/Screen.h"
 #include "screen/framework.h"
 #include "screen/screens.h"
+#include "screen/framework.h"
 #include "support/ItemArray.h"
 
 namespace {
 
-constexpr std::int16_t HandleSize = static_cast<std::int16_t>(sizeof(HWND));
 constexpr int ModalAcceleratorTable = 1;
-
-int g_modalDepth = 0;
-bool g_ending = false;
 
 // The quit message ends every loop on its way out: each one that meets it
 // puts it back for the loop around it.
 void PassOnQuit(const MSG& message) {
-    g_ending = true;
+    ScrContext().ending = true;
     PostQuitMessage(static_cast<int>(message.wParam));
 }
 
 void DisableOtherScreens(Screen* screen, DisableRequest request) {
-    ItemArray& registry = ScreenRegistry();
+    const OwningArray<Screen>& registry = ScreenRegistry();
     for (std::int16_t i = 0; i < registry.Count(); ++i) {
-        Screen* other = nullptr;
-        if (!registry.Get(i, &other, static_cast<std::int16_t>(sizeof(Screen*)))) continue;
-        if (other != screen) other->SetDisabled(request);
+        Screen* other = registry.At(i);
+        if (other != nullptr && other != screen) other->SetDisabled(request);
     }
-}
-
-HWND TopOfModalStack() {
-    HWND window = nullptr;
-    ItemArray& stack = ModalStack();
-    if (stack.Count() == 0) return nullptr;
-    static_cast<void>(stack.Get(static_cast<std::int16_t>(stack.Count() - 1), &window, HandleSize));
-    return window;
 }
 
 // The start of a run: on the modal stack, shown, the rest disabled; false
 // when the stack is full and the screen was closed instead.
 bool BeginRun(Screen* screen) {
     const HWND window = screen->WindowHandle();
-    if (ModalStack().Insert(-1, &window) < 0) {
+    if (!ModalStack().Push(window)) {
         static_cast<void>(ScrCloseScreen(screen));
         return false;
     }
     screen->ChangeFlags(ScreenRunning, true);
     ShowWindow(window, SW_SHOW);
-    if (++g_modalDepth == 1 && ScrFrameWindow() != nullptr) EnableWindow(ScrFrameWindow(), FALSE);
+    if (++ScrContext().modalDepth == 1 && ScrFrameWindow() != nullptr) EnableWindow(ScrFrameWindow(), FALSE);
     DisableOtherScreens(screen, DisableRequest::Disable);
     return true;
 }
@@ -59,10 +48,9 @@ bool BeginRun(Screen* screen) {
 // handler that ran ScrCloseAll.
 void EndRun(Screen* screen) {
     DisableOtherScreens(screen, DisableRequest::Enable);
-    if (--g_modalDepth == 0 && ScrFrameWindow() != nullptr) EnableWindow(ScrFrameWindow(), TRUE);
-    ItemArray& stack = ModalStack();
-    if (stack.Count() > 0) stack.Remove(static_cast<std::int16_t>(stack.Count() - 1));
-    if (const HWND top = TopOfModalStack()) SetFocus(top);
+    if (--ScrContext().modalDepth == 0 && ScrFrameWindow() != nullptr) EnableWindow(ScrFrameWindow(), TRUE);
+    ModalStack().Pop();
+    if (const HWND top = ModalStack().Top()) SetFocus(top);
     if (!ScrIsScreen(screen)) return;
     if (screen->WindowHandle() != nullptr) ShowWindow(screen->WindowHandle(), SW_HIDE);
     screen->ChangeFlags(ScreenRunning, false);
@@ -116,9 +104,7 @@ void ScrHideModeless(Screen* screen) {
     EndRun(screen);
 }
 
-int ScrModalDepth() { return g_modalDepth; }
-
-void ScrClearModalDepth() { g_modalDepth = 0; }
+int ScrModalDepth() { return ScrContext().modalDepth; }
 
 void ScrMessageLoop() {
     const HACCEL accelerators = LoadAccelerators(ScrInstance(), ModalAcceleratorTable);
@@ -137,13 +123,12 @@ void ScrMessageLoop() {
 }
 
 int ScrEnding() {
-    if (g_ending) return 1;
+    bool& ending = ScrContext().ending;
+    if (ending) return 1;
     MSG message{};
-    if (PeekMessage(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) && message.message == WM_QUIT) g_ending = true;
-    return g_ending ? 1 : 0;
+    if (PeekMessage(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) && message.message == WM_QUIT) ending = true;
+    return ending ? 1 : 0;
 }
-
-void ScrClearEnding() { g_ending = false; }
 
 int ScrPumpMessages() {
     MSG message{};

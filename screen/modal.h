@@ -17,8 +17,6 @@ void ScrShowModeless(Screen* screen);
 void ScrHideModeless(Screen* screen);
 // Number of screens run modally or shown modeless now.
 int ScrModalDepth();
-// Forgets the depth (start-up).
-void ScrClearModalDepth();
 
 // Loads accelerator table 1 and dispatches until the quit message, running
 // the sweep after every message.
@@ -29,5 +27,3 @@ int ScrPumpMessages();
 // 1 once the program is ending (the quit message was posted): every loop
 // is on its way out, and work should stop as a confirmed Stop would.
 int ScrEnding();
-// Forgets the end (start-up).
-void ScrClearEnding();

@@ -5,17 +5,13 @@
 #include "objects/FontObject.h"
 #include "objects/PictureObject.h"
 #include "platform/resources.h"
+#include "objects/FontObject.h"
+#include "objects/PictureObject.h"
+#include "screen/FrameworkContext.h"
 #include "screen/framework.h"
 #include "support/OwningArray.h"
 
 namespace {
-
-constexpr std::int16_t TableGrowth = 16;
-
-// Shut-down empties the tables; they are never destroyed, so no font or
-// picture is deleted after the platform has gone at exit.
-OwningArray<FontObject>& g_fontTable = *new OwningArray<FontObject>(TableGrowth);
-OwningArray<PictureObject>& g_pictureTable = *new OwningArray<PictureObject>(TableGrowth);
 
 template <typename Object>
 Object* FindInTable(const OwningArray<Object>& table, std::int16_t id) {
@@ -30,7 +26,7 @@ int AddSystemFont() {
     auto font = std::make_unique<FontObject>();
     if (!font->Define("System", 0, 0)) return 0;
     if (!font->Create(0, ScrFrameWindow())) return 0;
-    return g_fontTable.Append(font);
+    return FontTable().Append(font);
 }
 
 }  // namespace
@@ -53,8 +49,8 @@ int ReadResourceRecord(const char* kind, int id, RecordConsumer consume, void* c
     return result;
 }
 
-ItemArray& FontTable() { return g_fontTable; }
-ItemArray& PictureTable() { return g_pictureTable; }
+OwningArray<FontObject>& FontTable() { return ScrContext().fonts; }
+OwningArray<PictureObject>& PictureTable() { return ScrContext().pictures; }
 
 int LoadFonts() {
     FreeFonts();
@@ -64,7 +60,7 @@ int LoadFonts() {
             auto font = std::make_unique<FontObject>();
             if (!font->Read(stream)) return 0;
             if (!font->Create(static_cast<std::int16_t>(id), ScrFrameWindow())) return 0;
-            return g_fontTable.Append(font);
+            return FontTable().Append(font);
         });
         if (read == 0) return 0;
     }
@@ -78,15 +74,15 @@ int LoadPictures() {
             auto picture = std::make_unique<PictureObject>();
             if (!picture->Read(stream)) return 0;
             picture->SetId(static_cast<std::int16_t>(id));
-            return g_pictureTable.Append(picture);
+            return PictureTable().Append(picture);
         });
         if (read == 0) return 0;
     }
     return 1;
 }
 
-void FreeFonts() { g_fontTable.DeleteAll(); }
-void FreePictures() { g_pictureTable.DeleteAll(); }
+void FreeFonts() { FontTable().DeleteAll(); }
+void FreePictures() { PictureTable().DeleteAll(); }
 
-FontObject* FindFont(std::int16_t id) { return FindInTable(g_fontTable, id); }
-PictureObject* FindPicture(std::int16_t id) { return FindInTable(g_pictureTable, id); }
+FontObject* FindFont(std::int16_t id) { return FindInTable(FontTable(), id); }
+PictureObject* FindPicture(std::int16_t id) { return FindInTable(PictureTable(), id); }

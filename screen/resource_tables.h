@@ -1,16 +1,17 @@
-// Reading records from the embedded resources, and the two global tables
-// of fonts and pictures that start-up fills and shut-down empties. A font
-// or picture pointer stays valid from start-up to shut-down.
+// Reading records from the embedded resources, and the framework
+// context's two tables of fonts and pictures that start-up fills and
+// shut-down empties. A font or picture pointer stays valid from start-up
+// to shut-down.
 #pragma once
 
 #include <cstdint>
 #include <type_traits>
 
 #include "support/MemoryStream.h"
+#include "support/OwningArray.h"
 
 class FontObject;
 class PictureObject;
-class ItemArray;
 
 // Kind names the framework asks for (compared without regard to case).
 constexpr const char* KindScreen = "scrS";
@@ -40,8 +41,8 @@ template <typename Consume>
         &consume);
 }
 
-ItemArray& FontTable();
-ItemArray& PictureTable();
+OwningArray<FontObject>& FontTable();
+OwningArray<PictureObject>& PictureTable();
 
 // Font 0 "System", then one font per SCRF resource; 0 on the first failure
 // (fonts stored before it stay until FreeFonts).

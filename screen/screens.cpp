@@ -6,6 +6,7 @@
 #include "objects/ScreenObject.h"
 #include "platform/mdi.h"
 #include "platform/window.h"
+#include "screen/FrameworkContext.h"
 #include "screen/framework.h"
 #include "screen/resource_tables.h"
 #include "support/OwningArray.h"
@@ -13,42 +14,36 @@
 
 namespace {
 
-// Shut-down empties the registry; it is never destroyed, so no screen is
-// deleted after the platform has gone at exit.
-OwningArray<Screen>& g_registry = *new OwningArray<Screen>(16);
-ItemArray g_modalStack(static_cast<std::int16_t>(sizeof(HWND)), 16);
+Screen* RegisteredAt(std::int16_t index) { return ScreenRegistry().At(index); }
 
-Screen* RegisteredAt(std::int16_t index) { return g_registry.At(index); }
-
-std::int16_t IndexOfScreen(const Screen* screen) { return g_registry.IndexOf(screen); }
+std::int16_t IndexOfScreen(const Screen* screen) { return ScreenRegistry().IndexOf(screen); }
 
 void DeleteScreen(std::unique_ptr<Screen> screen) {
     if (screen != nullptr) screen->ChangeFlags(ScreenClosed, true);
 }
 
-int LoadInto(Screen& screen, ResourceStream& stream, int userDataSize) {
+int Open(Screen& screen, ResourceStream& stream, int userDataSize) {
     if (userDataSize != 0 && !screen.AllocateUserData(userDataSize)) return 0;
     if (!screen.Read(stream)) return 0;
-    if (!screen.Open()) return 0;
-    Screen* pointer = &screen;
-    return g_registry.Insert(-1, &pointer) >= 0 ? 1 : 0;
+    return screen.Open();
 }
 
 }  // namespace
 
-ItemArray& ScreenRegistry() { return g_registry; }
-ItemArray& ModalStack() { return g_modalStack; }
+OwningArray<Screen>& ScreenRegistry() { return ScrContext().screens; }
+WindowStack& ModalStack() { return ScrContext().modalStack; }
 
 Screen* ScrLoadScreen(int resourceId, int userDataSize) {
     Screen* loaded = nullptr;
     const int read = ReadResourceRecord(KindScreen, resourceId, [&](ResourceStream& stream) {
         auto screen = std::make_unique<Screen>();
         screen->SetResourceId(static_cast<std::int16_t>(resourceId));
-        if (!LoadInto(*screen, stream, userDataSize)) {
+        Screen* opened = screen.get();
+        if (!Open(*screen, stream, userDataSize) || !ScreenRegistry().Append(screen)) {
             DeleteScreen(std::move(screen));
             return 0;
         }
-        loaded = screen.release();
+        loaded = opened;
         return 1;
     });
     return read == 1 ? loaded : nullptr;
@@ -83,8 +78,7 @@ int ScrCloseScreen(Screen* screen) {
 }
 
 int ScrCloseAll(int ask) {
-    Screen* screen = nullptr;
-    while (g_registry.Last(&screen, OwningArray<Screen>::PointerSize)) {
+    while (Screen* screen = ScreenRegistry().Last()) {
         if (!screen->HasFlag(ScreenClosed)) {
             if (const ScrHandler close = screen->Handler(HandlerClose)) {
                 const std::int16_t answer = close(screen, 0, static_cast<ScrWord>(ask), 0, 0, 0);
@@ -94,7 +88,7 @@ int ScrCloseAll(int ask) {
         // The handler may have run loops that swept this screen already.
         const std::int16_t index = IndexOfScreen(screen);
         if (index < 0) continue;
-        DeleteScreen(g_registry.Take(index));
+        DeleteScreen(ScreenRegistry().Take(index));
     }
     return 1;
 }
@@ -106,20 +100,19 @@ void ScrSweepScreens() {
             ++index;
             continue;
         }
-        DeleteScreen(g_registry.Take(index));
+        DeleteScreen(ScreenRegistry().Take(index));
     }
 }
 
 Screen* ScrActiveScreen() {
     HWND active = nullptr;
-    if (g_modalStack.Count() > 0) {
-        static_cast<void>(g_modalStack.Get(static_cast<std::int16_t>(g_modalStack.Count() - 1), &active,
-                                           static_cast<std::int16_t>(sizeof(HWND))));
+    if (ModalStack().Count() > 0) {
+        active = ModalStack().Top();
     } else if (ScrMdiClient() != nullptr) {
         active = reinterpret_cast<HWND>(SendMessage(ScrMdiClient(), WM_MDIGETACTIVE, 0, 0));
     }
     if (active == nullptr) return nullptr;
-    for (std::int16_t i = 0; i < g_registry.Count(); ++i) {
+    for (std::int16_t i = 0; i < ScreenRegistry().Count(); ++i) {
         Screen* screen = RegisteredAt(i);
         if (screen != nullptr && screen->WindowHandle() == active) return screen;
     }

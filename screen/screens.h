@@ -7,13 +7,14 @@
 #include <cstdint>
 
 #include "screen/Screen.h"
+#include "screen/WindowStack.h"
+#include "support/OwningArray.h"
 
-class ItemArray;
-
-// The live screens in loading order; owns them.
-ItemArray& ScreenRegistry();
+// The live screens of the current framework context in loading order; it
+// owns them.
+OwningArray<Screen>& ScreenRegistry();
 // The windows of the screens run through the modal stack, innermost last.
-ItemArray& ModalStack();
+WindowStack& ModalStack();
 
 // Loads, reads and opens SCRS id with size bytes of zeroed user data (0:
 // none) and registers it; the window is left hidden. Null on any failure,

@@ -10,7 +10,6 @@
 #include "screen/modal.h"
 #include "screen/object_api.h"
 #include "screen/screens.h"
-#include "support/ItemArray.h"
 
 namespace {
 
@@ -123,10 +122,9 @@ int ScrWaitStep(Screen* wait, const char* message) {
 }
 
 int ScrWaitRequestStop() {
-    ItemArray& registry = ScreenRegistry();
+    const OwningArray<Screen>& registry = ScreenRegistry();
     for (std::int16_t i = static_cast<std::int16_t>(registry.Count() - 1); i >= 0; --i) {
-        Screen* screen = nullptr;
-        if (!registry.Get(i, &screen, static_cast<std::int16_t>(sizeof(Screen*)))) continue;
+        Screen* screen = registry.At(i);
         if (screen == nullptr || screen->ResourceId() != WaitScreenId || !screen->HasFlag(ScreenRunning)) continue;
         if (screen->HasFlag(ScreenClosed)) continue;
         WaitState* state = StateOf(screen);

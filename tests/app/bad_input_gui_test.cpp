@@ -55,15 +55,12 @@ protected:
     void SetUp() override {
         ConversionTest::SetUp();
         g_boxes.clear();
-        ScrSetMessageShownHook(&RecordBox);
-    }
-    void TearDown() override {
-        ScrSetMessageShownHook(nullptr);
-        ConversionTest::TearDown();
+        m_context.Listen(&RecordBox);
     }
 
 
     void Restart() {
+        m_context.Renew();
         StopPlatform();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
     }

@@ -20,6 +20,7 @@
 #include "app/options.h"
 #include "app/press_services.h"
 #include "app/shell.h"
+#include "../screen/fresh_context.h"
 #include "objects/ScreenObject.h"
 #include "platform/script.h"
 #include "platform/dialogs.h"
@@ -151,8 +152,8 @@ inline std::string DialogChildText(const char* className) {
 
 inline Screen* FindScreen(int resourceId) {
     for (std::int16_t i = 0; i < ScreenRegistry().Count(); ++i) {
-        Screen* screen = nullptr;
-        if (ScreenRegistry().Get(i, &screen, sizeof screen) == 0 || screen == nullptr) continue;
+        Screen* screen = ScreenRegistry().At(i);
+        if (screen == nullptr) continue;
         if (screen->ResourceId() == resourceId && !screen->HasFlag(ScreenClosed)) return screen;
     }
     return nullptr;
@@ -169,9 +170,8 @@ inline void NoteWaitWindow() {
 
 inline void NoteResultBox() {
     for (std::int16_t i = 0; i < ScreenRegistry().Count(); ++i) {
-        Screen* screen = nullptr;
-        if (ScreenRegistry().Get(i, &screen, sizeof screen) != 0 && screen != nullptr &&
-            screen->ResourceId() == WaitScreenId) {
+        const Screen* screen = ScreenRegistry().At(i);
+        if (screen != nullptr && screen->ResourceId() == WaitScreenId) {
             ++g_seen.waitScreensAtResult;
         }
     }
@@ -307,11 +307,13 @@ protected:
         char here[4096] = {};
         ASSERT_NE(getcwd(here, sizeof here), nullptr);
         m_previousDirectory = here;
+        m_context.Renew();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
         RegisterListxfrResources();
     }
     void TearDown() override {
         ScriptClear();
+        m_context.Drop();
         StopPlatform();
         RegisterResources(nullptr, 0);
         EXPECT_EQ(chdir(m_previousDirectory.c_str()), 0);
@@ -345,6 +347,7 @@ protected:
 
     std::string m_folder;
     std::string m_previousDirectory;
+    RenewableContext m_context;
 };
 
 inline constexpr const char* Converted = "The export file has been converted.  Click OK to continue.";

@@ -90,6 +90,7 @@ TEST_F(ConversionTest, EveryListButtonConvertsAsTheCommandLineDoes) {
         const std::string expected = ConvertWithCli(c.list, input, m_folder, c.cliOptions);
         EXPECT_FALSE(expected.empty());
         EXPECT_EQ(ReadFile(output), expected);
+        m_context.Renew();
         StopPlatform();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
     }
@@ -468,7 +469,7 @@ TEST_F(ConversionTest, NoMemoryForTheFileTypeShowsNoOpenDialogButSaysSo) {
     char name[256] = "untouched";
     static std::vector<std::string> boxes;
     boxes.clear();
-    ScrSetMessageShownHook([](std::uint16_t, const char* text) {
+    m_context.Listen([](std::uint16_t, const char* text) {
         boxes.emplace_back(FindWindow(FileDialogClassName, nullptr) != nullptr ? "(with a dialog)" : text);
     });
     ScriptWaitVisible("Note");
@@ -476,7 +477,7 @@ TEST_F(ConversionTest, NoMemoryForTheFileTypeShowsNoOpenDialogButSaysSo) {
     MemSetFaultPlan(MemFaultPlan{-1, 1, 0});
     const bool chosen = ChooseExportFile(ListKind::Accounts, directory, name);
     MemClearFaults();
-    ScrSetMessageShownHook(nullptr);
+    m_context.Listen(nullptr);
     EXPECT_FALSE(chosen);
     EXPECT_EQ(ScriptExhaustedCount(), 0);
     EXPECT_EQ(boxes, std::vector<std::string>{"There is not enough memory to show the file dialog."});

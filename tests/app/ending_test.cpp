@@ -73,6 +73,7 @@ protected:
     }
     void Restart() {
         ScriptClear();
+        m_context.Renew();
         StopPlatform();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
         g_seen = Seen{};

@@ -77,6 +77,7 @@ TEST_F(TypeAhead, EnterAsTheWaitWindowComesUpIsNoStop) {
         EXPECT_EQ(g_seen.stopQuestions, c.stopQuestions);
         ASSERT_EQ(g_seen.results.size(), 1u);
         EXPECT_EQ(ReadFile(m_folder + "/" + c.output), ConvertWithCli("customers", g_input, m_folder, ""));
+        m_context.Renew();
         StopPlatform();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
     }

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -211,9 +212,13 @@ void Monkey::Run() {
         ScriptWaitVisible(MainTitle);
         ScriptCall(&Monkey::Step);
         ComparingServices services;
+        // Each run of the program starts from a framework of its own.
+        std::optional<FreshContext> context;
+        context.emplace();
         const ShellOutcome outcome = RunShell(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT, services);
         if (outcome != ShellOutcome::Finished) Find("the shell ended with outcome " + std::to_string(static_cast<int>(outcome)));
         ScriptClear();
+        context.reset();
         StopPlatform();
         if (!StartPlatformWith(BackendKind::Headless, 1024, 768)) {
             Find("the platform did not start again");

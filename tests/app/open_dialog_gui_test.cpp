@@ -145,6 +145,7 @@ TEST_F(OpenDialogTest, WhatCannotBeConvertedIsRefusedInTheOpenDialogAndAnotherCh
             EXPECT_EQ(ReadFile(c.path), before);
         }
         std::remove(output.c_str());
+        m_context.Renew();
         StopPlatform();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
     }

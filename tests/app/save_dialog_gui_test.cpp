@@ -121,6 +121,7 @@ TEST_F(SaveDialogTest, WhatCannotBeWrittenIsRefusedInTheDialogBeforeTheOptionScr
         const std::string output = m_folder + "/" + c.retyped;
         EXPECT_EQ(ReadFile(output), ConvertWithCli("customers", input, m_folder, ""));
         std::remove(output.c_str());
+        m_context.Renew();
         StopPlatform();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../screen/fresh_context.h"
 #include "app/shell.h"
 #include "objects/ScreenObject.h"
 #include "platform/controls.h"
@@ -66,11 +67,13 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_run = RunView{};
+        m_context.Renew();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
         RegisterListxfrResources();
     }
     void TearDown() override {
         ScriptClear();
+        m_context.Drop();
         StopPlatform();
         RegisterResources(nullptr, 0);
     }
@@ -86,6 +89,8 @@ protected:
         EXPECT_EQ(ScreenRegistry().Count(), 0);
         EXPECT_EQ(GlobalFindAtom("TrellisBaseObjAtomLow"), 0);
     }
+
+    RenewableContext m_context;
 };
 
 TEST_F(ShellTest, QuitAltQOrACloseRequestEndsTheProgram) {
@@ -114,6 +119,7 @@ TEST_F(ShellTest, QuitAltQOrACloseRequestEndsTheProgram) {
         EXPECT_EQ(g_run.fonts, 7);
         EXPECT_EQ(g_run.pictures, 6);
         ExpectEverythingReleased();
+        m_context.Renew();
         StopPlatform();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
     }
@@ -228,6 +234,7 @@ TEST_F(ShellTest, MenuCommandsCloseTheMainScreen) {
         EXPECT_EQ(Run(), ShellOutcome::Finished);
         EXPECT_TRUE(g_run.sawMain);
         ExpectEverythingReleased();
+        m_context.Renew();
         StopPlatform();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 1024, 768));
     }

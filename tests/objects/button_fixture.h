@@ -236,9 +236,8 @@ protected:
         screen->SetResourceId(static_cast<std::int16_t>(id));
         const int read = ReadResourceRecord(KindScreen, id, [&](ResourceStream& stream) { return screen->Read(stream); });
         if (read != 1 || !screen->Open()) return nullptr;
-        Screen* pointer = screen.get();
-        if (ScreenRegistry().Insert(-1, &pointer) < 0) return nullptr;
-        TestScreen* opened = static_cast<TestScreen*>(screen.release());
+        TestScreen* opened = screen.get();
+        if (!ScreenRegistry().Append(screen)) return nullptr;
         for (std::int16_t i = 0; i < opened->ObjectCount(); ++i) {
             static_cast<void>(ScrSetObjectHandler(opened, opened->ObjectAt(i)->Id(), HandlerActivate, &RecordFired));
         }

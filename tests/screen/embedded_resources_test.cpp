@@ -376,6 +376,7 @@ int CountAllWindows() {
 class StartedEmbeddedScreens : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_context.Renew();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 800, 600));
         RegisterListxfrResources();
         ScrSetInstance(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT);
@@ -383,9 +384,12 @@ protected:
     }
     void TearDown() override {
         static_cast<void>(ScrShutdown());
+        m_context.Drop();
         StopPlatform();
         RegisterResources(nullptr, 0);
     }
+
+    RenewableContext m_context;
 };
 
 // Each carried screen with its 1st, 2nd, 3rd... allocation refused, until a

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../screen/fresh_context.h"
 #include "../screen/screen_fixture.h"
 #include "platform/ctl3d.h"
 #include "platform/kernel.h"
@@ -102,7 +103,10 @@ protected:
     static constexpr int DesktopWidth = 800;
     static constexpr int DesktopHeight = 600;
 
-    void SetUp() override { ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, DesktopWidth, DesktopHeight)); }
+    void SetUp() override {
+        m_context.Renew();
+        ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, DesktopWidth, DesktopHeight));
+    }
 
     void TearDown() override {
         static_cast<void>(ScrShutdown());
@@ -110,13 +114,17 @@ protected:
         SetScriptExhaustedHandler(nullptr);
         SetReportedVersion(PlatformVersionMajor, PlatformVersionMinor);
         Ctl3dRefuseRegistration(FALSE);
+        m_context.Drop();
         StopPlatform();
         RegisterResources(nullptr, 0);
     }
 
     // Installs the table (with the program's texts unless the test added
-    // its own) and starts the framework.
+    // its own) and starts the framework; a second start in one test runs
+    // in a fresh context, as a second run of the program would.
     void Start(HINSTANCE previous = nullptr) {
+        if (m_startedBefore) m_context.Renew();
+        m_startedBefore = true;
         m_resources.Install();
         ScrSetInstance(GetModuleInstance(), previous, "", SW_SHOWDEFAULT);
         m_started = ScrStartup();
@@ -126,6 +134,8 @@ protected:
 
     ResourceTable m_resources;
     int m_started = 0;
+    bool m_startedBefore = false;
+    RenewableContext m_context;
 };
 
 // 1 when a top-level window of the class exists.

@@ -370,8 +370,8 @@ TEST_F(FrameTest, CommandEqualToAScreenIdLoadsItThenOnlyActivatesIt) {
     ASSERT_EQ(m_started, 1);
     SendCommand(300);
     ASSERT_EQ(ScreenRegistry().Count(), 1);
-    Screen* child = nullptr;
-    ASSERT_TRUE(ScreenRegistry().Get(0, &child, static_cast<std::int16_t>(sizeof child)));
+    Screen* child = ScreenRegistry().At(0);
+    ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->ResourceId(), 300);
     EXPECT_TRUE(IsWindowVisible(child->WindowHandle()));
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "frame_fixture.h"
 #include "platform/dialogs.h"
+#include "screen/FrameworkContext.h"
 #include "screen/messagebox.h"
 
 namespace {
@@ -135,6 +138,43 @@ TEST_F(MessageBoxTest, StringBoxesKeepTheFlagsOfTheCall) {
     ScriptCall(&ReadBoxAndAnswer);
     EXPECT_EQ(ScrMessageBoxFormat(MsgYesNo | MsgCaution, "%d of %s?", 3, "four"), MsgResultNo);
     EXPECT_EQ(g_box.caption, "Caution");
+}
+
+// What the context's listener heard, and how much of it while a box was up.
+struct Heard {
+    std::uint16_t flags;
+    std::string text;
+};
+std::vector<Heard> g_heard;
+std::size_t g_heardWhileUp = 0;
+
+void Listen(std::uint16_t flags, const char* text) { g_heard.push_back({flags, text}); }
+
+// Every way of showing a box tells the listener the flags of the call and
+// the text shown, before the box comes up.
+TEST_F(MessageBoxTest, TheContextsListenerHearsEachBoxBeforeItShows) {
+    g_heard.clear();
+    ScrContext().messageListener = &Listen;
+    g_answer = "No";
+    ScriptCall([] {
+        g_heardWhileUp = g_heard.size();
+        ReadBoxAndAnswer();
+    });
+    EXPECT_EQ(ScrMessageBox(MsgYesNo | MsgSecondDefault | MsgCaution, "Replace it?"), MsgResultNo);
+    EXPECT_EQ(g_heardWhileUp, 1u);
+    g_answer = "OK";
+    ScriptCall(&ReadBoxAndAnswer);
+    EXPECT_EQ(ScrMessageBoxId(MsgNote, 2051, "Items"), MsgResultOk);
+    EXPECT_EQ(Answer("OK", 0, nullptr), MsgResultOk);
+    ScrContext().messageListener = nullptr;
+    EXPECT_EQ(Answer("OK", MsgStop, "Unheard"), MsgResultOk);
+    ASSERT_EQ(g_heard.size(), 3u);
+    EXPECT_EQ(g_heard[0].flags, MsgYesNo | MsgSecondDefault | MsgCaution);
+    EXPECT_EQ(g_heard[0].text, "Replace it?");
+    EXPECT_EQ(g_heard[1].flags, MsgNote);
+    EXPECT_EQ(g_heard[1].text, "The file you have chosen does not contain QuickBooks Items list information.");
+    EXPECT_EQ(g_heard[2].flags, 0);
+    EXPECT_EQ(g_heard[2].text, "");
 }
 
 TEST_F(MessageBoxTest, StringTextsAreFormattedOrUnknown) {

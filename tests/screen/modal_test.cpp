@@ -24,13 +24,7 @@ struct ModalView {
 };
 ModalView g_view;
 
-HWND TopOfStack() {
-    HWND window = nullptr;
-    const std::int16_t count = ModalStack().Count();
-    if (count == 0) return nullptr;
-    static_cast<void>(ModalStack().Get(static_cast<std::int16_t>(count - 1), &window, sizeof(HWND)));
-    return window;
-}
+HWND TopOfStack() { return ModalStack().Top(); }
 
 // The Close and Done buttons close their own screen.
 std::int16_t CloseOwnScreen(Screen* screen, std::int16_t, ScrWord, ScrWord, ScrWord, ScrWord) {
@@ -178,14 +172,13 @@ TEST_F(ModalTest, AnIdleRunWaitsForInputInsteadOfPolling) {
 TEST_F(ModalTest, FullModalStackClosesTheScreenInsteadOfShowingIt) {
     int fillers = 0;
     const HWND filler = ScrFrameWindow();
-    while (ModalStack().Insert(-1, &filler) >= 0) ++fillers;
+    while (ModalStack().Push(filler)) ++fillers;
     ASSERT_GT(fillers, 0);
     ScrRunModal(g_view.outer);
     EXPECT_TRUE(g_view.outer->HasFlag(ScreenClosed));
     EXPECT_FALSE(IsWindowVisible(g_view.outer->WindowHandle()));
     EXPECT_EQ(ScrModalDepth(), 0);
     EXPECT_EQ(ModalStack().Count(), fillers);
-    ModalStack().Clear(ClearStorage::Shrink);
 }
 
 TEST_F(ModalTest, ModelessShowReturnsAtOnceAndHideUndoesIt) {

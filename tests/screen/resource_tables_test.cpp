@@ -24,9 +24,8 @@ RecordBuilder PictureRecord(const std::string& name, const std::string& fileName
 
 std::vector<int> FontIds() {
     std::vector<int> ids;
-    FontObject* font = nullptr;
     for (std::int16_t i = 0; i < FontTable().Count(); ++i) {
-        if (FontTable().Get(i, &font, sizeof font)) ids.push_back(font->Id());
+        if (const FontObject* font = FontTable().At(i)) ids.push_back(font->Id());
     }
     return ids;
 }

@@ -15,6 +15,7 @@
 #include "platform/resources.h"
 #include "platform/script.h"
 #include "platform/window.h"
+#include "../screen/fresh_context.h"
 #include "screen/framework.h"
 #include "screen/resource_tables.h"
 #include "screen/screens.h"
@@ -99,6 +100,7 @@ protected:
     static constexpr int DesktopHeight = 600;
 
     void SetUp() override {
+        m_context.Renew();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, DesktopWidth, DesktopHeight));
         RegisterStandardControls();
         RegisterMdiClient();
@@ -127,6 +129,7 @@ protected:
         FreeFonts();
         ScrDeletePropertyAtoms();
         ScrSetFrameWindows(nullptr, nullptr);
+        m_context.Drop();
         StopPlatform();
         RegisterResources(nullptr, 0);
     }
@@ -140,6 +143,7 @@ protected:
     }
 
     TestResources m_resources;
+    RenewableContext m_context;
 };
 
 // Counts live windows of a class: top-level windows and their descendants.

@@ -449,9 +449,8 @@ TEST_F(ScreenTest, ActiveScreenIsTheTopOfTheModalStackElseTheActiveChild) {
     ScrShowScreen(mdi, 1);
     EXPECT_EQ(ScrActiveScreen(), mdi);
     const HWND top = popup->WindowHandle();
-    ASSERT_GE(ModalStack().Insert(-1, &top), 0);
+    ASSERT_TRUE(ModalStack().Push(top));
     EXPECT_EQ(ScrActiveScreen(), popup);
-    ModalStack().Clear(ClearStorage::Shrink);
 }
 
 }  // namespace

@@ -69,9 +69,9 @@ RecordingScreen* LoadRecordingScreen(int id) {
     screen->SetResourceId(static_cast<std::int16_t>(id));
     const int read = ReadResourceRecord(KindScreen, id, [&](ResourceStream& stream) { return screen->Read(stream); });
     if (read != 1 || !screen->Open()) return nullptr;
-    Screen* pointer = screen.get();
-    if (ScreenRegistry().Insert(-1, &pointer) < 0) return nullptr;
-    return static_cast<RecordingScreen*>(screen.release());
+    RecordingScreen* opened = screen.get();
+    if (!ScreenRegistry().Append(screen)) return nullptr;
+    return opened;
 }
 
 RecordBuilder ListScreen() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fresh_context.h"
 #include "objects/EditFieldObject.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
@@ -49,6 +50,7 @@ std::uint32_t TestTicks() {
 class WaitTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_context.Renew();
         ASSERT_TRUE(StartPlatformWith(BackendKind::Headless, 800, 600));
         RegisterListxfrResources();
         ScrSetInstance(GetModuleInstance(), nullptr, "", SW_SHOWDEFAULT);
@@ -63,6 +65,7 @@ protected:
         static_cast<void>(ScrShutdown());
         ScriptClear();
         SetScriptExhaustedHandler(nullptr);
+        m_context.Drop();
         StopPlatform();
         RegisterResources(nullptr, 0);
     }
@@ -102,6 +105,7 @@ protected:
     }
 
     TickSource m_previousTicks = nullptr;
+    RenewableContext m_context;
 };
 
 TEST_F(WaitTest, OpenShowsTheMessageAndAFocusedStopButton) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -41,6 +42,37 @@ TEST(OwningArrayTest, TakesOverHandsBackAndDeletesTheRestFromTheLast) {
         EXPECT_EQ(deleted, (std::vector<int>{2}));
     }
     EXPECT_EQ(deleted, (std::vector<int>{2, 4, 3, 1}));
+}
+
+// Nothing can leave the array but through Take or DeleteAll: it is no
+// ItemArray, and offers no Remove or Clear that would drop an object
+// without deleting it.
+template <typename Array>
+concept DropsWithoutDeleting = requires(Array array) { array.Remove(std::int16_t{0}); } ||
+                               requires(Array array) { array.Clear(ClearStorage::Keep); };
+static_assert(!std::is_base_of_v<ItemCollection, OwningArray<Tracked>>);
+static_assert(!DropsWithoutDeleting<OwningArray<Tracked>>);
+
+struct TrackedChild : Tracked {
+    using Tracked::Tracked;
+};
+
+TEST(OwningArrayTest, TakesOverDerivedObjectsAndRefusesNull) {
+    std::vector<int> deleted;
+    {
+        OwningArray<Tracked> array(4);
+        std::unique_ptr<TrackedChild> child = std::make_unique<TrackedChild>(7, deleted);
+        TrackedChild* pointer = child.get();
+        ASSERT_EQ(array.Append(child), 1);
+        EXPECT_EQ(array.Last(), pointer);
+        std::unique_ptr<Tracked> none;
+        EXPECT_EQ(array.Append(none), 0);
+        EXPECT_EQ(array.Count(), 1);
+        EXPECT_EQ(array.Last(), pointer);
+    }
+    EXPECT_EQ(deleted, (std::vector<int>{7}));
+    OwningArray<Tracked> empty(4);
+    EXPECT_EQ(empty.Last(), nullptr);
 }
 
 TEST(OwningArrayTest, AFullArrayLeavesTheObjectWithTheCaller) {
