@@ -21,10 +21,7 @@ FrameworkContext& ProgramContext() {
     return program;
 }
 
-void MakeCurrent(FrameworkContext& context) {
-    g_current = &context;
-    ScrUseFrameworkState(context.state);
-}
+void MakeCurrent(FrameworkContext& context) { g_current = &context; }
 
 // Current before main, so that the first call of the program finds it.
 const bool g_programIsCurrent = (MakeCurrent(ProgramContext()), true);

@@ -1,14 +1,12 @@
 #include "screen/framework.h"
 
 #include "platform/kernel.h"
+#include "screen/FrameworkContext.h"
 #include "support/text.h"
 
 namespace {
 
-// Set before main by the program's framework context.
-FrameworkState* g_current = nullptr;
-
-FrameworkState& State() { return *g_current; }
+FrameworkState& State() { return ScrContext().state; }
 
 constexpr const char* AtomNames[4] = {"TrellisBaseObjAtomLow", "TrellisBaseObjAtomHigh",
                                       "TrellisWndProcAtomLow", "TrellisWndProcAtomHigh"};
@@ -19,8 +17,6 @@ void BuildClassName(char* destination, const char* base, const char* suffix) {
 }
 
 }  // namespace
-
-void ScrUseFrameworkState(FrameworkState& state) { g_current = &state; }
 
 void ScrSetInstance(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine,
                     int showCommand) {

@@ -29,9 +29,7 @@ struct FrameworkState {
 };
 
 // The functions below read and write the state of the current framework
-// context, which hands it over here when it becomes current: this layer
-// cannot see the context itself.
-void ScrUseFrameworkState(FrameworkState& state);
+// context (ScrContext()).
 
 void ScrSetInstance(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine,
                     int showCommand);
