@@ -60,7 +60,8 @@ int DefaultButtonIndex(UINT style, int count) {
 
 class MessageBoxDialog final : public ui::Dialog {
 public:
-    MessageBoxDialog(const char* text, UINT style) : m_given(text != nullptr ? text : ""), m_text(m_given), m_style(style) {}
+    MessageBoxDialog(const char* text, UINT style)
+        : m_given(text != nullptr ? text : ""), m_text(m_given), m_style(style) {}
     bool Build(HWND owner, const char* caption);
 
 protected:
@@ -162,8 +163,8 @@ bool MessageBoxDialog::Build(HWND owner, const char* caption) {
 void MessageBoxDialog::AddTextHolder() {
     const RECT& at = m_textRect;
     static_cast<void>(CreateWindowEx(0, "STATIC", m_given.c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, at.left, at.top,
-                                     at.right - at.left, at.bottom - at.top, Window(), ControlId(MessageBoxTextId), nullptr,
-                                     nullptr));
+                                     at.right - at.left, at.bottom - at.top, Window(), ControlId(MessageBoxTextId),
+                                     nullptr, nullptr));
 }
 
 bool MessageBoxDialog::MeasureText(int wrapWidth, RECT* measured) {

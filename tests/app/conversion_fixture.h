@@ -147,7 +147,8 @@ inline std::string ShownBox() {
     if (box == nullptr) return "(no box)";
     const auto textOf = [](HWND window) {
         std::string text(static_cast<std::size_t>(GetWindowTextLength(window)) + 1, '\0');
-        text.resize(static_cast<std::size_t>(std::max(0, GetWindowText(window, text.data(), static_cast<int>(text.size())))));
+        text.resize(
+            static_cast<std::size_t>(std::max(0, GetWindowText(window, text.data(), static_cast<int>(text.size())))));
         return text;
     };
     return textOf(box) + ": " + textOf(GetDlgItem(box, MessageBoxTextId));

@@ -132,7 +132,8 @@ std::string UiTest::ShownBoxText() {
     if (box == nullptr) return "(no box)";
     const HWND holder = GetDlgItem(box, MessageBoxTextId);
     std::string text(static_cast<std::size_t>(GetWindowTextLength(holder)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(std::max(0, GetWindowText(holder, text.data(), static_cast<int>(text.size())))));
+    text.resize(
+        static_cast<std::size_t>(std::max(0, GetWindowText(holder, text.data(), static_cast<int>(text.size())))));
     return text;
 }
 

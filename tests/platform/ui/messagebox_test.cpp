@@ -72,7 +72,10 @@ TEST_F(MessageBoxTest, TheWindowAnswersForItsCaptionAndText) {
         UINT style;
         std::vector<std::string> focused;  // after Tab, Tab and Q
     } const cases[] = {
-        {"lines and a mnemonic sign", "Save &quit?\n\nThe file is kept.", "Stop", MB_YESNOCANCEL | MB_ICONQUESTION,
+        {"lines and a mnemonic sign",
+         "Save &quit?\n\nThe file is kept.",
+         "Stop",
+         MB_YESNOCANCEL | MB_ICONQUESTION,
          {"&No", "Cancel", "Cancel"}},
         {"a word cut to fit", "Replace " + word + "?", "Save Talvero File:", MB_OKCANCEL, {"Cancel", "OK", "OK"}},
         {"no text", "", "", MB_OK, {"OK", "OK", "OK"}},
