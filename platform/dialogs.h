@@ -36,10 +36,12 @@ constexpr const char* FileDialogClassName = "#FileDialog";
 // and icon of style, centred over owner (the desktop when null). Returns
 // IDOK, IDCANCEL, IDYES or IDNO; 0 when the box could not be made.
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style);
-// Test hook: called with each box's text and caption just before it shows
-// (null: none).
-using MessageBoxShownHook = void (*)(const char* text, const char* caption);
-void SetMessageBoxShownHook(MessageBoxShownHook hook);
+// The box answers for what it says as any window does: its caption is its
+// window text, and its text as given is the window text of its child of
+// this id, a hidden static control (scripts and screen readers read it; the
+// box draws the text itself, with lines broken inside words too long for
+// the desktop).
+constexpr int MessageBoxTextId = 0xFFFF;
 
 constexpr DWORD OFN_READONLY = 0x00000001;
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;

@@ -60,7 +60,8 @@ int DefaultButtonIndex(UINT style, int count) {
 
 class MessageBoxDialog final : public ui::Dialog {
 public:
-    MessageBoxDialog(const char* text, UINT style) : m_text(text != nullptr ? text : ""), m_style(style) {}
+    MessageBoxDialog(const char* text, UINT style)
+        : m_given(text != nullptr ? text : ""), m_text(m_given), m_style(style) {}
     bool Build(HWND owner, const char* caption);
 
 protected:
@@ -74,7 +75,9 @@ private:
     // Wraps the text at wrapWidth and measures it with the controls' font.
     bool MeasureText(int wrapWidth, RECT* measured);
     void AddButtons(const std::vector<ButtonChoice>& buttons, const ButtonRow& row, int x, int top);
-    std::string m_text;
+    void AddTextHolder();
+    const std::string m_given;
+    std::string m_text;  // as drawn
     UINT m_style;
     RECT m_textRect{};
     HWND m_firstFocus = nullptr;
@@ -149,8 +152,19 @@ bool MessageBoxDialog::Build(HWND owner, const char* caption) {
     const int buttonTop = Margin + bodyHeight + Margin;
     const int clientHeight = buttonTop + ButtonHeight + Margin * 3 / 4;
     if (!CreateFrame(MessageBoxClassName, caption, clientWidth, clientHeight, owner)) return false;
+    AddTextHolder();
     AddButtons(buttons, row, (clientWidth - row.width) / 2, buttonTop);
     return true;
+}
+
+// Hidden, it draws nothing over the box's own drawing; outside the dialog's
+// controls, it is no Tab stop and its letters are no mnemonics. The box
+// shows without it when it cannot be made.
+void MessageBoxDialog::AddTextHolder() {
+    const RECT& at = m_textRect;
+    static_cast<void>(CreateWindowEx(0, "STATIC", m_given.c_str(), WS_CHILD | SS_LEFT | SS_NOPREFIX, at.left, at.top,
+                                     at.right - at.left, at.bottom - at.top, Window(), ControlId(MessageBoxTextId),
+                                     nullptr, nullptr));
 }
 
 bool MessageBoxDialog::MeasureText(int wrapWidth, RECT* measured) {
@@ -189,14 +203,7 @@ void MessageBoxDialog::OnPaint(HDC dc) {
     DrawText(dc, m_text.c_str(), -1, &text, TextFormat);
 }
 
-namespace {
-MessageBoxShownHook g_shownHook = nullptr;
-}  // namespace
-
-void SetMessageBoxShownHook(MessageBoxShownHook hook) { g_shownHook = hook; }
-
 int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
-    if (g_shownHook != nullptr) g_shownHook(text != nullptr ? text : "", caption != nullptr ? caption : "");
     MessageBoxDialog dialog(text, style);
     if (!dialog.Build(owner, caption)) return 0;
     return dialog.RunModal(dialog.FirstFocus());

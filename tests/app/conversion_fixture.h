@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -138,6 +139,20 @@ inline HWND FindChild(HWND parent, const char* className) {
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// The message box that is up, as "caption: text", read from the box's
+// window as a script or a screen reader reads it.
+inline std::string ShownBox() {
+    const HWND box = FindWindow(MessageBoxClassName, nullptr);
+    if (box == nullptr) return "(no box)";
+    const auto textOf = [](HWND window) {
+        std::string text(static_cast<std::size_t>(GetWindowTextLength(window)) + 1, '\0');
+        text.resize(
+            static_cast<std::size_t>(std::max(0, GetWindowText(window, text.data(), static_cast<int>(text.size())))));
+        return text;
+    };
+    return textOf(box) + ": " + textOf(GetDlgItem(box, MessageBoxTextId));
 }
 
 inline std::string DialogChildText(const char* className) {

@@ -17,9 +17,7 @@ namespace {
 
 std::vector<std::string> g_events;
 
-void RecordPlatformBox(const char* text, const char* caption) {
-    g_events.push_back(std::string(caption) + ": " + text);
-}
+void RecordPlatformBox() { g_events.push_back(ShownBox()); }
 
 // The lines of text up to and including the line that starts with prefix.
 std::string LinesThrough(const std::string& text, const std::string& prefix) {
@@ -55,11 +53,6 @@ protected:
     void SetUp() override {
         ConversionTest::SetUp();
         g_events.clear();
-        SetMessageBoxShownHook(&RecordPlatformBox);
-    }
-    void TearDown() override {
-        SetMessageBoxShownHook(nullptr);
-        ConversionTest::TearDown();
     }
 };
 
@@ -114,6 +107,7 @@ TEST_F(OpenDialogTest, WhatCannotBeConvertedIsRefusedInTheOpenDialogAndAnotherCh
             ScriptClickMainButton(current->button);
             ScriptType(current->path.c_str());
             ScriptKey(VK_RETURN);
+            ScriptCall(&RecordPlatformBox);
             ScriptKey(VK_RETURN);  // OK in the box
             ScriptCall([] {
                 g_events.emplace_back(FindWindow(nullptr, OpenTitle) != nullptr ? "still opening" : "gone");
@@ -125,6 +119,7 @@ TEST_F(OpenDialogTest, WhatCannotBeConvertedIsRefusedInTheOpenDialogAndAnotherCh
             ScriptType("out.txt");
             ScriptKey(VK_RETURN);
             ScriptWaitVisible("Note");
+            ScriptCall(&RecordPlatformBox);
             ScriptKey(VK_RETURN);
             ScriptAltKey('Q');
         });

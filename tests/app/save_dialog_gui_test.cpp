@@ -16,23 +16,19 @@
 
 namespace {
 
-// What the run showed, in order: each box of the platform and the steps
-// the script noted.
+// What the run showed, in order: each box of the platform, read where the
+// script answers it, and the steps the script noted.
 std::vector<std::string> g_events;
 
-void RecordPlatformBox(const char* text, const char* caption) {
-    g_events.push_back(std::string(caption) + ": " + text);
-}
+void RecordPlatformBox() { g_events.push_back(ShownBox()); }
 
 class SaveDialogTest : public ConversionTest {
 protected:
     void SetUp() override {
         ConversionTest::SetUp();
         g_events.clear();
-        SetMessageBoxShownHook(&RecordPlatformBox);
     }
     void TearDown() override {
-        SetMessageBoxShownHook(nullptr);
         if (m_mounted) static_cast<void>(umount2(m_readOnly.c_str(), MNT_DETACH));
         ConversionTest::TearDown();
     }
@@ -101,6 +97,7 @@ TEST_F(SaveDialogTest, WhatCannotBeWrittenIsRefusedInTheDialogBeforeTheOptionScr
             ScriptWaitVisible(SaveTitle);
             ScriptType(current->typed.c_str());
             ScriptKey(VK_RETURN);
+            ScriptCall(&RecordPlatformBox);
             ScriptKey(VK_RETURN);  // OK in the box
             ScriptCall([] { g_events.emplace_back(FindWindow(nullptr, SaveTitle) != nullptr ? "still saving" : "gone"); });
             ScriptType(current->retyped.c_str());
@@ -109,6 +106,7 @@ TEST_F(SaveDialogTest, WhatCannotBeWrittenIsRefusedInTheDialogBeforeTheOptionScr
             ScriptCall([] { g_events.emplace_back("job cards"); });
             ScriptClickWindow("BUTTON", "&OK");
             ScriptWaitVisible("Note");
+            ScriptCall(&RecordPlatformBox);
             ScriptKey(VK_RETURN);
             ScriptAltKey('Q');
         });
@@ -137,6 +135,7 @@ TEST_F(SaveDialogTest, AnExportPathTooLongIsRefusedInTheOpenDialog) {
         ScriptClickMainButton(4);
         ScriptType(input.c_str());
         ScriptKey(VK_RETURN);
+        ScriptCall(&RecordPlatformBox);
         ScriptKey(VK_RETURN);
         ScriptCall([] { g_events.emplace_back(FindWindow(nullptr, OpenTitle) != nullptr ? "still opening" : "gone"); });
         ScriptKey(VK_ESCAPE);

@@ -263,23 +263,23 @@ TEST_F(FileDialogTest, NamesBeyondAsciiAreShownInTheCodePageAndReturnedAsTheyAre
 // A path that would be cut names another file: it is refused in the
 // dialog, which stays for another choice.
 TEST_F(FileDialogTest, APathThatDoesNotFitIsRefusedInTheDialog) {
-    static std::vector<std::string> boxes;
-    boxes.clear();
-    SetMessageBoxShownHook([](const char* text, const char*) { boxes.emplace_back(text); });
+    std::vector<std::string> boxes;
     char small[8] = {};
     m_request.lpstrFile = small;
     m_request.nMaxFile = sizeof small;
     // One message whether the file exists or not.
     ScriptType("accounts.IIF");
     ScriptKey(VK_RETURN);
+    ScriptCall([&] { boxes.push_back(ShownBoxText()); });
     ScriptKey(VK_RETURN);
     ScriptCall([&] { EXPECT_NE(DialogWindow(), nullptr); });
     Retype("missing.iif");
+    ScriptCall([&] { boxes.push_back(ShownBoxText()); });
     ScriptKey(VK_RETURN);
     ScriptCall([&] { EXPECT_NE(DialogWindow(), nullptr); });
     ScriptKey(VK_ESCAPE);
     EXPECT_FALSE(GetOpenFileName(&m_request));
-    SetMessageBoxShownHook(nullptr);
+    EXPECT_EQ(ScriptExhaustedCount(), 0) << "a box the script did not answer";
     EXPECT_EQ(boxes, (std::vector<std::string>{"The path is too long.", "The path is too long."}));
     EXPECT_EQ(CommDlgExtendedError(), 0u);
     EXPECT_STREQ(small, "");
@@ -296,13 +296,12 @@ TEST_F(FileDialogTest, AFolderThatCannotBeReadSaysSo) {
     if (asNobody) {
         ASSERT_EQ(seteuid(65534), 0);
     }
-    static std::vector<std::string> boxes;
-    boxes.clear();
-    SetMessageBoxShownHook([](const char* text, const char*) { boxes.emplace_back(text); });
+    std::vector<std::string> boxes;
     std::vector<std::vector<std::string>> before;
     ScriptCall([&] { before = Lists(); });
     ScriptType("locked");
     ScriptKey(VK_RETURN);
+    ScriptCall([&] { boxes.push_back(ShownBoxText()); });
     ScriptKey(VK_RETURN);
     ScriptCall([&] {
         ASSERT_NE(DialogWindow(), nullptr);
@@ -310,7 +309,7 @@ TEST_F(FileDialogTest, AFolderThatCannotBeReadSaysSo) {
     });
     ScriptKey(VK_ESCAPE);
     EXPECT_FALSE(GetOpenFileName(&m_request));
-    SetMessageBoxShownHook(nullptr);
+    EXPECT_EQ(ScriptExhaustedCount(), 0) << "a box the script did not answer";
     if (asNobody) {
         EXPECT_EQ(seteuid(0), 0);
     }
@@ -322,11 +321,9 @@ TEST_F(FileDialogTest, AFolderThatCannotBeReadSaysSo) {
 // The caller's check comes after the dialog's own and before the question
 // to replace a file: a refused file is not offered for replacing.
 TEST_F(FileDialogTest, TheCallersCheckRefusesWithItsReasonBeforeTheReplaceQuestion) {
-    static std::vector<std::string> boxes;
+    std::vector<std::string> boxes;
     static std::vector<std::string> asked;
-    boxes.clear();
     asked.clear();
-    SetMessageBoxShownHook([](const char* text, const char*) { boxes.emplace_back(text); });
     m_request.lpstrFilter = "All Files (*.*)\0*.*\0";
     m_request.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
     m_request.lpfnCheck = [](const char* path, char* message, int size, LPARAM) {
@@ -337,11 +334,13 @@ TEST_F(FileDialogTest, TheCallersCheckRefusesWithItsReasonBeforeTheReplaceQuesti
     };
     ScriptType("accounts.IIF");
     ScriptKey(VK_RETURN);
+    ScriptCall([&] { boxes.push_back(ShownBoxText()); });
     ScriptKey(VK_RETURN);  // OK in the box
     Retype("notes.txt");
+    ScriptCall([&] { boxes.push_back(ShownBoxText()); });
     ScriptType("y");  // Yes: replace
     ASSERT_TRUE(GetSaveFileName(&m_request));
-    SetMessageBoxShownHook(nullptr);
+    EXPECT_EQ(ScriptExhaustedCount(), 0) << "a box the script did not answer";
     const std::string refused = (m_folder / "accounts.IIF").string();
     const std::string taken = (m_folder / "notes.txt").string();
     EXPECT_EQ(asked, (std::vector<std::string>{refused, taken}));

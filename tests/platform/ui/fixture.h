@@ -34,6 +34,9 @@ protected:
     int Count(UINT message) const;
     std::vector<Record> Of(UINT message) const;
     static std::string Text(HWND window);
+    // The text of the message box that is up, read from the box's window as
+    // a script or a screen reader reads it; "(no box)" when none is up.
+    static std::string ShownBoxText();
     // The desktop pixel at a point of the window's client area (0x00RRGGBB).
     static std::uint32_t ClientPixel(HWND window, int x, int y);
     static POINT ClientPoint(HWND window, int x, int y);

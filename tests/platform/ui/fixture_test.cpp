@@ -1,6 +1,10 @@
 // The shared fixture of the ui tests (built into the same program).
 #include "fixture.h"
 
+#include <algorithm>
+
+#include "platform/dialogs.h"
+
 std::vector<Record> UiTest::records;
 UINT UiTest::measureHeight = 0;
 LRESULT UiTest::charToItemAnswer = -1;
@@ -121,6 +125,16 @@ std::string UiTest::Text(HWND window) {
     char buffer[1024] = {};
     GetWindowText(window, buffer, sizeof buffer);
     return buffer;
+}
+
+std::string UiTest::ShownBoxText() {
+    const HWND box = FindWindow(MessageBoxClassName, nullptr);
+    if (box == nullptr) return "(no box)";
+    const HWND holder = GetDlgItem(box, MessageBoxTextId);
+    std::string text(static_cast<std::size_t>(GetWindowTextLength(holder)) + 1, '\0');
+    text.resize(
+        static_cast<std::size_t>(std::max(0, GetWindowText(holder, text.data(), static_cast<int>(text.size())))));
+    return text;
 }
 
 POINT UiTest::ClientPoint(HWND window, int x, int y) {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "platform/detail/nonclient.h"
@@ -11,6 +12,15 @@ namespace {
 class MessageBoxTest : public UiTest {
 protected:
     HWND Box() const { return FindWindow(MessageBoxClassName, nullptr); }
+    // The pixels of the box's client area, row by row.
+    std::vector<std::uint32_t> ClientPixels() const {
+        RECT client{};
+        GetClientRect(Box(), &client);
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x) pixels.push_back(ClientPixel(Box(), x, y));
+        return pixels;
+    }
 };
 
 struct AnswerCase {
@@ -45,6 +55,61 @@ TEST_F(MessageBoxTest, AnswersForEveryButtonSet) {
         EXPECT_EQ(MessageBox(m_parent, "Question?", "Caption", c.style), c.expected);
         EXPECT_EQ(Box(), nullptr);
         // Let the rest of the keys (releases) play.
+        Pump();
+    }
+}
+
+// The box answers for what it says as a window: its caption as its own
+// text, its text as given (not as cut to fit) in the holder, which draws
+// nothing and leaves the focus where it goes without it, its letter (Q
+// here) no mnemonic.
+TEST_F(MessageBoxTest, TheWindowAnswersForItsCaptionAndText) {
+    const std::string word(200, 'W');
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* caption;
+        UINT style;
+        std::vector<std::string> focused;  // after Tab, Tab and Q
+    } const cases[] = {
+        {"lines and a mnemonic sign",
+         "Save &quit?\n\nThe file is kept.",
+         "Stop",
+         MB_YESNOCANCEL | MB_ICONQUESTION,
+         {"&No", "Cancel", "Cancel"}},
+        {"a word cut to fit", "Replace " + word + "?", "Save Talvero File:", MB_OKCANCEL, {"Cancel", "OK", "OK"}},
+        {"no text", "", "", MB_OK, {"OK", "OK", "OK"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string caption;
+        std::string text;
+        std::vector<std::uint32_t> drawn;
+        std::vector<std::uint32_t> withoutHolder;
+        std::vector<std::string> focused;
+        ScriptCall([&] {
+            caption = Text(Box());
+            text = ShownBoxText();
+        });
+        for (const int key : {VK_TAB, VK_TAB, static_cast<int>('Q')}) {
+            ScriptKey(key);
+            ScriptCall([&] { focused.push_back(Text(GetFocus())); });
+        }
+        ScriptCall([&] {
+            HWND holder = GetDlgItem(Box(), MessageBoxTextId);
+            ASSERT_NE(holder, nullptr);
+            drawn = ClientPixels();
+            DestroyWindow(holder);
+            InvalidateRect(Box(), nullptr, TRUE);
+            UpdateWindow(Box());
+            withoutHolder = ClientPixels();
+        });
+        ScriptKey(VK_ESCAPE);
+        MessageBox(m_parent, c.text.c_str(), c.caption, c.style);
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(text, c.text);
+        EXPECT_TRUE(drawn == withoutHolder) << "the holder changes what is drawn";
+        EXPECT_EQ(focused, c.focused);
         Pump();
     }
 }
@@ -237,6 +302,7 @@ TEST_F(MessageBoxTest, FitsTheDesktopWithLongPathsAndWords) {
             EXPECT_LE(frame.bottom, c.desktop.cy);
             int buttons = 0;
             for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+                if (GetDlgCtrlID(child) == MessageBoxTextId) continue;  // the holder of the text, no button
                 RECT button{};
                 GetWindowRect(child, &button);
                 EXPECT_GE(button.left, frame.left);
