@@ -21,14 +21,10 @@
 namespace {
 
 
-struct Piece : PieceBytes {
+struct Piece : PieceRoom {
     // Filled by the run's thread.
     RowState assumed;
     // Left by the helper.
-    char* output = nullptr;
-    std::size_t outputCapacity = 0;
-    PieceNotes notes;
-    KeyLog keys;
     bool logKeys = false;  // the run's check goes on
     ConversionResult result = ConversionResult::EndOfInput;
     std::size_t used = 0;        // output bytes
@@ -80,7 +76,7 @@ private:
     int m_running = 0;
     Piece m_pieces[MostPieces];
     int m_pieceCount = 0;
-    ZeroedPtr<char[]> m_block;  // every piece's bytes, output and notes
+    PieceBlock m_block;  // every piece's bytes, output and notes
     PieceReader m_reader;
     std::int64_t m_lineEnds = 0;  // before the next piece to be taken
 
@@ -93,31 +89,14 @@ PieceRun::~PieceRun() { StopHelpers(); }
 // Everything the helpers use is taken here, on the run's thread: the
 // memory service serves one thread.
 bool PieceRun::Prepare(const ConverterRecipe& helpers, int helperCount, const RunTuning& tuning) {
-    const bool notes = m_converter.sink.notes != nullptr;
     m_reader.Start(tuning.pieceBytes > 0 ? tuning.pieceBytes : DefaultPieceBytes);
-    const std::size_t capacity = m_reader.Capacity();
-    const std::size_t outputCapacity = tuning.outputBytes > 0 ? tuning.outputBytes : 2 * capacity;
-    const std::size_t noteCapacity = !notes ? 0 : tuning.noteBytes > 0 ? tuning.noteBytes : NoteBytes;
-    const KeyLogRoom keyRoom(m_converter.keyCheck != nullptr, notes, tuning.keyLines);
-    // The keys first, where their 8-byte words stay aligned.
-    const std::size_t keyBytes = keyRoom.Bytes();
-    const std::size_t each = (keyBytes + capacity + outputCapacity + noteCapacity + 7) / 8 * 8;
     m_pieceCount = helperCount + 2;
     m_queue.SetSlots(m_pieceCount);
-    const std::size_t total = each * static_cast<std::size_t>(m_pieceCount);
-    if (total > 0x7fffffff) return false;
-    m_block = MakeZeroed<char[]>(total);
-    if (m_block == nullptr) return false;
-    for (int i = 0; i < m_pieceCount; ++i) {
-        Piece& piece = m_pieces[i];
-        char* at = m_block.get() + each * static_cast<std::size_t>(i);
-        keyRoom.Attach(piece.keys, at);
-        at += keyBytes;
-        piece.bytes = at;
-        piece.output = at + capacity;
-        piece.outputCapacity = outputCapacity;
-        piece.notes.Attach(at + capacity + outputCapacity, noteCapacity);
+    if (!m_block.Make(m_pieceCount, m_reader.Capacity(), tuning, m_converter.keyCheck != nullptr,
+                      m_converter.sink.notes != nullptr)) {
+        return false;
     }
+    for (int i = 0; i < m_pieceCount; ++i) m_block.Attach(m_pieces[i], i);
     if (!PrepareHelpers(helpers, helperCount)) return false;
     m_helperCount = helperCount;
     m_lineEnds = m_input.LineEnds();

@@ -57,14 +57,10 @@ bool HoldsText(const char* bytes, std::size_t count) {
     return false;
 }
 
-struct AllPiece : PieceBytes {
+struct AllPiece : PieceRoom {
     // Filled by the run's thread.
     LaneState assumed[ListKindCount];
     // Left by the helper.
-    char* output = nullptr;
-    std::size_t outputCapacity = 0;
-    PieceNotes notes;
-    KeyLog keys;
     unsigned logKeys = 0;  // the lists whose keys the run checks
     int lane = -1;  // the list whose rows it holds, -1 for none
     RowKinds kinds;
@@ -133,7 +129,7 @@ private:
     int m_running = 0;
     AllPiece m_pieces[MostPieces];
     int m_pieceCount = 0;
-    ZeroedPtr<char[]> m_block;  // every piece's bytes, output and notes
+    PieceBlock m_block;  // every piece's bytes, output and notes
     bool m_notes = false;
     bool m_canceled = false;
     std::int64_t m_lineEnds = 0;  // before the next piece to be taken
@@ -149,31 +145,12 @@ bool AllPieces::Prepare(int helperCount) {
     const RunTuning& tuning = m_lanes.Tuning();
     for (int k = 0; k < ListKindCount; ++k) m_notes = m_notes || m_lanes.At(k).run->sink->notes != nullptr;
     m_reader.Start(tuning.pieceBytes > 0 ? tuning.pieceBytes : DefaultPieceBytes);
-    const std::size_t capacity = m_reader.Capacity();
-    const std::size_t outputCapacity = tuning.outputBytes > 0 ? tuning.outputBytes : 2 * capacity;
-    const std::size_t noteCapacity = !m_notes ? 0 : tuning.noteBytes > 0 ? tuning.noteBytes : NoteBytes;
     bool keys = false;
     for (int k = 0; k < ListKindCount; ++k) keys = keys || m_lanes.At(k).keys.has_value();
-    const KeyLogRoom keyRoom(keys, m_notes, tuning.keyLines);
-    // The keys first, where their 8-byte words stay aligned.
-    const std::size_t keyBytes = keyRoom.Bytes();
-    const std::size_t each = (keyBytes + capacity + outputCapacity + noteCapacity + 7) / 8 * 8;
     m_pieceCount = helperCount + 2;
     m_queue.SetSlots(m_pieceCount);
-    const std::size_t total = each * static_cast<std::size_t>(m_pieceCount);
-    if (total > 0x7fffffff) return false;
-    m_block = MakeZeroed<char[]>(total);
-    if (m_block == nullptr) return false;
-    for (int i = 0; i < m_pieceCount; ++i) {
-        AllPiece& piece = m_pieces[i];
-        char* at = m_block.get() + each * static_cast<std::size_t>(i);
-        keyRoom.Attach(piece.keys, at);
-        at += keyBytes;
-        piece.bytes = at;
-        piece.output = at + capacity;
-        piece.outputCapacity = outputCapacity;
-        piece.notes.Attach(at + capacity + outputCapacity, noteCapacity);
-    }
+    if (!m_block.Make(m_pieceCount, m_reader.Capacity(), tuning, keys, m_notes)) return false;
+    for (int i = 0; i < m_pieceCount; ++i) m_block.Attach(m_pieces[i], i);
     if (!PrepareHelpers(helperCount)) return false;
     m_helperCount = helperCount;
     m_lineEnds = m_input.LineEnds();

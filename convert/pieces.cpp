@@ -48,6 +48,28 @@ void KeyLogRoom::Attach(KeyLog& log, char* at) const {
     log.Clear();
 }
 
+bool PieceBlock::Make(int count, std::size_t capacity, const RunTuning& tuning, bool keys, bool notes) {
+    m_capacity = capacity;
+    m_outputCapacity = tuning.outputBytes > 0 ? tuning.outputBytes : 2 * capacity;
+    m_noteCapacity = !notes ? 0 : tuning.noteBytes > 0 ? tuning.noteBytes : NoteBytes;
+    m_keyRoom = KeyLogRoom(keys, notes, tuning.keyLines);
+    m_each = (m_keyRoom.Bytes() + capacity + m_outputCapacity + m_noteCapacity + 7) / 8 * 8;
+    const std::size_t total = m_each * static_cast<std::size_t>(count);
+    if (total > 0x7fffffff) return false;
+    m_block = MakeZeroed<char[]>(total);
+    return m_block != nullptr;
+}
+
+void PieceBlock::Attach(PieceRoom& piece, int index) const {
+    char* at = m_block.get() + m_each * static_cast<std::size_t>(index);
+    m_keyRoom.Attach(piece.keys, at);
+    at += m_keyRoom.Bytes();
+    piece.bytes = at;
+    piece.output = at + m_capacity;
+    piece.outputCapacity = m_outputCapacity;
+    piece.notes.Attach(at + m_capacity + m_outputCapacity, m_noteCapacity);
+}
+
 bool MergeChecked(KeyCheck& check, RecordNotes* notes, const CheckedPiece& piece, std::int64_t lineBase,
                   TextOutput& into) {
     const KeyLog& keys = *piece.keys;

@@ -258,6 +258,34 @@ struct KeyLogRoom {
     void Attach(KeyLog& log, char* at) const;
 };
 
+// A piece of either run: its rows, and the room a helper converts them
+// into (the output, the notes, the keys of its lines).
+struct PieceRoom : PieceBytes {
+    char* output = nullptr;
+    std::size_t outputCapacity = 0;
+    PieceNotes notes;
+    KeyLog keys;
+};
+
+// The rooms of a run's pieces in one block: each piece's keys first, where
+// their 8-byte words stay aligned, then its rows, its output, its notes.
+class PieceBlock {
+public:
+    // Room for count pieces of rows of capacity bytes; false when it cannot
+    // be had.
+    [[nodiscard]] bool Make(int count, std::size_t capacity, const RunTuning& tuning, bool keys, bool notes);
+    // Gives piece number index its room.
+    void Attach(PieceRoom& piece, int index) const;
+
+private:
+    ZeroedPtr<char[]> m_block;
+    KeyLogRoom m_keyRoom{false, false, 0};
+    std::size_t m_capacity = 0;
+    std::size_t m_outputCapacity = 0;
+    std::size_t m_noteCapacity = 0;
+    std::size_t m_each = 0;
+};
+
 // What a helper left of a piece for one list: its output and notes, and
 // its lines' keys.
 struct CheckedPiece {
