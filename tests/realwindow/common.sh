@@ -96,9 +96,26 @@ wait_for_exit() {
     [ "$status" -eq "$expected" ] || fail "listxfr ended with status $status after $1: $(cat "$work/program.log")"
 }
 
+# xwd_rows_from FILE ROW: the bytes of an xwd capture before its row ROW
+# (its header, its colour map and the rows above).
+xwd_rows_from() {
+    row=$2
+    # Words 0, 12 and 19 of the header: its size, the bytes of a row and
+    # the colour map's entries (12 bytes each).
+    # shellcheck disable=SC2046
+    set -- $(od -An -N80 -tu4 --endian=big "$1")
+    header=$1
+    shift 12
+    line=$1
+    shift 7
+    echo $((header + $1 * 12 + row * line))
+}
+
 # start_captured PNG: starts the program while the screen is captured every
 # 10 ms; each capture must be the empty screen or the finished frame (kept
-# as PNG), never a frame drawn in part.
+# as PNG), never a frame drawn in part. Only the rows from the window's top
+# down count: a window manager's title bar above it changes as it likes
+# (its focus look), and is not the program's drawing.
 start_captured() {
     # The pointer out of the way of the picture buttons' tips.
     xdotool mousemove 0 0
@@ -114,16 +131,19 @@ start_captured() {
     wait_for_frame "$1"
     sleep 0.5
     xwd -root -silent -out "$work/final.xwd" || fail "xwd could not take the finished frame"
+    top=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $NF}')
+    skip=$(xwd_rows_from "$work/final.xwd" "$top")
     seen=0
     i=0
     while [ "$i" -lt "$shots" ]; do
         i=$((i + 1))
         shot="$work/start-$i.xwd"
         [ -s "$shot" ] || continue
-        cmp -s "$shot" "$work/empty.xwd" && continue
-        if ! cmp -s "$shot" "$work/final.xwd"; then
+        cmp -s -i "$skip" "$shot" "$work/empty.xwd" && continue
+        if ! cmp -s -i "$skip" "$shot" "$work/final.xwd"; then
             "$converter" "$shot" "$out/realwindow-partial.png"
-            fail "capture $i of the start is neither the empty screen nor the finished frame: $out/realwindow-partial.png"
+            "$converter" "$work/final.xwd" "$out/realwindow-final.png"
+            fail "capture $i of the start is neither the empty screen nor the finished frame (rows from $top): $out/realwindow-partial.png, against $out/realwindow-final.png"
         fi
         seen=$((seen + 1))
     done
