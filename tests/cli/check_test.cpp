@@ -312,11 +312,10 @@ TEST_F(CheckTest, EveryCorpusExportsFilesHoldNothing) {
     if (CorpusIsMissing()) GTEST_SKIP() << "corpus folder " << corpus << " is absent";
     std::vector<std::string> arguments = {"check"};
     int written = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
-        if (entry.path().extension() != ".iif") continue;
-        const fs::path folder = m_folder / entry.path().stem();
+    for (const fs::path& file : IifFilesIn(corpus)) {
+        const fs::path folder = m_folder / file.stem();
         fs::create_directories(folder);
-        (void)Convert({"-q", "all", entry.path().string(), folder.string()});
+        (void)Convert({"-q", "all", file.string(), folder.string()});
         const auto count = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
         if (count == 0) continue;
         written += static_cast<int>(count);

@@ -169,8 +169,8 @@ TEST_F(CliTest, ItemsTakeTheNumbersThatTheAccountsFileGivesTheirAccounts) {
     const fs::path corpus = LISTXFR_CORPUS_DIR;
     if (CorpusIsMissing()) GTEST_SKIP() << "corpus folder " << corpus << " is absent";
     int exports = 0;
-    for (const auto& entry : fs::directory_iterator(corpus)) {
-        const std::string file = entry.path().filename().string();
+    for (const fs::path& path : IifFilesIn(corpus)) {
+        const std::string file = path.filename().string();
         if (file.find("all_lists_export") == std::string::npos) continue;
         SCOPED_TRACE(file);
         ++exports;
@@ -178,7 +178,7 @@ TEST_F(CliTest, ItemsTakeTheNumbersThatTheAccountsFileGivesTheirAccounts) {
         const std::string fixed = Path("fixed");
         fs::create_directories(own);
         fs::create_directories(fixed);
-        const std::string input = entry.path().string();
+        const std::string input = path.string();
         ASSERT_EQ(Convert({"-q", "--item-accounts", "own", "--report", own + "/report.txt", "all", input, own}).status, 0);
         ASSERT_EQ(Convert({"-q", "all", input, fixed}).status, 0);
         ASSERT_EQ(Convert({"-q", "--item-accounts", "own", "items", input, Path("alone.txt")}).status, 0);
@@ -187,7 +187,7 @@ TEST_F(CliTest, ItemsTakeTheNumbersThatTheAccountsFileGivesTheirAccounts) {
         EXPECT_EQ(ReadWholeFile(own + "/accounts.txt"), ReadWholeFile(fixed + "/accounts.txt"));
         EXPECT_EQ(WithoutAccounts(items), WithoutAccounts(ReadWholeFile(fixed + "/items.txt")));
 
-        const std::vector<std::string> rows = SplitLines(ReadWholeFile(entry.path()));
+        const std::vector<std::string> rows = SplitLines(ReadWholeFile(path));
         const auto numbers = NumbersByName(rows, ReadWholeFile(own + "/accounts.txt"));
         const Tally tally = CheckItems(rows, numbers, items);
         EXPECT_EQ(CountOf(ReadWholeFile(own + "/report-items.txt"), "\tdefault account: "), tally.standIns);

@@ -114,13 +114,12 @@ TEST_F(AccountsTest, NoNumberRepeatsInAnyExportOfTheCorpus) {
     const std::vector<std::string> allLists = {"qbent34_all_lists_export.iif", "qbmac2019_all_lists_export.iif",
                                                "qbpro6mac_all_lists_export_crlf.iif"};
     int allListsConverted = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
-        if (entry.path().extension() != ".iif") continue;
-        const std::string name = entry.path().filename().string();
+    for (const fs::path& file : IifFilesIn(corpus)) {
+        const std::string name = file.filename().string();
         for (const bool positional : {false, true}) {
             SCOPED_TRACE(name + (positional ? ", positional" : ", by names"));
             RecordingSink sink;
-            if (Convert(ListKind::Accounts, ReadWholeFile(entry.path()), sink, 0, positional) !=
+            if (Convert(ListKind::Accounts, ReadWholeFile(file), sink, 0, positional) !=
                 ConversionResult::EndOfInput) {
                 continue;
             }

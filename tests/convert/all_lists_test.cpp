@@ -149,18 +149,15 @@ protected:
 };
 
 TEST_F(AllListsTest, EveryFixtureGivesWhatSingleRunsGive) {
-    for (const auto& entry : fs::directory_iterator(LISTXFR_TEST_DATA_DIR)) {
-        if (entry.path().extension() == ".iif") ExpectSameInEveryMode(entry.path());
-    }
+    for (const fs::path& file : IifFilesIn(LISTXFR_TEST_DATA_DIR)) ExpectSameInEveryMode(file);
 }
 
 TEST_F(AllListsTest, EveryRealExportGivesWhatSingleRunsGive) {
     const fs::path corpus = LISTXFR_CORPUS_DIR;
     if (CorpusIsMissing()) GTEST_SKIP() << "corpus folder " << corpus << " is absent";
     int files = 0;
-    for (const auto& entry : fs::directory_iterator(corpus)) {
-        if (entry.path().extension() != ".iif") continue;
-        ExpectSameInEveryMode(entry.path());
+    for (const fs::path& file : IifFilesIn(corpus)) {
+        ExpectSameInEveryMode(file);
         ++files;
     }
     EXPECT_GT(files, 0);

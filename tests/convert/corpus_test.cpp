@@ -152,9 +152,8 @@ TEST_F(CorpusTest, EveryListOverEveryExport) {
     const fs::path corpus = LISTXFR_CORPUS_DIR;
     if (CorpusIsMissing()) GTEST_SKIP() << "corpus folder " << corpus << " is absent";
     int files = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(corpus)) {
-        if (entry.path().extension() != ".iif") continue;
-        const std::string name = entry.path().filename().string();
+    for (const fs::path& file : IifFilesIn(corpus)) {
+        const std::string name = file.filename().string();
         SCOPED_TRACE(name);
         const auto found = Expected.find(name);
         if (found == Expected.end()) {
@@ -162,7 +161,7 @@ TEST_F(CorpusTest, EveryListOverEveryExport) {
             continue;
         }
         ++files;
-        const std::string input = ReadWholeFile(entry.path());
+        const std::string input = ReadWholeFile(file);
         for (ListKind kind : AllLists) {
             SCOPED_TRACE(ListDisplayName(kind));
             const ListCounts* counts = nullptr;

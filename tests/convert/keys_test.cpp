@@ -344,10 +344,10 @@ std::vector<CardRow> CardRows(const fs::path& path) {
 TEST_F(KeysTest, JobCardsOfRealExportsAreToldAndRenamed) {
     if (CorpusIsMissing()) GTEST_SKIP() << "corpus folder " << LISTXFR_CORPUS_DIR << " is absent";
     int exports = 0;
-    for (const auto& entry : fs::directory_iterator(LISTXFR_CORPUS_DIR)) {
-        const std::vector<CardRow> rows = CardRows(entry.path());
-        if (entry.path().filename().string().find("all_lists") == std::string::npos || rows.empty()) continue;
-        SCOPED_TRACE(entry.path().filename().string());
+    for (const fs::path& file : IifFilesIn(LISTXFR_CORPUS_DIR)) {
+        const std::vector<CardRow> rows = CardRows(file);
+        if (file.filename().string().find("all_lists") == std::string::npos || rows.empty()) continue;
+        SCOPED_TRACE(file.filename().string());
         ++exports;
         std::map<std::string, int> first;
         std::vector<std::string> expected;
@@ -361,9 +361,9 @@ TEST_F(KeysTest, JobCardsOfRealExportsAreToldAndRenamed) {
             }
         }
         ASSERT_EQ(residential.size(), 3u);
-        const Converted told = Convert(ListKind::Customers, entry.path(), Settings{false, false, 1});
+        const Converted told = Convert(ListKind::Customers, file, Settings{false, false, 1});
         EXPECT_EQ(told.notes, expected);
-        const Converted renamed = Convert(ListKind::Customers, entry.path(), Settings{true, false, 1});
+        const Converted renamed = Convert(ListKind::Customers, file, Settings{true, false, 1});
         std::vector<std::string> residentialCards;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].card == "Residential") residentialCards.push_back(renamed.keys[i]);

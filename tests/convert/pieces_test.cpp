@@ -145,18 +145,15 @@ TEST_F(PiecesTest, ItemsOnTheirOwnAccountsGiveTheSame) {
 }
 
 TEST_F(PiecesTest, EveryFixtureGivesTheSame) {
-    for (const auto& entry : fs::directory_iterator(LISTXFR_TEST_DATA_DIR)) {
-        if (entry.path().extension() == ".iif") ExpectSameForEveryList(entry.path());
-    }
+    for (const fs::path& file : IifFilesIn(LISTXFR_TEST_DATA_DIR)) ExpectSameForEveryList(file);
 }
 
 TEST_F(PiecesTest, EveryRealExportGivesTheSame) {
     const fs::path corpus = LISTXFR_CORPUS_DIR;
     if (CorpusIsMissing()) GTEST_SKIP() << "corpus folder " << corpus << " is absent";
     int files = 0;
-    for (const auto& entry : fs::directory_iterator(corpus)) {
-        if (entry.path().extension() != ".iif") continue;
-        ExpectSameForEveryList(entry.path());
+    for (const fs::path& file : IifFilesIn(corpus)) {
+        ExpectSameForEveryList(file);
         ++files;
     }
     EXPECT_GT(files, 0);
