@@ -38,18 +38,6 @@ std::string Replaced(std::string text, char from, char to) {
     return text;
 }
 
-// The lines of text up to and including the line that starts with prefix.
-std::string LinesThrough(const std::string& text, const std::string& prefix) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find('\n', at);
-        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
-        if (text.compare(at, prefix.size(), prefix) == 0) return text.substr(0, next);
-        at = next;
-    }
-    return text;
-}
-
 class GuiBadInputTest : public ConversionTest {
 protected:
     void SetUp() override {

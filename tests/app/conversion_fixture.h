@@ -141,6 +141,18 @@ inline HWND FindChild(HWND parent, const char* className) {
     return search.found;
 }
 
+// The lines of text up to and including the line that starts with prefix.
+inline std::string LinesThrough(const std::string& text, const std::string& prefix) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (text.compare(at, prefix.size(), prefix) == 0) return text.substr(0, next);
+        at = next;
+    }
+    return text;
+}
+
 // The message box that is up, as "caption: text", read from the box's
 // window as a script or a screen reader reads it.
 inline std::string ShownBox() {
