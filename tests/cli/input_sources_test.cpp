@@ -17,20 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "cli_fixture.h"
 #include "tests/corpus_folder.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 enum class Source { File, Dash, DevStdin, Fifo };
 
@@ -45,10 +37,7 @@ const SourceName PipedSources[] = {
 };
 
 // What a run gave: its status, what it printed and every file it wrote.
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
+struct SourcedOutcome : Outcome {
     std::vector<std::pair<std::string, std::string>> files;
 };
 
@@ -63,42 +52,24 @@ void WriteAndClose(int descriptor, const std::string& bytes) {
     ::close(descriptor);
 }
 
-class InputSourcesTest : public ::testing::Test {
+class InputSourcesTest : public CliTest {
 protected:
     static void SetUpTestSuite() { ::signal(SIGPIPE, SIG_IGN); }
 
-    void SetUp() override {
-        m_folder = fs::temp_directory_path() /
-                   ("listxfr-sources-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
-    fs::path Path(const char* name) const { return m_folder / name; }
-
     // Converts input, read as source, with the arguments before INPUT and
     // "out" as OUTPUT (a folder for all, else a file in it).
-    Outcome Convert(Source source, const fs::path& input, const std::vector<std::string>& before) {
+    SourcedOutcome Convert(Source source, const fs::path& input, const std::vector<std::string>& before) {
         fs::remove_all(Path("out"));
         fs::create_directories(Path("out"));
         const bool all = before.back() == "all";
-        const std::string output = all ? Path("out").string() : (Path("out") / "list.txt").string();
+        const std::string output = all ? Path("out") : Path("out") + "/list.txt";
         std::vector<std::string> arguments = {LISTXFR_CONVERT_PATH};
         arguments.insert(arguments.end(), before.begin(), before.end());
         arguments.push_back(InputArgument(source, input));
         arguments.push_back(output);
         const std::string bytes = source == Source::File ? std::string() : ReadWholeFile(input);
-        const pid_t child = Start(source, arguments, bytes);
-        Outcome outcome;
-        int status = 0;
-        EXPECT_EQ(::waitpid(child, &status, 0), child);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-        outcome.out = ReadWholeFile(Path("stdout"));
-        outcome.err = ReadWholeFile(Path("stderr"));
+        SourcedOutcome outcome;
+        static_cast<Outcome&>(outcome) = Finish(Start(source, arguments, bytes));
         for (const auto& entry : fs::directory_iterator(Path("out"))) {
             outcome.files.emplace_back(entry.path().filename().string(), ReadWholeFile(entry.path()));
         }
@@ -111,7 +82,7 @@ protected:
             case Source::File: return input.string();
             case Source::Dash: return "-";
             case Source::DevStdin: return "/dev/stdin";
-            case Source::Fifo: return Path("in.fifo").string();
+            case Source::Fifo: return Path("in.fifo");
         }
         return {};
     }
@@ -152,10 +123,10 @@ protected:
     }
 
     void ExpectSameAsFromTheFile(const fs::path& input, const std::vector<std::string>& before) {
-        const Outcome expected = Convert(Source::File, input, before);
+        const SourcedOutcome expected = Convert(Source::File, input, before);
         for (const SourceName& source : PipedSources) {
             SCOPED_TRACE(source.name);
-            const Outcome got = Convert(source.source, input, before);
+            const SourcedOutcome got = Convert(source.source, input, before);
             EXPECT_EQ(got.status, expected.status);
             EXPECT_EQ(got.out, expected.out);
             EXPECT_EQ(got.err, expected.err);
@@ -168,8 +139,6 @@ protected:
             }
         }
     }
-
-    fs::path m_folder;
 };
 
 const char* const AllListsExport = LISTXFR_CORPUS_DIR "/qbent34_all_lists_export.iif";
@@ -201,7 +170,7 @@ TEST_F(InputSourcesTest, LargeExportGivesTheSameFromEverySource) {
 #ifndef LISTXFR_GENERATE_PATH
     GTEST_SKIP() << "no generator in this build";
 #else
-    const std::string generate = std::string(LISTXFR_GENERATE_PATH) + " --modern all 4 " + Path("big.iif").string();
+    const std::string generate = std::string(LISTXFR_GENERATE_PATH) + " --modern all 4 " + Path("big.iif");
     ASSERT_EQ(std::system(generate.c_str()), 0);
     ExpectSameAsFromTheFile(Path("big.iif"), {"all"});
     ExpectSameAsFromTheFile(Path("big.iif"), {"-q", "customers"});
@@ -215,7 +184,7 @@ TEST_F(InputSourcesTest, OutputIsNeverTheInputGivenAsStandardInput) {
     if (CorpusIsMissing()) GTEST_SKIP() << "no corpus export here";
     fs::copy_file(AllListsExport, Path("in.iif"));
     const std::vector<std::string> arguments = {LISTXFR_CONVERT_PATH, "--force", "customers", "-",
-                                                Path("in.iif").string()};
+                                                Path("in.iif")};
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
