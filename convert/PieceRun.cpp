@@ -277,18 +277,9 @@ void PieceRun::StopHelpers() {
 
 bool ConvertInPieces(ListConverter& converter, const ConverterRecipe* helpers, const RunTuning& tuning, IifInput& input,
                      TextOutput& output, ConversionResult& result) {
-    if (helpers == nullptr || !converter.info.rowsStandAlone || !input.CanReadOn()) return false;
-    const std::int64_t smallest = tuning.smallestInput >= 0 ? tuning.smallestInput : DefaultSmallestInput;
-    if (input.Size() < smallest) return false;
-    int helperCount = tuning.helpers;
-    if (helperCount < 0) {
-        // One processor stays with the run's thread; fewer than two
-        // helpers gain nothing over converting in turn.
-        helperCount = ProcessorsAvailable() - 1;
-        if (helperCount < 2) return false;
-    }
-    if (helperCount > MostHelpers) helperCount = MostHelpers;
-    if (helperCount < 1) return false;
+    if (helpers == nullptr || !converter.info.rowsStandAlone) return false;
+    const int helperCount = HelpersFor(tuning, input);
+    if (helperCount == 0) return false;
     PieceRun run(converter, input, output);
     if (!run.Prepare(*helpers, helperCount, tuning)) return false;
     result = run.Run();

@@ -463,18 +463,8 @@ void AllPieces::StopHelpers() {
 }  // namespace
 
 bool ConvertAllInPieces(Lanes& lanes, IifInput& input) {
-    const RunTuning& tuning = lanes.Tuning();
-    if (!input.CanReadOn()) return false;
-    const std::int64_t smallest = tuning.smallestInput >= 0 ? tuning.smallestInput : DefaultSmallestInput;
-    if (input.Size() < smallest) return false;
-    int helperCount = tuning.helpers;
-    if (helperCount < 0) {
-        // One processor stays with the run's thread.
-        helperCount = ProcessorsAvailable() - 1;
-        if (helperCount < 2) return false;
-    }
-    if (helperCount > MostHelpers) helperCount = MostHelpers;
-    if (helperCount < 1) return false;
+    const int helperCount = HelpersFor(lanes.Tuning(), input);
+    if (helperCount == 0) return false;
     // Large: six converters for each helper.
     auto run = std::make_unique<AllPieces>(lanes, input);
     if (!run->Prepare(helperCount)) return false;

@@ -48,6 +48,20 @@ void KeyLogRoom::Attach(KeyLog& log, char* at) const {
     log.Clear();
 }
 
+int HelpersFor(const RunTuning& tuning, IifInput& input) {
+    if (!input.CanReadOn()) return 0;
+    const std::int64_t smallest = tuning.smallestInput >= 0 ? tuning.smallestInput : DefaultSmallestInput;
+    if (input.Size() < smallest) return 0;
+    int helperCount = tuning.helpers;
+    if (helperCount < 0) {
+        // One processor stays with the run's thread; fewer than two
+        // helpers gain nothing over converting in turn.
+        helperCount = ProcessorsAvailable() - 1;
+        if (helperCount < 2) return 0;
+    }
+    return helperCount < 1 ? 0 : helperCount > MostHelpers ? MostHelpers : helperCount;
+}
+
 bool PieceBlock::Make(int count, std::size_t capacity, const RunTuning& tuning, bool keys, bool notes) {
     m_capacity = capacity;
     m_outputCapacity = tuning.outputBytes > 0 ? tuning.outputBytes : 2 * capacity;

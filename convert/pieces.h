@@ -32,6 +32,11 @@ constexpr std::size_t KeyNameBytes = std::size_t{64} * 1024;
 // The processors this process may run on.
 int ProcessorsAvailable();
 
+// The helpers a run in pieces of input takes: 0 when it is better done in
+// turn (a small file, one that cannot be read on in pieces, too few
+// processors).
+[[nodiscard]] int HelpersFor(const RunTuning& tuning, IifInput& input);
+
 // Pieces in flight: one being filled, one being taken, one per helper.
 constexpr int MostPieces = MostHelpers + 2;
 
